@@ -1,0 +1,1 @@
+// Placeholder: the units arrive with the record writer.

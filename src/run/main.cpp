@@ -1,0 +1,2 @@
+// quenor: reduced stress tensor from fault-slip data.
+int main() { return 0; }
