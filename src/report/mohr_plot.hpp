@@ -1,0 +1,3 @@
+#pragma once
+// Mohr-circle character plot of the best-fitting data under MEC's tensor.
+void MOHR();

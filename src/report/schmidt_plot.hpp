@@ -1,0 +1,5 @@
+#pragma once
+#include "shared/vectors.hpp"
+// Lower-hemisphere Schmidt-net plot of the final axes and of each datum's nearest tensor.
+void GRAP(const AxisTable& PENST, const AxisTable& DIRST, int NDATA, const Vec3& PEN,
+          const Vec3& DIRE);
