@@ -1,0 +1,23 @@
+#pragma once
+// One record of the data file, field by field as read from its columns.
+#include <cstdint>
+
+#include "shared/text.hpp"
+
+struct DataRecord {
+  std::int32_t DIR = 0;    // strike, degrees (either end); above 400 ends the data
+  std::int32_t PEND = 0;   // dip, degrees
+  Text<1> QPEND;           // dip quadrant: N, S, E, W
+  std::int32_t PITCH = 0;  // pitch of the striation from the strike line, degrees
+  Text<1> QPITCH;          // strike end the pitch is measured from: N, S, E, W
+  std::int32_t AZST = 0;   // azimuth of the striation, degrees; 0 selects the pitch
+  Text<1> SENS;            // sense of slip: N normal, I reverse, D dextral, S sinistral
+  std::int32_t NUM = 0;    // datum number
+  Text<3> CODE;            // free label
+};
+
+// Reads the next record of the data file (unit 4); end of file or a field that
+// is not a number ends the run.
+void readDataRecord(DataRecord& REC);
+// Echoes a kept record into the report (unit 8), number and label moved left.
+void echoDataRecord(const DataRecord& REC);
