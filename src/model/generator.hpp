@@ -5,3 +5,5 @@ void RANDUN(float& U);
 void RINDU(int IGNORED, float& V, float RANGE);
 // Puts the generator back in its fixed initial state (start of a run).
 void resetGenerator();
+// The three base-4096 digits of the state, most significant first.
+void generatorDigits(int& I1, int& I2, int& I3);

@@ -1,0 +1,59 @@
+// Multiplicative congruential generator modulo 2^36.
+//
+//   X <- J*X mod 2^36,  J = j1*4096^2 + j2*4096 + j3 = 64155708247
+//   U  = 2^-36*i3 + (2^-24*i2 + 2^-12*i1)      (single precision, in this order)
+//
+// X is held as three base-4096 digits so that every partial product fits in a
+// 32-bit integer (all intermediate values stay below 2^26). The state starts
+// at the multiplier and is never re-seeded: a run skips ISEED values instead.
+#include "model/generator.hpp"
+
+#include <cstdint>
+
+namespace {
+
+constexpr std::int32_t j1 = 3823;
+constexpr std::int32_t j2 = 4006;
+constexpr std::int32_t j3 = 2903;
+constexpr std::int32_t m12 = 4096;
+constexpr float f1 = 0x1p-12f;
+constexpr float f2 = 0x1p-24f;
+constexpr float f3 = 0x1p-36f;
+
+std::int32_t i1 = 3823;
+std::int32_t i2 = 4006;
+std::int32_t i3 = 2903;
+
+}  // namespace
+
+void RANDUN(float& U) {
+  const std::int32_t T0 = i3 * j3;
+  const std::int32_t C1 = T0 / m12;
+  const std::int32_t T2 = i2 * j3 + i3 * j2 + C1;
+  const std::int32_t C2 = T2 / m12;
+  const std::int32_t T4 = i1 * j3 + i2 * j2 + i3 * j1 + C2;
+  const std::int32_t C3 = T4 / m12;
+  i1 = T4 - m12 * C3;  // the carry C3 beyond 36 bits is dropped
+  i2 = T2 - m12 * C2;
+  i3 = T0 - m12 * C1;
+  U = f3 * static_cast<float>(i3) + (f2 * static_cast<float>(i2) + f1 * static_cast<float>(i1));
+}
+
+// V = U * RANGE, U the next value of RANDUN.
+void RINDU(int /*IGNORED*/, float& V, float RANGE) {
+  float U;
+  RANDUN(U);
+  V = U * RANGE;
+}
+
+void resetGenerator() {
+  i1 = 3823;
+  i2 = 4006;
+  i3 = 2903;
+}
+
+void generatorDigits(int& I1, int& I2, int& I3) {
+  I1 = i1;
+  I2 = i2;
+  I3 = i3;
+}

@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include "model/generator.hpp"
+
+namespace {
+
+// The first values from the initial state, as single-precision bit patterns
+// of 0.391828388, 0.232551441, 0.617186427, 0.896123827, 0.699254692, 0.941547036.
+constexpr float FIRST_SIX[6] = {0.391828388f, 0.232551441f, 0.617186427f,
+                                0.896123827f, 0.699254692f, 0.941547036f};
+
+TEST(Generator, FirstSixValuesAndStateAfterOneStep) {
+  resetGenerator();
+  float U = 0.0f;
+  RANDUN(U);
+  int i1, i2, i3;
+  generatorDigits(i1, i2, i3);
+  EXPECT_EQ(i1, 1604);
+  EXPECT_EQ(i2, 3805);
+  EXPECT_EQ(i3, 1937);
+  EXPECT_EQ(U, FIRST_SIX[0]);
+  for (int k = 1; k < 6; ++k) {
+    RANDUN(U);
+    EXPECT_EQ(U, FIRST_SIX[k]) << "value " << k + 1;
+  }
+}
+
+TEST(Generator, SkippingThreeValuesStartsAtTheFourth) {
+  resetGenerator();
+  float U;
+  for (int k = 0; k < 3; ++k) RANDUN(U);
+  float V;
+  RINDU(3, V, 1.0f);
+  EXPECT_EQ(V, FIRST_SIX[3]);
+}
+
+TEST(Generator, RinduScalesOneValueAndAdvancesOnce) {
+  resetGenerator();
+  float V;
+  RINDU(0, V, 3.1415929f);
+  EXPECT_EQ(V, FIRST_SIX[0] * 3.1415929f);
+  RINDU(0, V, 1.0f);
+  EXPECT_EQ(V, FIRST_SIX[1]);
+}
+
+TEST(Generator, StaysInUnitIntervalAndNeverZero) {
+  resetGenerator();
+  float U;
+  for (int k = 0; k < 200000; ++k) {
+    RANDUN(U);
+    ASSERT_GT(U, 0.0f);
+    ASSERT_LE(U, 1.0f);
+  }
+  resetGenerator();
+}
+
+}  // namespace
