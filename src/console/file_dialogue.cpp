@@ -1,0 +1,162 @@
+// The file-opening dialogue (opef2) and the console prompt for a value
+// (inchardef).
+#include <sys/stat.h>
+
+#include <cstdio>
+
+#include "console/console.hpp"
+#include "console/join.hpp"
+#include "report/layout/io.hpp"
+#include "shared/blocks.hpp"
+
+namespace {
+
+constexpr std::string_view DOTS = "..........................................";
+
+// Passes of the dialogue for modes other than 0 and 1 before the run ends.
+constexpr int MAX_PASSES = 10;
+
+// Highest unit number looked at for files already open.
+constexpr int MAX_UNIT = 99;
+
+// True when NAME designates, under whatever spelling, a file that is open on
+// some unit: the same device and inode.
+bool isOpenOnAUnit(std::string_view NAME) {
+  char path[NAME_LENGTH + 1];
+  NAME.copy(path, NAME.size());
+  path[NAME.size()] = '\0';
+  struct stat target{};
+  if (stat(path, &target) != 0) return false;
+  for (int unit = 0; unit <= MAX_UNIT; ++unit) {
+    if (!layout::isOpen(unit)) continue;
+    std::string_view other = layout::unitName(unit);
+    if (other.empty() || other.size() > NAME_LENGTH) continue;
+    char otherPath[NAME_LENGTH + 1];
+    other.copy(otherPath, other.size());
+    otherPath[other.size()] = '\0';
+    struct stat st{};
+    if (stat(otherPath, &st) == 0 && st.st_dev == target.st_dev && st.st_ino == target.st_ino)
+      return true;
+  }
+  return false;
+}
+
+bool isOld(std::string_view FSTATUS) {
+  std::string_view s = significant(FSTATUS);
+  return s.size() == 3 && (s[0] | 0x20) == 'o' && (s[1] | 0x20) == 'l' && (s[2] | 0x20) == 'd';
+}
+
+// Opens FNAME (without its trailing blanks) on IUNIT. An output file may not
+// be one that is already open: opening it would empty the run's own input.
+bool openNamed(const FileName& FNAME, std::int32_t IUNIT, std::string_view FSTATUS) {
+  std::string_view name = FNAME.trimmed();
+  if (name.empty()) return false;
+  const bool old = isOld(FSTATUS);
+  if (!old && isOpenOnAUnit(name)) return false;
+  return layout::open(IUNIT, name, old ? layout::Status::Old : layout::Status::Unknown);
+}
+
+// The file chooser of a text console: the name is asked with the console
+// prompt, the current name as default. Keeping the unset name "?" (or a blank
+// one) is a refusal, which counts as a failed open.
+bool chooseAndOpen(FileName& FNAME, std::string_view PROMPT, std::int32_t IUNIT,
+                   std::string_view FSTATUS) {
+  inchardef(FNAME, PROMPT, FNAME.view());
+  std::string_view chosen = FNAME.trimmed();
+  if (chosen.empty() || chosen == "?") return false;
+  return openNamed(FNAME, IUNIT, FSTATUS);
+}
+
+[[noreturn]] void stopRun(const FileName& FNAME, std::int32_t IUNIT, const char* why) {
+  char message[NAME_LENGTH + 100];
+  std::string_view name = FNAME.trimmed();
+  std::snprintf(message, sizeof message, "opef2: could not open file %.*s for unit %d%s",
+                static_cast<int>(name.size()), name.data(), static_cast<int>(IUNIT), why);
+  layout::endRun(message);
+}
+
+}  // namespace
+
+// Prompt "Enter <prompt>" (with the default when lwito(2)); one line from
+// iuin into an answer of NAME_LENGTH characters; a first character blank, CR
+// or LF keeps the default, anything else is the new value taken from column 1.
+void inchardef(FileName& CVALUE, std::string_view CPROMPT, std::string_view CDEFAULT) {
+  const int u = IOCOM.iuout;
+  const std::string_view prompt = significant(CPROMPT);
+  for (;;) {
+    if (IOCOM.lwito(2)) layout::write(u, "(5(1x,a))", DOTS);
+    layout::write(u, "(5(1x,a))", "Enter", prompt);
+    if (IOCOM.lwito(2)) {
+      layout::write(u, "(5(1x,a))", "or return for default value");
+      layout::write(u, "(5(1x,a))", "Default =", significant(CDEFAULT));
+    }
+    FileName answer;
+    const layout::Outcome got = layout::tryRead(IOCOM.iuin, "(a)", answer);
+    if (got == layout::Outcome::EndOfFile) {
+      char message[200];
+      std::snprintf(message, sizeof message,
+                    "inchardef: end of console input while asking for the %.*s",
+                    static_cast<int>(prompt.size()), prompt.data());
+      layout::endRun(message);
+    }
+    if (got == layout::Outcome::Error) {
+      errorhead("inchardef  ");
+      layout::write(IOCOM.iuout, "(5(1x,a))", "could not read", prompt);
+      layout::write(IOCOM.iuout, "(5(1x,a))", "==> RETRYING");
+      errortail00();
+      continue;
+    }
+    const char first = answer(1);
+    if (first == ' ' || first == '\r' || first == '\n') {
+      const std::int32_t code = static_cast<unsigned char>(first);
+      layout::write(u, "(1x,a,1x,i3,1x,a)", "ichar =", code, "=> use default value");
+      CVALUE = CDEFAULT;
+    } else {
+      CVALUE = answer.view();
+    }
+    layout::write(u, "(5(1x,a))", "New value =", shownName(CVALUE));
+    if (IOCOM.lwito(2)) layout::write(u, "(5(1x,a))", DOTS);
+    return;
+  }
+}
+
+// One pass: frame "OPENING <label> FILE"; the name from the console (mode 0)
+// or FNAME as given; open with FSTATUS. On failure mode 1 stops the run after
+// an error box, the other modes show a warning box and start again.
+void opef2(FileName& FNAME, std::string_view FLABEL, std::int32_t IUNIT, std::string_view FSTATUS,
+           std::int32_t MODE) {
+  for (int pass = 1;; ++pass) {
+    const std::string_view label = significant(FLABEL);
+    submenuhead("opef2      ");
+    layout::write(IOCOM.iuout, "(3(1x,a))", "OPENING", label, "FILE");
+    menutail();
+    Text<40> prompt;
+    join(prompt, {label, " file name"});
+
+    bool opened;
+    if (MODE == 0 && IOCOM.iuin == 5) {
+      layout::write(IOCOM.iuout, "(3(1x,a))", "Choose", significant(prompt.view()));
+      opened = chooseAndOpen(FNAME, prompt.view(), IUNIT, FSTATUS);
+    } else if (MODE == 0) {
+      inchardef(FNAME, prompt.view(), FNAME.view());
+      opened = openNamed(FNAME, IUNIT, FSTATUS);
+    } else {
+      opened = openNamed(FNAME, IUNIT, FSTATUS);
+    }
+    if (opened) return;
+
+    if (MODE == 1) {
+      errorhead("opef2      ");
+      layout::write(IOCOM.iuout, "(3(1x,a))", "COULD NOT OPEN FILE", shownName(FNAME));
+      layout::write(IOCOM.iuout, "(1x,a,1x,i4)", "for unit =", IUNIT);
+      layout::write(IOCOM.iuout, "(3(1x,a))", "===> STOPPING EXECUTION");
+      errortail00();
+      stopRun(FNAME, IUNIT, "");
+    }
+    warninghead("opef2      ");
+    layout::write(IOCOM.iuout, "(3(1x,a))", "COULD NOT OPEN FILE", shownName(FNAME));
+    layout::write(IOCOM.iuout, "(3(1x,a))", "===> RETRYING");
+    warningtail00();
+    if (MODE != 0 && pass >= MAX_PASSES) stopRun(FNAME, IUNIT, " after 10 attempts");
+  }
+}
