@@ -1,0 +1,61 @@
+// The program's data-file reader against synthetic data: every kept datum's
+// normal and slip vector must be the plane and the resolved shear of the
+// tensor the data were drawn from, to the whole-degree rounding of the fields.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "data/fault_data.hpp"
+#include "fault_generator.hpp"
+#include "report/layout/io.hpp"
+#include "shared/blocks.hpp"
+
+using namespace faultgen;
+
+TEST(DataReaderOnSyntheticData, SlipVectorsAreTheResolvedShear) {
+  struct Case {
+    const char* regime;
+    Tensor t;
+  };
+  const Case cases[] = {
+      {"normal", {{250, 82}, {340, 0}, 0.3}},
+      {"reverse", {{20, 15}, {200, 75}, 0.6}},
+      {"strike-slip", {{35, 6}, {125, 0}, 0.4}},
+      {"oblique", {{120, 30}, {300, 60}, 0.1}},
+      {"oblique high R", {{75, 50}, {200, 25}, 0.9}},
+  };
+  const std::string path = "faultgen_reading.dat";
+  for (const Case& c : cases) {
+    Options o;
+    o.count = 300;
+    o.seed = 21;
+    o.minDip = 5;
+    o.maxDip = 90;  // vertical planes included
+    const auto data = generate(c.t, o);
+    ASSERT_TRUE(writeFile(path, dataFile(c.regime, data)));
+
+    EEETC.ISEL = 1;
+    EEETC.IECHO = 0;
+    ASSERT_TRUE(layout::open(4, path, layout::Status::Old));
+    GEOLOG();
+    layout::close(4);
+    ASSERT_EQ(TIR.NDATA, 300) << c.regime;
+
+    const Stress S = makeStress(c.t);
+    for (int k = 1; k <= TIR.NDATA; ++k) {
+      const FaultDatum& d = data[static_cast<std::size_t>(k - 1)];
+      Vec3 n{TIR.NORMAL(k, 1), TIR.NORMAL(k, 2), TIR.NORMAL(k, 3)};
+      Vec3 s{TIR.STRIE(k, 1), TIR.STRIE(k, 2), TIR.STRIE(k, 3)};
+      SCOPED_TRACE(std::string(c.regime) + ": " + dataRecord(d));
+      EXPECT_EQ(MODI1.NUM(k), d.number);
+      // A vertical plane may take either horizontal normal; the shear the
+      // slip is compared with is that of the normal the reader chose.
+      double off = angleDeg(n, d.normal);
+      if (d.dip == 90 && off > 90) off = 180 - off;
+      EXPECT_LT(off, 0.01);
+      EXPECT_LE(angleDeg(s, slipDirection(S, n)), 0.51);
+    }
+  }
+  std::remove(path.c_str());
+}
