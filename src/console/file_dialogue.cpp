@@ -2,6 +2,7 @@
 // (inchardef).
 #include <sys/stat.h>
 
+#include <climits>
 #include <cstdio>
 
 #include "console/console.hpp"
@@ -19,26 +20,33 @@ constexpr int MAX_PASSES = 10;
 // Highest unit number looked at for files already open.
 constexpr int MAX_UNIT = 99;
 
+// stat of a name held in a string view; false when it names nothing.
+bool statName(std::string_view NAME, struct stat& ST) {
+  char path[PATH_MAX];
+  if (NAME.empty() || NAME.size() >= sizeof path) return false;
+  NAME.copy(path, NAME.size());
+  path[NAME.size()] = '\0';
+  return stat(path, &ST) == 0;
+}
+
 // True when NAME designates, under whatever spelling, a file that is open on
 // some unit: the same device and inode.
 bool isOpenOnAUnit(std::string_view NAME) {
-  char path[NAME_LENGTH + 1];
-  NAME.copy(path, NAME.size());
-  path[NAME.size()] = '\0';
   struct stat target{};
-  if (stat(path, &target) != 0) return false;
+  if (!statName(NAME, target)) return false;
   for (int unit = 0; unit <= MAX_UNIT; ++unit) {
     if (!layout::isOpen(unit)) continue;
-    std::string_view other = layout::unitName(unit);
-    if (other.empty() || other.size() > NAME_LENGTH) continue;
-    char otherPath[NAME_LENGTH + 1];
-    other.copy(otherPath, other.size());
-    otherPath[other.size()] = '\0';
     struct stat st{};
-    if (stat(otherPath, &st) == 0 && st.st_dev == target.st_dev && st.st_ino == target.st_ino)
+    if (statName(layout::unitName(unit), st) && st.st_dev == target.st_dev &&
+        st.st_ino == target.st_ino)
       return true;
   }
   return false;
+}
+
+bool isDirectory(std::string_view NAME) {
+  struct stat st{};
+  return statName(NAME, st) && S_ISDIR(st.st_mode);
 }
 
 bool isOld(std::string_view FSTATUS) {
@@ -46,11 +54,12 @@ bool isOld(std::string_view FSTATUS) {
   return s.size() == 3 && (s[0] | 0x20) == 'o' && (s[1] | 0x20) == 'l' && (s[2] | 0x20) == 'd';
 }
 
-// Opens FNAME (without its trailing blanks) on IUNIT. An output file may not
-// be one that is already open: opening it would empty the run's own input.
+// Opens FNAME (without its trailing blanks) on IUNIT. A directory is no file
+// of text records; an output file may not be one that is already open:
+// opening it would empty the run's own input.
 bool openNamed(const FileName& FNAME, std::int32_t IUNIT, std::string_view FSTATUS) {
   std::string_view name = FNAME.trimmed();
-  if (name.empty()) return false;
+  if (name.empty() || isDirectory(name)) return false;
   const bool old = isOld(FSTATUS);
   if (!old && isOpenOnAUnit(name)) return false;
   return layout::open(IUNIT, name, old ? layout::Status::Old : layout::Status::Unknown);

@@ -168,6 +168,20 @@ TEST_F(FileDialogue, OutputOverAnOpenInputIsRefused) {
                 transcript());
 }
 
+// A directory opens for reading on this system but holds no records: it is
+// refused like a missing file.
+TEST_F(FileDialogue, DirectoryIsRefused) {
+  writeFile("data.txt", "title\n");
+  const std::string good = path("data.txt");
+  console(dir + "\n\n" + good + "\n");
+  FileName fname("?");
+  opef2(fname, "DATA", 4, "old", 0);
+  EXPECT_EQ(layout::unitName(4), good);
+  expectRecords(concat({opening("DATA"), prompt("DATA", "?", dir), retrying(dir), opening("DATA"),
+                        prompt("DATA", dir, good)}),
+                transcript());
+}
+
 TEST_F(FileDialogue, ExhaustedInputEndsTheRun) {
   console("nofile.txt\n\n");
   FileName fname("?");
