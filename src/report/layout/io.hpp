@@ -36,6 +36,9 @@ bool open(int unit, std::string_view name, Status status);
 bool isOpen(int unit);
 // Name the unit was opened with ("" for the console units).
 std::string_view unitName(int unit);
+// Number of records read so far from an input unit: the line number of the
+// record the last read statement used.
+int linesRead(int unit);
 void close(int unit);
 // Closes every file unit and flushes the console units.
 void closeAll();

@@ -16,7 +16,7 @@ void writeRecord(int unit, const char* text, int len);
 // Reading the console's input first completes the console's output.
 bool readRecord(int unit, char* buf, int cap, int& len);
 
-// Number of records read so far from the unit.
+// Number of records read so far from the unit (also declared in io.hpp).
 int linesRead(int unit);
 
 // The unit's name for messages ("standard input" for an unnamed console unit).
