@@ -56,9 +56,9 @@ void histogram() { HISTO(TAB.IORD, TAB.ECART, TIR.NDATA, 21); }
 void startUp() {
   initsio();
   quenorhead("Quenor     ", " 4.3", "2010-06-21");
-  Text<255> parametersName("?");
-  Text<255> dataName("?");
-  Text<255> outputName("?");
+  FileName parametersName("?");
+  FileName dataName("?");
+  FileName outputName("?");
   opef2(parametersName, "PARAMETERS", 3, "old", 0);
   opef2(dataName, "DATA", 4, "old", 0);
   opef2(outputName, "OUTPUT", 8, "unknown", 0);
@@ -73,8 +73,10 @@ void stage1() {
   float BEST = 1.0E30f;
   S.F = 1.0E30f;
   float FTOT = 0.0f;
+  // The candidate persists from draw to draw: with both axes imposed only R
+  // is drawn again and the angles of the first draw are kept.
+  float PSI = 0.0f, TETA = 0.0f, PHI = 0.0f, R = 0.0f;
   for (std::int32_t K = 1; K <= S.NTIR; ++K) {
-    float PSI = 0.0f, TETA = 0.0f, PHI = 0.0f, R = 0.0f;
     EULAZ(K, PSI, TETA, PHI, R);
     SOMME(S.F, FTOT, R, PSI, TETA, PHI, 0, 1);
     if (!(BEST < S.F)) {
@@ -221,6 +223,7 @@ void closing() {
 
 void MAIN__() {
   S = RunState{};
+  resetGenerator();
   startUp();
   chosenParameters(S.POURC, S.NTIR, S.IMP);
   // Starting tensor: drawn in stage 1, or imposed.

@@ -1,2 +1,7 @@
-// quenor: reduced stress tensor from fault-slip data.
-int main() { return 0; }
+// quenor: the reduced stress tensor that best explains a set of fault-slip data.
+#include "run/driver.hpp"
+
+int main() {
+  MAIN__();
+  return 0;
+}
