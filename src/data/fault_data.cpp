@@ -7,6 +7,7 @@
 #include "data/datum_vectors.hpp"
 #include "data/selection_rule.hpp"
 #include "report/layout/io.hpp"
+#include "report/layout/unit_table.hpp"
 #include "shared/blocks.hpp"
 
 namespace {
@@ -18,7 +19,8 @@ constexpr int MAXDATA = 300;
 // A datum is kept unless CONTRO leaves it out (ISEL not 1); kept data fill the
 // slots K = 1, 2, ... in file order and NDATA = K - 1 at the end record.
 void GEOLOG() {
-  layout::read(4, "(80A1)", layout::characters(MODI2.TITRE.c, 80, 1));
+  layout::Item TITLE = layout::characters(MODI2.TITRE.c, 80, 1);
+  layout::read(4, "(80A1)", TITLE);
   if (EEETC.IECHO != 0) {
     layout::listWrite(8, " Resultats du traitement par le programme QUENOR");
     layout::listWrite(8);
@@ -39,7 +41,8 @@ void GEOLOG() {
       if (FLAG == 1) continue;
     }
     if (K > MAXDATA) {
-      layout::endRun("data file " + std::string(layout::unitName(4)) + ": datum number " +
+      layout::endRun("quenor: input error in " + std::string(layout::unitName(4)) + ", line " +
+                     std::to_string(layout::linesRead(4)) + ": datum number " +
                      std::to_string(REC.NUM) + " would be kept datum " + std::to_string(K) +
                      ", beyond the limit of " + std::to_string(MAXDATA) + " kept data");
     }

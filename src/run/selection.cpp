@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "report/layout/io.hpp"
+#include "report/layout/unit_table.hpp"
 #include "shared/blocks.hpp"
 
 namespace {
@@ -13,9 +14,10 @@ namespace {
 constexpr int MAXLIST = 200;
 constexpr int MAXLINES = 20;
 
-std::string where(int NLINE) {
-  return "parameters file " + std::string(layout::unitName(3)) + ", line " +
-         std::to_string(NLINE) + " of the selection list: ";
+// File name and line of the selection-list line just read.
+std::string where() {
+  return "quenor: input error in " + std::string(layout::unitName(3)) + ", line " +
+         std::to_string(layout::linesRead(3)) + ": ";
 }
 
 // A token of width w > 9 still reads as an integer field "(Iw)", but only
@@ -37,7 +39,7 @@ bool fitsIn32Bits(std::string_view TOKEN) {
 
 // The token in columns J to E converted with "(I9)" whose width digit is
 // replaced by the token's length E - J + 1.
-std::int32_t tokenValue(const Text<80>& LINE, int J, int E, int NLINE) {
+std::int32_t tokenValue(const Text<80>& LINE, int J, int E) {
   const int WIDTH = E - J + 1;
   const std::string_view TOKEN(&LINE.c[J - 1], static_cast<std::size_t>(WIDTH));
   char FMT[8] = "(I9)";
@@ -45,7 +47,7 @@ std::int32_t tokenValue(const Text<80>& LINE, int J, int E, int NLINE) {
     FMT[2] = static_cast<char>('0' + WIDTH);
   } else {
     if (!fitsIn32Bits(TOKEN)) {
-      layout::endRun(where(NLINE) + "the number '" + std::string(TOKEN) +
+      layout::endRun(where() + "the number '" + std::string(TOKEN) +
                      "' does not fit in a 32-bit integer");
     }
     FMT[2] = static_cast<char>('0' + WIDTH / 10);
@@ -55,7 +57,7 @@ std::int32_t tokenValue(const Text<80>& LINE, int J, int E, int NLINE) {
   }
   std::int32_t VALUE = 0;
   if (layout::readInternal(TOKEN, FMT, VALUE) != layout::Outcome::Done) {
-    layout::endRun(where(NLINE) + "'" + std::string(TOKEN) + "' is not an integer");
+    layout::endRun(where() + "'" + std::string(TOKEN) + "' in the selection list is not an integer");
   }
   return VALUE;
 }
@@ -76,7 +78,7 @@ void ENREG() {
     const layout::Outcome OUTCOME = layout::tryRead(3, "(A80)", LINE);
     if (OUTCOME == layout::Outcome::EndOfFile) return;
     if (OUTCOME == layout::Outcome::Error) {
-      layout::endRun(where(NLINE + 1) + "the line cannot be read");
+      layout::endRun(where() + "the line cannot be read");
     }
     NLINE = NLINE + 1;
     if (NLINE > MAXLINES) return;
@@ -88,11 +90,11 @@ void ENREG() {
       }
       int E = J;
       while (E < 80 && LINE(E + 1) != ' ') E = E + 1;
-      const std::int32_t VALUE = tokenValue(LINE, J, E, NLINE);
+      const std::int32_t VALUE = tokenValue(LINE, J, E);
       if (VALUE == 999) return;
       if (VALUE != 0) {
         if (EEET.NLIST == MAXLIST) {
-          layout::endRun(where(NLINE) + "more than " + std::to_string(MAXLIST) +
+          layout::endRun(where() + "more than " + std::to_string(MAXLIST) +
                          " numbers in the selection list (the limit is " +
                          std::to_string(MAXLIST) + ")");
         }
