@@ -51,8 +51,6 @@ void project(float P, float D, bool FOLD, float& X, float& Y) {
   Y = 21.0f + 19.8f * y;
 }
 
-void putCell(Grid& GRID, float X, float Y, char C) { put(GRID, X, Y, 0, 0, C); }
-
 }  // namespace
 
 // Outline: 301 points at angle 0.02094373(i-1), cell (34 + 33 cos a, 21 + 19.8 sin a).
@@ -68,14 +66,14 @@ void GRAP(const AxisTable& PENST, const AxisTable& DIRST, int NDATA, const Vec3&
 
   for (int i = 1; i <= 301; ++i) {
     const float a = 0.02094373f * static_cast<float>(i - 1);
-    putCell(GRID, 34.0f + 33.0f * std::cos(a), 21.0f + 19.8f * std::sin(a), ip);
+    put(GRID, 34.0f + 33.0f * std::cos(a), 21.0f + 19.8f * std::sin(a), 0, 0, ip);
   }
 
   for (int K = 1; K <= NDATA; ++K) {
     for (int L = 1; L <= 3; ++L) {
       float X, Y;
       project(PENST(L, K), DIRST(L, K), true, X, Y);
-      putCell(GRID, X, Y, ii[L - 1]);
+      put(GRID, X, Y, 0, 0, ii[L - 1]);
     }
   }
 
