@@ -31,7 +31,6 @@ void setDatum(int K, const Vec3& n, const Vec3& s) {
 // A tensor routine that ignores the parameters: T is STUB_T scaled towards
 // STUB_T + STUB_DRIFT/c at its c-th call, DT is STUB_DT, the axes are the
 // coordinate axes (the third vertical) with derivatives STUB_DA.
-Mat3x4 NONE{};
 FArray<float, 3, 3> STUB_T{};
 FArray<float, 3, 3> STUB_DRIFT{};
 FArray<float, 3, 3, 4> STUB_DT{};

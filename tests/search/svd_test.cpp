@@ -33,7 +33,7 @@ struct Decomposition {
 double frobenius(Decomposition& d) {
   double s = 0.0;
   for (int j = 1; j <= d.n; ++j)
-    for (int i = 1; i <= d.m; ++i) s += double(d.A(i, j)) * d.A(i, j);
+    for (int i = 1; i <= d.m; ++i) s += double(d.A(i, j)) * double(d.A(i, j));
   return std::sqrt(s);
 }
 
@@ -46,16 +46,16 @@ void expectDecomposition(Decomposition& d, double tol) {
   for (int i = 1; i <= d.m; ++i) {
     for (int j = 1; j <= d.n; ++j) {
       double s = 0.0;
-      for (int k = 1; k <= d.n; ++k) s += double(d.U(i, k)) * d.w[k - 1] * d.V(j, k);
-      worst = std::max(worst, std::fabs(s - d.A(i, j)));
+      for (int k = 1; k <= d.n; ++k) s += double(d.U(i, k)) * double(d.w[k - 1]) * double(d.V(j, k));
+      worst = std::max(worst, std::fabs(s - double(d.A(i, j))));
     }
   }
   EXPECT_LE(worst, tol * scale) << d.m << " x " << d.n;
   for (int j = 1; j <= d.n; ++j) {
     for (int k = 1; k <= d.n; ++k) {
       double uu = 0.0, vv = 0.0;
-      for (int i = 1; i <= d.m; ++i) uu += double(d.U(i, j)) * d.U(i, k);
-      for (int i = 1; i <= d.n; ++i) vv += double(d.V(i, j)) * d.V(i, k);
+      for (int i = 1; i <= d.m; ++i) uu += double(d.U(i, j)) * double(d.U(i, k));
+      for (int i = 1; i <= d.n; ++i) vv += double(d.V(i, j)) * double(d.V(i, k));
       // Columns of U for zero singular values need not be unit vectors.
       if (d.w[j - 1] > 0.0f && d.w[k - 1] > 0.0f) {
         EXPECT_NEAR(uu, j == k ? 1.0 : 0.0, tol);
@@ -109,7 +109,7 @@ TEST(Svdy, DependentColumnsGiveAZeroLastValueAndTheirNullVector) {
     // The last column of VS spans (1, 2, 0, −1)/√6.
     const double expected[4] = {1.0, 2.0, 0.0, -1.0};
     double dot = 0.0;
-    for (int i = 1; i <= 4; ++i) dot += d.V(i, 4) * expected[i - 1] / std::sqrt(6.0);
+    for (int i = 1; i <= 4; ++i) dot += double(d.V(i, 4)) * expected[i - 1] / std::sqrt(6.0);
     EXPECT_NEAR(std::fabs(dot), 1.0, 1e-5) << m;
     expectDecomposition(d, 1e-5);
   }
