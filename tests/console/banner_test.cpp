@@ -1,4 +1,4 @@
-#include <regex>
+#include <cctype>
 
 #include "console_fixture.hpp"
 
@@ -159,17 +159,37 @@ TEST_F(Banner, ExhaustedInputAtThePauseEndsTheRun) {
   EXPECT_EXIT(quenorhead("Quenor     ", " 4.3", "2010-06-21"), ::testing::ExitedWithCode(1), "");
 }
 
+// True when TEXT has the shape of PATTERN: '9' a digit, '*' any run of
+// one or more non-blank characters up to the next pattern character.
+bool shaped(std::string_view TEXT, std::string_view PATTERN) {
+  std::size_t t = 0;
+  for (std::size_t p = 0; p < PATTERN.size(); ++p) {
+    if (PATTERN[p] == '*') {
+      const char stop = p + 1 < PATTERN.size() ? PATTERN[p + 1] : '\0';
+      const std::size_t begin = t;
+      while (t < TEXT.size() && TEXT[t] != ' ' && TEXT[t] != stop) ++t;
+      if (t == begin) return false;
+    } else if (t >= TEXT.size() ||
+               (PATTERN[p] == '9' ? !std::isdigit(static_cast<unsigned char>(TEXT[t]))
+                                  : TEXT[t] != PATTERN[p])) {
+      return false;
+    } else {
+      ++t;
+    }
+  }
+  return t == TEXT.size();
+}
+
 // This machine's own answers, in the shape of the fields.
 TEST_F(Banner, NativeHostAndClock) {
   consolePlatform() = nativeQueries();
   Text<25> host;
   hostname(host);
-  const std::string h(host.trimmed());
-  EXPECT_TRUE(std::regex_match(h, std::regex(R"(\S{1,9}-\S{1,8}-\S{1,6})"))) << h;
+  EXPECT_TRUE(shaped(host.trimmed(), "*-*-*")) << host.trimmed();
   Text<8> time;
   Text<10> date;
   c8time(time);
   c10date(date);
-  EXPECT_TRUE(std::regex_match(std::string(time.view()), std::regex(R"(\d\d:\d\d:\d\d)")));
-  EXPECT_TRUE(std::regex_match(std::string(date.view()), std::regex(R"(\d{4}-\d\d-\d\d)")));
+  EXPECT_TRUE(shaped(time.view(), "99:99:99")) << time.view();
+  EXPECT_TRUE(shaped(date.view(), "9999-99-99")) << date.view();
 }
