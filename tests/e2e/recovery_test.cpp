@@ -170,6 +170,33 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"indx6_oblique_R01", kObliqueLowR, 100, 2, 0.05, 90, 6, 2, 47}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The tensor given by its Euler angles (INDX 6) is printed back, before any
+// search, as the axes and R it was made from: the block of imposed results
+// shows the program's angles-to-axes conversion alone.
+TEST(ImposedAngles, ArePrintedAsTheirAxes) {
+  for (const Tensor& t : {kNormal, kReverse, kDippingStrikeSlip, kObliqueHighR}) {
+    const Stress S = makeStress(t);
+    Parameters p;
+    p.iecho = 0;
+    p.indx = 6;
+    p.angles = e2e::eulerAngles(S, t.R);
+    Options o;
+    o.count = 20;
+    const e2e::Run run = e2e::runQuenor(parametersFile(p), dataFile("ANGLES", generate(t, o)));
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::size_t end = run.report.find("TENSEUR A L ITERATION");
+    ASSERT_NE(end, std::string::npos);
+    const e2e::Results r = e2e::lastResults(run.report.substr(0, end));
+    ASSERT_TRUE(r.found) << "no imposed-results block";
+    SCOPED_TRACE(describe(r));
+    const Vec3 truth[3] = {S.a1, S.a2, S.a3};
+    // Angles written with six digits, axes printed to a tenth of a degree.
+    for (int k = 0; k < 3; ++k)
+      EXPECT_LE(e2e::lineAngleDeg(e2e::axisVector(r.axis[k]), truth[k]), 0.15) << "SIGMA(" << k + 1 << ")";
+    EXPECT_NEAR(r.R(), t.R, 0.0002);
+  }
+}
+
 // Known limit of the search, kept here to be run by hand: with sigma1 and
 // sigma3 both oblique and R as low as 0.1, the turn of sigma2 and sigma3
 // about sigma1 lies along a long curved valley of the misfit. From a random
