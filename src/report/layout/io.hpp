@@ -52,6 +52,13 @@ void bindConsole();
 // standard error, exit status 1.
 [[noreturn]] void endRun(std::string_view message);
 
+// What endRun does once the units are closed and the message written. The
+// default (nullptr) exits with status 1. A harness that runs the readers
+// in-process (fuzz targets, tests) installs a function that throws or
+// longjmps back to it; should the function return, the run still exits.
+using RunEnd = void (*)();
+void setRunEnd(RunEnd hook);
+
 // Formatted records ------------------------------------------------------
 void writeItems(int unit, std::string_view layout, const Item* items, int n);
 Outcome readItems(int unit, std::string_view layout, const Item* items, int n, bool handled);

@@ -24,6 +24,7 @@ struct Unit {
 
 Unit units[MAX_UNITS];
 bool consoleBound = false;
+RunEnd runEnd = nullptr;
 
 void checkNumber(int unit) {
   if (unit < 0 || unit >= MAX_UNITS) programmingError("unit %d out of range", unit);
@@ -154,8 +155,11 @@ void endRun(std::string_view message) {
   std::fwrite(message.data(), 1, message.size(), stderr);
   if (message.empty() || message.back() != '\n') std::fputc('\n', stderr);
   std::fflush(stderr);
+  if (runEnd != nullptr) runEnd();
   std::exit(1);
 }
+
+void setRunEnd(RunEnd hook) { runEnd = hook; }
 
 void writeRecord(int unit, const char* text, int len) {
   Unit& u = unitFor(unit, false);

@@ -207,6 +207,42 @@ TEST(UnitsDeath, UnhandledOutcomesEndTheRun) {
   std::remove(path.c_str());
 }
 
+struct RunEnded {};
+[[noreturn]] void throwRunEnded() { throw RunEnded{}; }
+void returnFromRunEnd() {}
+
+// An installed run end gets control once the units are closed and the
+// message written; one that returns still ends the run.
+TEST(UnitsDeath, InstalledRunEndTakesControl) {
+  const std::string path = testing::TempDir() + "quenor_runend_report.txt";
+  input("1 q\n");
+  ASSERT_TRUE(layout::open(8, path, layout::Status::Unknown));
+  layout::write(8, "('kept')");
+  layout::setRunEnd(throwRunEnded);
+  std::int32_t a = 0, b = 0;
+  testing::internal::CaptureStderr();
+  EXPECT_THROW(layout::listRead(IN, a, b), RunEnded);
+  const std::string message = testing::internal::GetCapturedStderr();
+  layout::setRunEnd(nullptr);
+  EXPECT_EQ(a, 1);
+  EXPECT_NE(message.find("input error in data.txt, line 1"), std::string::npos) << message;
+  EXPECT_FALSE(layout::isOpen(IN));
+  EXPECT_FALSE(layout::isOpen(8));
+  {
+    std::ifstream f(path);
+    std::stringstream s;
+    s << f.rdbuf();
+    EXPECT_EQ(s.str(), "kept\n");
+  }
+  std::remove(path.c_str());
+  EXPECT_EXIT(
+      {
+        layout::setRunEnd(returnFromRunEnd);
+        layout::endRun("stopped");
+      },
+      testing::ExitedWithCode(1), "^stopped\n$");
+}
+
 TEST(UnitsDeath, MisuseIsAProgrammingError) {
   std::int32_t a = 0;
   input("1\n");
