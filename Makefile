@@ -4,7 +4,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all configure build test demo clean
+.PHONY: all configure build test demo clean bench
 
 all: build
 
@@ -20,6 +20,14 @@ test: build
 demo: configure
 	cmake --build $(BUILD) -j $(JOBS) --target quenor
 	./scripts/demo.sh $(BUILD)/quenor
+
+# Whole runs timed in-process; a build directory of its own, since the
+# benchmark target needs the option switched on.
+BENCH_BUILD ?= build-bench
+bench:
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DQUENOR_BENCH=ON > /dev/null
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target bench_run
+	$(BENCH_BUILD)/bench/bench_run
 
 clean:
 	rm -rf $(BUILD)

@@ -16,6 +16,7 @@
 // accepted for the callers' sake; nothing is printed.
 void SOMME(float& FLOC, float& FTOT, float R, float PSI, float TETA, float PHI, int /*IPRINT*/,
            int IRANK) {
+  ++SOMME_CALLS;
   CHANG(R, PSI, TETA, PHI);
   const auto& T = MEC.T;
   const auto& STRIE = TIR.STRIE;

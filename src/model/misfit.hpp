@@ -1,5 +1,12 @@
 #pragma once
+#include <cstdint>
+
 #include "shared/vectors.hpp"
+
+// Misfit evaluations (SOMME calls) since the process started; read by the
+// benchmark, never by a run.
+inline std::uint64_t SOMME_CALLS = 0;
+
 // Misfit of (R, PSI, TETA, PHI): FLOC over the IND best data, FTOT over all.
 // Writes TAB (ECART, and IORD when IRANK = 1).
 void SOMME(float& FLOC, float& FTOT, float R, float PSI, float TETA, float PHI, int IPRINT,
