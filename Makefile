@@ -1,10 +1,12 @@
 # Two commands for a fresh machine:
 #   make demo   builds quenor and runs it on the bundled example
 #   make test   builds quenor and every test, and runs the tests
+#   make fuzz   builds the readers' fuzz targets (clang) and runs each one
+#               FUZZ_SECONDS seconds (60 by default)
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all configure build test demo clean bench
+.PHONY: all configure build test demo clean fuzz bench
 
 all: build
 
@@ -28,6 +30,30 @@ bench:
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DQUENOR_BENCH=ON > /dev/null
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target bench_run
 	$(BENCH_BUILD)/bench/bench_run
+
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS = data_file parameters_file list_read
+
+# Each target starts from its hand-written seeds (fuzz/corpus/NAME), the
+# bundled examples and the inputs it found before (FUZZ_BUILD/corpus/NAME).
+# A crash leaves its input in FUZZ_BUILD/crashes/NAME: keep it in
+# fuzz/regressions/NAME with a test that replays it.
+fuzz:
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DQUENOR_FUZZ=ON -DBUILD_TESTING=OFF \
+	  -DCMAKE_BUILD_TYPE=Release > /dev/null
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) $(addprefix --target fuzz_,$(FUZZ_TARGETS))
+	mkdir -p $(FUZZ_BUILD)/corpus/data_file $(FUZZ_BUILD)/corpus/parameters_file
+	cp examples/*.dat $(FUZZ_BUILD)/corpus/data_file/
+	cp examples/*.par $(FUZZ_BUILD)/corpus/parameters_file/
+	set -e; for t in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$t $(FUZZ_BUILD)/crashes/$$t; \
+	  echo "== fuzz_$$t: $(FUZZ_SECONDS) s"; \
+	  $(FUZZ_BUILD)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -close_fd_mask=3 \
+	    -artifact_prefix=$(FUZZ_BUILD)/crashes/$$t/ -print_final_stats=1 \
+	    $(FUZZ_BUILD)/corpus/$$t fuzz/corpus/$$t fuzz/regressions/$$t 2>&1 | tail -n 15; \
+	  test $${PIPESTATUS[0]} -eq 0; \
+	done
 
 clean:
 	rm -rf $(BUILD)

@@ -1,4 +1,5 @@
 // List-directed records: written without a layout, read value by value.
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -128,7 +129,8 @@ bool toInteger(std::string_view t, std::int32_t& v) {
 
 // An optional sign, digits with an optional decimal point (at least one
 // digit), an optional exponent "E" or "D" with an optional sign and digits;
-// converted to the nearest single-precision value.
+// converted to the nearest single-precision value. A value beyond the
+// largest float is not a number the run can use: an error, like a bad token.
 bool toReal(std::string_view t, float& v) {
   char buf[128];
   if (t.size() >= sizeof buf) return false;
@@ -164,7 +166,9 @@ bool toReal(std::string_view t, float& v) {
     if (expDigits == 0) return false;
   }
   buf[n] = '\0';
-  v = std::strtof(buf, nullptr);
+  const float value = std::strtof(buf, nullptr);
+  if (std::isinf(value)) return false;
+  v = value;
   return true;
 }
 

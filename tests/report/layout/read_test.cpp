@@ -141,7 +141,8 @@ TEST(ListDirectedRead, RealsAndStatements) {
   layout::listRead(IN, k);
   EXPECT_EQ(x, 0.1f);
   EXPECT_EQ(k, 2);
-  for (const char* bad : {"1.2.3", "e5", ".", "1e", "1.0x", "1d+"}) {
+  // Beyond single precision a value has no float to go to: an error, not an infinity.
+  for (const char* bad : {"1.2.3", "e5", ".", "1e", "1.0x", "1d+", "1e39", "-3.5E38", "1.e55"}) {
     input(std::string(bad) + "\n");
     EXPECT_EQ(layout::tryListRead(IN, x), Outcome::Error) << bad;
   }
@@ -149,6 +150,10 @@ TEST(ListDirectedRead, RealsAndStatements) {
   EXPECT_EQ(layout::tryListRead(IN, x, y), Outcome::Done);
   EXPECT_EQ(x, 0x1.000002p0f);  // nearest float, just above the halfway point
   EXPECT_EQ(y, 1.0f);
+  input("3.4E38 1e-50\n");
+  EXPECT_EQ(layout::tryListRead(IN, x, y), Outcome::Done);
+  EXPECT_EQ(x, 3.4E38f);
+  EXPECT_EQ(y, 0.0f);  // underflow reads as zero
 }
 
 TEST(Units, OpenCloseAndStatus) {
