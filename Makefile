@@ -46,13 +46,16 @@ fuzz:
 	mkdir -p $(FUZZ_BUILD)/corpus/data_file $(FUZZ_BUILD)/corpus/parameters_file
 	cp examples/*.dat $(FUZZ_BUILD)/corpus/data_file/
 	cp examples/*.par $(FUZZ_BUILD)/corpus/parameters_file/
-	set -e; for t in $(FUZZ_TARGETS); do \
+	for t in $(FUZZ_TARGETS); do \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$t $(FUZZ_BUILD)/crashes/$$t; \
 	  echo "== fuzz_$$t: $(FUZZ_SECONDS) s"; \
-	  $(FUZZ_BUILD)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -close_fd_mask=3 \
-	    -artifact_prefix=$(FUZZ_BUILD)/crashes/$$t/ -print_final_stats=1 \
-	    $(FUZZ_BUILD)/corpus/$$t fuzz/corpus/$$t fuzz/regressions/$$t 2>&1 | tail -n 15; \
-	  test $${PIPESTATUS[0]} -eq 0; \
+	  if ! $(FUZZ_BUILD)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
+	      -close_fd_mask=3 -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/crashes/$$t/ \
+	      $(FUZZ_BUILD)/corpus/$$t fuzz/corpus/$$t fuzz/regressions/$$t \
+	      > $(FUZZ_BUILD)/fuzz_$$t.log 2>&1; then \
+	    tail -n 40 $(FUZZ_BUILD)/fuzz_$$t.log; exit 1; \
+	  fi; \
+	  grep -E '^Done|stat::number_of_executed_units|stat::peak_rss' $(FUZZ_BUILD)/fuzz_$$t.log; \
 	done
 
 clean:
