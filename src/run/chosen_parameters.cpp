@@ -15,8 +15,8 @@ constexpr std::int32_t NITER2 = 50;
 constexpr std::int32_t MININD = 5;
 
 [[noreturn]] void reject(const std::string& WHAT) {
-  layout::endRun("quenor: run control of " + std::string(layout::unitName(3)) + " rejected: " +
-                 WHAT);
+  layout::endRun("quenor: run control in " + std::string(layout::unitName(3)) + ", line " +
+                 std::to_string(layout::linesRead(3)) + ", rejected: " + WHAT);
 }
 
 // The run-control values that cannot give a run end it here, before the

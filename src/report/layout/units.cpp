@@ -182,10 +182,18 @@ bool readRecord(int unit, char* buf, int cap, int& len) {
   len = 0;
   int c = std::getc(u.f);
   if (c == EOF) return false;
+  int count = 0;  // characters of the line, kept or not
+  int last = EOF;
   while (c != EOF && c != '\n') {
     if (len < cap) buf[len++] = static_cast<char>(c);
+    ++count;
+    last = c;
     c = std::getc(u.f);
   }
+  // A file written with CR-LF line ends: the carriage return belongs to the
+  // line end, not to the record. Console answers keep it (a lone CR is an
+  // answer of its own there).
+  if (unit != STDIN_UNIT && last == '\r' && count <= cap) --len;
   ++u.lines;
   return true;
 }
