@@ -1,0 +1,112 @@
+// TRI against the exchange sort written out plainly: the same values, bit for
+// bit, at every rank and the same permutation, whatever mix of distinct,
+// equal, signed-zero, infinite or NaN values it is given.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+
+#include "model/misfit.hpp"
+
+namespace {
+
+// For i < j: VALUES(i) > VALUES(j) exchanges the values and the positions.
+void exchangeSort(DataReals& VALUES, DataInts& PERM, int N) {
+  for (int i = 1; i <= N; ++i) PERM(i) = i;
+  for (int i = 1; i <= N; ++i)
+    for (int j = i + 1; j <= N; ++j)
+      if (VALUES(i) > VALUES(j)) {
+        std::swap(VALUES(i), VALUES(j));
+        std::swap(PERM(i), PERM(j));
+      }
+}
+
+// Sorts a copy both ways; returns "" when they agree, else the first rank
+// where they part.
+std::string compare(const DataReals& input, int N) {
+  DataReals expected = input, got = input;
+  DataInts expectedPerm{}, gotPerm{};
+  exchangeSort(expected, expectedPerm, N);
+  TRI(got, gotPerm, N);
+  for (int r = 1; r <= N; ++r) {
+    if (std::memcmp(&expected(r), &got(r), sizeof(float)) != 0 ||
+        expectedPerm(r) != gotPerm(r)) {
+      return "rank " + std::to_string(r) + ": expected " + std::to_string(expected(r)) + " from " +
+             std::to_string(expectedPerm(r)) + ", got " + std::to_string(got(r)) + " from " +
+             std::to_string(gotPerm(r));
+    }
+  }
+  return "";
+}
+
+// Draws of N values from a pool: 'distinct' draws uniform reals, otherwise
+// the reals come from 'levels' values so that ties are frequent.
+DataReals draw(std::mt19937& gen, int N, int levels) {
+  DataReals v{};
+  std::uniform_real_distribution<float> real(0.0f, 3.1415929f);
+  std::uniform_int_distribution<int> level(0, levels - 1);
+  for (int i = 1; i <= N; ++i) {
+    v(i) = levels == 0 ? real(gen) : static_cast<float>(level(gen)) * 0.25f;
+  }
+  return v;
+}
+
+TEST(TriEquivalence, RandomValuesDistinctAndTied) {
+  std::mt19937 gen(20100621);
+  // levels 0: distinct reals; 1: all equal; small: many ties; large: a few.
+  const int LEVELS[] = {0, 1, 2, 3, 7, 40, 250, 5000};
+  const int SIZES[] = {0, 1, 2, 3, 5, 17, 64, 299, 300};
+  for (int levels : LEVELS) {
+    for (int N : SIZES) {
+      for (int trial = 0; trial < 40; ++trial) {
+        const DataReals v = draw(gen, N, levels);
+        ASSERT_EQ(compare(v, N), "") << "levels " << levels << ", N " << N << ", trial " << trial;
+      }
+    }
+  }
+}
+
+TEST(TriEquivalence, DistinctValuesWithSomeRepeated) {
+  // Repeated data among distinct ones: from one equal pair up to groups of
+  // three and more, anywhere in the input.
+  std::mt19937 gen(44193);
+  std::uniform_int_distribution<int> where(1, 300);
+  for (int trial = 0; trial < 600; ++trial) {
+    DataReals v = draw(gen, 300, 0);
+    const int copies = trial % 24 + 1;
+    for (int c = 0; c < copies; ++c) v(where(gen)) = v(where(gen));
+    ASSERT_EQ(compare(v, 300), "") << "trial " << trial << ", " << copies << " copies";
+  }
+}
+
+TEST(TriEquivalence, OrderedReversedAndSpecialValues) {
+  static constexpr float INF = std::numeric_limits<float>::infinity();
+  static constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* name;
+    float (*value)(int i);
+  };
+  const Case cases[] = {
+      {"ascending", [](int i) { return static_cast<float>(i); }},
+      {"descending", [](int i) { return static_cast<float>(300 - i); }},
+      {"descending pairs", [](int i) { return static_cast<float>((300 - i) / 2); }},
+      {"saw", [](int i) { return static_cast<float>(i % 7); }},
+      {"signed zeros", [](int i) { return i % 3 == 0 ? -0.0f : (i % 3 == 1 ? 0.0f : 1.0f); }},
+      {"negatives", [](int i) { return static_cast<float>((i * 37) % 101 - 50); }},
+      {"infinities", [](int i) { return i % 5 == 0 ? INF : (i % 5 == 1 ? -INF : 0.5f * static_cast<float>(i)); }},
+      {"one NaN", [](int i) { return i == 150 ? NaN : static_cast<float>(300 - i); }},
+      {"NaN first", [](int i) { return i == 1 ? NaN : static_cast<float>((i * 13) % 29); }},
+  };
+  for (const Case& c : cases) {
+    for (int N : {2, 3, 10, 300}) {
+      DataReals v{};
+      for (int i = 1; i <= N; ++i) v(i) = c.value(i);
+      EXPECT_EQ(compare(v, N), "") << c.name << ", N " << N;
+    }
+  }
+}
+
+}  // namespace
