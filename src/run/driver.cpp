@@ -79,7 +79,7 @@ void stage1() {
   for (std::int32_t K = 1; K <= S.NTIR; ++K) {
     EULAZ(K, PSI, TETA, PHI, R);
     SOMME(S.F, FTOT, R, PSI, TETA, PHI, 0, 1);
-    if (!(BEST < S.F)) {
+    if (keepsDraw(BEST, S.F)) {
       BEST = S.F;
       S.X(1) = PSI;
       S.X(2) = TETA;
@@ -115,7 +115,7 @@ void stage2() {
       histogram();
     }
     // A misfit that is not a number never stops the loop.
-    if (ITER > 1 && FPREV - S.F < 1.0E-4f) break;
+    if (stopsMinimisation(ITER, FPREV, S.F)) break;
     FPREV = S.F;
     IOP.KMAX = 40;
     IOP.NPAR = 4;
@@ -156,8 +156,7 @@ void stage4() {
   const float R = S.X(4);
   CHANGD(R, S.X(1), S.X(2), S.X(3));
   layout::write(REPORT, "(1X,6E14.6)", S.PEN, S.DIRE);
-  const std::int32_t ID = static_cast<std::int32_t>(R / 0.95f) +
-                          static_cast<std::int32_t>((R + 0.9f) / 0.95001f) + 1;
+  const std::int32_t ID = frozenParameter(R);
   if (ID != 2) {
     for (int i = 1; i <= 4; ++i) {
       MECD.G(ID, i) = 0.0f;
@@ -220,6 +219,17 @@ void closing() {
 }
 
 }  // namespace
+
+bool keepsDraw(float BEST, float F) { return !(BEST < F); }
+
+bool stopsMinimisation(std::int32_t ITER, float FPREV, float F) {
+  return ITER > 1 && FPREV - F < 1.0E-4f;
+}
+
+std::int32_t frozenParameter(float R) {
+  return static_cast<std::int32_t>(R / 0.95f) + static_cast<std::int32_t>((R + 0.9f) / 0.95001f) +
+         1;
+}
 
 void MAIN__() {
   S = RunState{};
