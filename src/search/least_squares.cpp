@@ -137,7 +137,10 @@ void CMQ(Vec4& P, int NIT, int N, int IMP) {
       // A cosine pushed past ±1 by rounding is an exact fit (or opposition).
       if (ct > 1.0f) ct = 1.0f;
       if (ct < -1.0f) ct = -1.0f;
-      const float theta = std::acos(ct);
+      // A plane without shear has no predicted direction: its deviation is
+      // π/2 exactly as the misfit counts it.
+      const bool noShear = SP(1) == 0.0f && SP(2) == 0.0f && SP(3) == 0.0f;
+      const float theta = noShear ? BLOCK.PI / 2.0f : std::acos(ct);
       const float s = std::sqrt(1.0f - ct * ct);
       const float s1 = s < 0.0001f ? 0.0001f : s;
       RES(i) = s * theta / s1;
