@@ -110,13 +110,15 @@ class PositionSet {
   bool has(int p) const { return ((w_[p >> 6] >> (p & 63)) & 1u) != 0; }
   void add(int p) { w_[p >> 6] |= std::uint64_t{1} << (p & 63); }
   void remove(int p) { w_[p >> 6] &= ~(std::uint64_t{1} << (p & 63)); }
-  // First position after p in the set; 0 when there is none.
-  int firstAfter(int p) const {
+  // First position after p in the set, looking no further than the word of
+  // position 'upTo'; 0 when there is none.
+  int firstAfter(int p, int upTo = LAST) const {
     int k = (p + 1) >> 6;
-    if (k >= WORDS) return 0;
+    const int end = upTo >> 6;
+    if (k > end) return 0;
     std::uint64_t w = w_[k] & (~std::uint64_t{0} << ((p + 1) & 63));
     while (w == 0) {
-      if (++k == WORDS) return 0;
+      if (++k > end) return 0;
       w = w_[k];
     }
     return k * 64 + std::countr_zero(w);
@@ -124,6 +126,7 @@ class PositionSet {
 
  private:
   static constexpr int WORDS = DataReals::SIZE / 64 + 1;
+  static constexpr int LAST = WORDS * 64 - 1;
   std::uint64_t w_[WORDS] = {};
 };
 
@@ -145,7 +148,7 @@ class PositionSet {
 // group (any order). On return, order(1..count) are the group's positions in
 // the order the exchange sort ranks them.
 void rankEqualGroup(const std::int32_t* below, int nBelow, const std::int32_t* group, int count,
-                    int N, std::int32_t* order) {
+                    std::int32_t* order) {
   PositionSet L, E;
   std::int32_t from[DataReals::SIZE + 1];  // for an E: the position it started at
   for (int k = 0; k < nBelow; ++k) L.add(below[k]);
@@ -153,7 +156,10 @@ void rankEqualGroup(const std::int32_t* below, int nBelow, const std::int32_t* g
     E.add(group[k]);
     from[group[k]] = group[k];
   }
-  for (int i = 1; i < N; ++i) {
+  // While an L is left at or beyond i, pass i puts one at i: after the first
+  // nBelow passes none is left, and the passes after that only bring the
+  // first E beyond i to i, past no other E: the order is settled.
+  for (int i = 1; i <= nBelow; ++i) {
     if (L.has(i)) continue;
     if (E.has(i)) {
       const int j = L.firstAfter(i);
@@ -166,7 +172,7 @@ void rankEqualGroup(const std::int32_t* below, int nBelow, const std::int32_t* g
       continue;
     }
     const int jl = L.firstAfter(i);
-    const int je = E.firstAfter(i);
+    const int je = jl == 0 ? E.firstAfter(i) : E.firstAfter(i, jl);  // an E past jl is not wanted
     if (je == 0 || (jl != 0 && jl < je)) {
       if (jl == 0) continue;
       L.remove(jl);
@@ -223,7 +229,7 @@ bool sortByKeys(DataReals& VALUES, DataInts& PERM, int N) {
     if (hi - lo > 1) {
       std::int32_t group[CAP];
       for (int r = lo; r < hi; ++r) group[r - lo] = from[r];
-      rankEqualGroup(from, lo, group, hi - lo, N, from + lo);
+      rankEqualGroup(from, lo, group, hi - lo, from + lo);
     }
     lo = hi;
   }
