@@ -278,3 +278,26 @@ TEST_F(Cmq, FewDataGiveTheRootMeanSquareDeviation) {
 }
 
 }  // namespace
+
+namespace {
+
+// An isotropic tensor exerts no shear on any plane: every datum counts π/2,
+// as the misfit counts it, and nothing becomes "not a number".
+TEST_F(Cmq, PlaneWithoutShearCountsHalfPiAsTheMisfitDoes) {
+  CMQ_TENSOR = stubTensor;
+  for (int i = 1; i <= 3; ++i) STUB_T(i, i) = 1.0f;
+  // Normals along the coordinate axes, so that the shear is exactly zero.
+  const Vec3 normals[3] = {unit(0.0f, 0.0f, -1.0f), unit(1.0f, 0.0f, 0.0f), unit(0.0f, 1.0f, 0.0f)};
+  const Vec3 striae[3] = {unit(1.0f, 0.0f, 0.0f), unit(0.0f, 0.0f, 1.0f), unit(1.0f, 0.0f, 0.0f)};
+  for (int K = 1; K <= 5; ++K) setDatum(K, normals[K % 3], striae[K % 3]);
+  Vec4 P{{0.1f, 0.2f, 0.3f, 0.4f}};
+  const auto lines = run(P, 5, 1, 1);
+  float FQ = 0.0f;
+  for (int K = 1; K <= 5; ++K) FQ = FQ + (BLOCK.PI / 2.0f) * (BLOCK.PI / 2.0f);
+  const auto values = numbersAfter(lines, "FORME QUADRATIQUE ");
+  ASSERT_FALSE(values.empty());
+  // The record shows three digits: 5 × (π/2)² = 12.337 prints as 0.123E+02.
+  EXPECT_NEAR(values.front(), FQ, 0.05f);
+}
+
+}  // namespace
