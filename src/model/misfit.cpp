@@ -8,6 +8,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "model/misfit.hpp"
 #include "model/tensor.hpp"
@@ -29,23 +30,35 @@ void SOMME(float& FLOC, float& FTOT, float R, float PSI, float TETA, float PHI, 
   const int N = TIR.NDATA;
   const float PI = BLOCK.PI;
 
+  // s.tau and tau.tau, four data at a time, each lane doing the scalar
+  // operations in the same order. The last group may run past N within the
+  // capacity; what it computes there is not used.
+  using Lanes = float __attribute__((vector_size(16)));
+  static_assert(DataReals::SIZE % 4 == 0);
+  const auto lanes = [](const float& first) {
+    Lanes v;
+    std::memcpy(&v, &first, sizeof v);
+    return v;
+  };
+  float ST[DataReals::SIZE];
+  float TT[DataReals::SIZE];
+  const Lanes ZERO = {0.0f, 0.0f, 0.0f, 0.0f};
+  for (int i = 1; i <= N; i += 4) {
+    const Lanes n1 = lanes(NORMAL(i, 1)), n2 = lanes(NORMAL(i, 2)), n3 = lanes(NORMAL(i, 3));
+    Lanes t[4];
+    for (int j = 1; j <= 3; ++j) t[j] = ZERO + T(j, 1) * n1 + T(j, 2) * n2 + T(j, 3) * n3;
+    const Lanes SN = ZERO + t[1] * n1 + t[2] * n2 + t[3] * n3;
+    const Lanes tau1 = t[1] - SN * n1, tau2 = t[2] - SN * n2, tau3 = t[3] - SN * n3;
+    const Lanes st = ZERO + lanes(STRIE(i, 1)) * tau1 + lanes(STRIE(i, 2)) * tau2 +
+                     lanes(STRIE(i, 3)) * tau3;
+    const Lanes tt = ZERO + tau1 * tau1 + tau2 * tau2 + tau3 * tau3;
+    std::memcpy(&ST[i - 1], &st, sizeof st);
+    std::memcpy(&TT[i - 1], &tt, sizeof tt);
+  }
+
   for (int i = 1; i <= N; ++i) {
-    float t[4];
-    for (int j = 1; j <= 3; ++j) {
-      float sum = 0.0f;
-      for (int l = 1; l <= 3; ++l) sum = sum + T(j, l) * NORMAL(i, l);
-      t[j] = sum;
-    }
-    float SN = 0.0f;
-    for (int j = 1; j <= 3; ++j) SN = SN + t[j] * NORMAL(i, j);
-    float tau[4];
-    for (int j = 1; j <= 3; ++j) tau[j] = t[j] - SN * NORMAL(i, j);
-    float st = 0.0f;
-    float tt = 0.0f;
-    for (int j = 1; j <= 3; ++j) {
-      st = st + STRIE(i, j) * tau[j];
-      tt = tt + tau[j] * tau[j];
-    }
+    const float st = ST[i - 1];
+    const float tt = TT[i - 1];
     const float TAUN = std::sqrt(tt);
     float dev;
     if (TAUN == 0.0f) {

@@ -1,6 +1,7 @@
-// TRI against the exchange sort written out plainly: the same values, bit for
-// bit, at every rank and the same permutation, whatever mix of distinct,
-// equal, signed-zero, infinite or NaN values it is given.
+// The misfit's fast paths against the computations written out plainly, bit
+// for bit: TRI against the exchange sort, whatever mix of distinct, equal,
+// signed-zero, infinite or NaN values it is given; the deviations of SOMME
+// against the datum-by-datum formula.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "model/misfit.hpp"
+#include "shared/blocks.hpp"
 
 namespace {
 
@@ -105,6 +107,62 @@ TEST(TriEquivalence, OrderedReversedAndSpecialValues) {
       DataReals v{};
       for (int i = 1; i <= N; ++i) v(i) = c.value(i);
       EXPECT_EQ(compare(v, N), "") << c.name << ", N " << N;
+    }
+  }
+}
+
+// ECART of datum i, one datum at a time, from the tensor in MEC:
+// t = T.n, sn = t.n, tau = t - sn.n, q = s.tau / |tau|.
+float deviation(int i) {
+  float t[4];
+  for (int j = 1; j <= 3; ++j) {
+    float sum = 0.0f;
+    for (int l = 1; l <= 3; ++l) sum = sum + MEC.T(j, l) * TIR.NORMAL(i, l);
+    t[j] = sum;
+  }
+  float SN = 0.0f;
+  for (int j = 1; j <= 3; ++j) SN = SN + t[j] * TIR.NORMAL(i, j);
+  float st = 0.0f, tt = 0.0f;
+  for (int j = 1; j <= 3; ++j) {
+    const float tau = t[j] - SN * TIR.NORMAL(i, j);
+    st = st + TIR.STRIE(i, j) * tau;
+    tt = tt + tau * tau;
+  }
+  const float TAUN = std::sqrt(tt);
+  if (TAUN == 0.0f) return BLOCK.PI / 2.0f;
+  const float q = st / TAUN;
+  return q >= 1.0f ? 0.0f : (q <= -1.0f ? BLOCK.PI : std::acos(q));
+}
+
+TEST(MisfitEquivalence, DeviationsOfEveryDatumAsTheFormulaGivesThem) {
+  // Data counts that leave 0 to 3 data in the last group of four; the
+  // positions beyond N hold NaN, which must not reach the deviations.
+  std::mt19937 gen(1001);
+  std::normal_distribution<float> g(0.0f, 1.0f);
+  BLOCK.PI = 3.1415929f;
+  for (int N : {1, 2, 3, 4, 5, 30, 297, 298, 299, 300}) {
+    TIR = TirBlock{};
+    for (int i = 1; i <= 300; ++i) {
+      for (int j = 1; j <= 3; ++j) {
+        TIR.NORMAL(i, j) = i <= N ? g(gen) : std::numeric_limits<float>::quiet_NaN();
+        TIR.STRIE(i, j) = i <= N ? g(gen) : std::numeric_limits<float>::quiet_NaN();
+      }
+    }
+    // A horizontal plane: principal when the tensor has a vertical axis.
+    TIR.NORMAL(1, 1) = 0.0f, TIR.NORMAL(1, 2) = 0.0f, TIR.NORMAL(1, 3) = 1.0f;
+    TIR.NDATA = N;
+    IND.IND = N;
+    for (int trial = 0; trial < 5; ++trial) {
+      const float R = 0.2f * static_cast<float>(trial);
+      const float PSI = g(gen), TETA = 0.3f * static_cast<float>(trial), PHI = g(gen);
+      float FLOC = 0.0f, FTOT = 0.0f;
+      SOMME(FLOC, FTOT, R, PSI, TETA, PHI, 0, 0);
+      for (int i = 1; i <= N; ++i) {
+        const float expected = deviation(i);
+        ASSERT_EQ(std::memcmp(&expected, &TAB.ECART(i), sizeof(float)), 0)
+            << "N " << N << ", trial " << trial << ", datum " << i << ": " << expected << " vs "
+            << TAB.ECART(i);
+      }
     }
   }
 }
