@@ -156,7 +156,8 @@ TEST(MisfitEquivalence, DeviationsOfEveryDatumAsTheFormulaGivesThem) {
       const float R = 0.2f * static_cast<float>(trial);
       const float PSI = g(gen), TETA = 0.3f * static_cast<float>(trial), PHI = g(gen);
       float FLOC = 0.0f, FTOT = 0.0f;
-      SOMME(FLOC, FTOT, R, PSI, TETA, PHI, 0, 0);
+      SOMME(FLOC, FTOT, R, PSI, TETA, PHI, 0, 1);  // a ranking for the next call
+      SOMME(FLOC, FTOT, R, PSI, TETA, PHI, 0, 0);  // deviations in datum order
       for (int i = 1; i <= N; ++i) {
         const float expected = deviation(i);
         ASSERT_EQ(std::memcmp(&expected, &TAB.ECART(i), sizeof(float)), 0)
