@@ -1,12 +1,15 @@
 # Two commands for a fresh machine:
 #   make demo   builds quenor and runs it on the bundled example
 #   make test   builds quenor and every test, and runs the tests
+#   make test-sanitize   the same in build-asan, under AddressSanitizer and
+#               UndefinedBehaviorSanitizer
 #   make fuzz   builds the readers' fuzz targets (clang) and runs each one
 #               FUZZ_SECONDS seconds (60 by default)
 BUILD ?= build
+SANITIZE_BUILD ?= build-asan
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all configure build test demo clean fuzz bench
+.PHONY: all configure build test test-sanitize demo clean fuzz bench
 
 all: build
 
@@ -18,6 +21,15 @@ build: configure
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Any sanitizer report aborts the program that made it, which fails its test.
+test-sanitize:
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQUENOR_SANITIZE=ON > /dev/null
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	cd $(SANITIZE_BUILD) && \
+	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --output-on-failure -j $(JOBS)
 
 demo: configure
 	cmake --build $(BUILD) -j $(JOBS) --target quenor
@@ -47,7 +59,7 @@ fuzz:
 	cp examples/*.dat $(FUZZ_BUILD)/corpus/data_file/
 	cp examples/*.par $(FUZZ_BUILD)/corpus/parameters_file/
 	for t in $(FUZZ_TARGETS); do \
-	  mkdir -p $(FUZZ_BUILD)/corpus/$$t $(FUZZ_BUILD)/crashes/$$t; \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$t $(FUZZ_BUILD)/crashes/$$t fuzz/regressions/$$t; \
 	  echo "== fuzz_$$t: $(FUZZ_SECONDS) s"; \
 	  if ! $(FUZZ_BUILD)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
 	      -close_fd_mask=3 -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/crashes/$$t/ \
@@ -59,4 +71,4 @@ fuzz:
 	done
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD)
