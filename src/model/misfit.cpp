@@ -227,8 +227,8 @@ bool sortByKeys(DataReals& VALUES, DataInts& PERM, int N) {
     from[r] = static_cast<std::int32_t>(keys[r] & 0xFFFFFFFFu);
     sorted[r] = VALUES(from[r]);
   }
-  // Each group costs about N set operations; the exchange sort N(N-1)/2
-  // comparisons.
+  // Each group costs at most N passes of a few set operations; the exchange
+  // sort N(N-1)/2 comparisons.
   const int MAXGROUPS = N / 16;
   int groups = 0;
   for (int r = 1; r < N; ++r) {
