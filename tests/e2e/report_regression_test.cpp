@@ -88,3 +88,36 @@ INSTANTIATE_TEST_SUITE_P(Examples, WholeReport, ::testing::ValuesIn(kCases),
                          });
 
 }  // namespace
+
+namespace {
+
+// Replaces the variable part of the banner records that show the run's date
+// and time and the computer, so that the rest can be compared byte for byte.
+std::string maskBanner(const std::string& console) {
+  std::istringstream in(console);
+  std::string out, line;
+  while (std::getline(in, line)) {
+    if (line.rfind(" @ Running on: ", 0) == 0) line = " @ Running on: <date> at: <time>";
+    if (line.rfind(" @ On system: ", 0) == 0) line = " @ On system: <host>";
+    out += line + "\n";
+  }
+  return out;
+}
+
+// The whole console of a normal run: settings listing, banner, the three
+// dialogues and the closing box, as the user sees them.
+TEST(WholeConsole, MatchesTheReviewedTranscript) {
+  const std::string example = kSource + "/examples/normal";
+  const e2e::Run run = e2e::runQuenor(slurp(example + ".par"), slurp(example + ".dat"));
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const std::string console = maskBanner(run.console);
+  const std::string expectedPath = kSource + "/tests/e2e/expected/normal_console.txt";
+  const char* update = std::getenv("QUENOR_UPDATE_EXPECTED");
+  if (update != nullptr && std::string(update) == "1") {
+    std::ofstream(expectedPath, std::ios::binary) << console;
+    GTEST_SKIP() << "expected transcript written: " << expectedPath;
+  }
+  EXPECT_EQ(console, slurp(expectedPath));
+}
+
+}  // namespace
