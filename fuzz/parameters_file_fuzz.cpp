@@ -46,7 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::bindInput(3, data, size, "fuzz.par");
   fuzz::Report report;
   resetGenerator();
+  // A fresh run: a "/" in the run control leaves the values as they start.
+  EEETC.ISEL = 0;
+  EEETC.IECHO = 0;
   EEET.NLIST = 0;
+  TIRAZ.ISEED = 0;
+  TIRAZ.INDX = 0;
   TIR.NDATA = 30;
   for (int I = 1; I <= 80; ++I) MODI2.TITRE(I) = 'T';
   Vec4 X{};
