@@ -1,10 +1,12 @@
-# Two commands for a fresh machine:
+# The two commands for a fresh machine:
 #   make demo   builds quenor and runs it on the bundled example
 #   make test   builds quenor and every test, and runs the tests
-#   make test-sanitize   the same in build-asan, under AddressSanitizer and
-#               UndefinedBehaviorSanitizer
+# Further targets:
+#   make test-sanitize   the tests again in build-asan, under AddressSanitizer
+#               and UndefinedBehaviorSanitizer (CI runs it after make test)
 #   make fuzz   builds the readers' fuzz targets (clang) and runs each one
 #               FUZZ_SECONDS seconds (60 by default)
+#   make bench  times whole runs in-process (Google Benchmark)
 BUILD ?= build
 SANITIZE_BUILD ?= build-asan
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
