@@ -118,6 +118,24 @@ void drawFree(float& PSI, float& TETA, float& PHI, float& R) {
   RINDU(TIRAZ.ISEED, R, 1.0f);
 }
 
+// A new random draw for INDX 1, 2 or 3 (the draws of the first call and of
+// the later calls alike).
+void drawRandom(std::int32_t INDX, float& PSI, float& TETA, float& PHI, float& R) {
+  switch (INDX) {
+    case 1:
+      drawFree(PSI, TETA, PHI, R);
+      break;
+    case 2:
+      drawAboutSigma1(PSI, TETA, PHI, R);
+      break;
+    case 3:
+      drawAboutSigma3(PSI, TETA, PHI, R);
+      break;
+    default:
+      break;
+  }
+}
+
 void firstDraw(float& PSI, float& TETA, float& PHI, float& R) {
   const std::int32_t INDX = TIRAZ.INDX;
   if (INDX != 1) {
@@ -132,13 +150,9 @@ void firstDraw(float& PSI, float& TETA, float& PHI, float& R) {
 
   switch (INDX) {
     case 1:
-      drawFree(PSI, TETA, PHI, R);
-      break;
     case 2:
-      drawAboutSigma1(PSI, TETA, PHI, R);
-      break;
     case 3:
-      drawAboutSigma3(PSI, TETA, PHI, R);
+      drawRandom(INDX, PSI, TETA, PHI, R);
       break;
     case 4:
     case 5: {
@@ -164,13 +178,9 @@ void EULAZ(int KDRAW, float& PSI, float& TETA, float& PHI, float& R) {
   }
   switch (TIRAZ.INDX) {
     case 1:
-      drawFree(PSI, TETA, PHI, R);
-      break;
     case 2:
-      drawAboutSigma1(PSI, TETA, PHI, R);
-      break;
     case 3:
-      drawAboutSigma3(PSI, TETA, PHI, R);
+      drawRandom(TIRAZ.INDX, PSI, TETA, PHI, R);
       break;
     case 4:
       RINDU(TIRAZ.ISEED, R, 1.0f);
