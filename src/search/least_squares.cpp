@@ -7,6 +7,7 @@
 
 #include "model/tensor.hpp"
 #include "report/layout/io.hpp"
+#include "search/axis_slopes.hpp"
 #include "search/svd.hpp"
 #include "shared/blocks.hpp"
 
@@ -214,14 +215,10 @@ void CMQ(Vec4& P, int NIT, int N, int IMP) {
   const auto& A = MEC.A;
   const auto& DA = MECD.DA;
   for (int k = 1; k <= 3; ++k) {
-    const float x = A(k, 1);
-    const float y = A(k, 2);
-    const float z = A(k, 3);
-    const float h2 = x * x + y * y;
-    const float h = std::sqrt(h2);
+    const AxisSlopes a = axisSlopes(A, k);
     float ERRD = 0.0f;
     float ERRP = 0.0f;
-    if (h2 == 0.0f) {
+    if (a.h2 == 0.0f) {
       // A vertical axis has no azimuth (error 0); its plunge error is the
       // expected tilt, the two horizontal components together.
       Vec4 gx{};
@@ -232,16 +229,14 @@ void CMQ(Vec4& P, int NIT, int N, int IMP) {
       }
       ERRP = degrees(variance(gx, VS, WS) + variance(gy, VS, WS), SMIN);
     } else {
-      const float GA[4] = {0.0f, y / h2, -x / h2, 0.0f};
-      const float GP[4] = {0.0f, -x * z / h, -y * z / h, h};
       Vec4 g1{};
       Vec4 g2{};
       for (int p = 1; p <= 3; ++p) {
         float s1 = 0.0f;
         float s2 = 0.0f;
         for (int l = 1; l <= 3; ++l) {
-          s1 = s1 + GA[l] * DA(k, l, p);
-          s2 = s2 + GP[l] * DA(k, l, p);
+          s1 = s1 + a.GA[l] * DA(k, l, p);
+          s2 = s2 + a.GP[l] * DA(k, l, p);
         }
         g1(p) = s1;
         g2(p) = s2;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "search/axis_slopes.hpp"
 #include "shared/blocks.hpp"
 
 // Inverse of G by cofactors of its upper-left 3 × 3 block, R apart:
@@ -89,24 +90,21 @@ void RECHER(const Vec3& STRIA, const Vec3& SP, const Mat3x4& DSP, const Mat4& GI
   }
 
   for (int k = 1; k <= 3; ++k) {
-    const float x = A(k, 1);
-    const float y = A(k, 2);
-    const float z = A(k, 3);
-    const float h2 = x * x + y * y;
-    const float h = std::sqrt(h2);
+    const AxisSlopes a = axisSlopes(A, k);
     float dA[4];
     for (int l = 1; l <= 3; ++l) {
       float s = 0.0f;
       for (int p = 1; p <= 3; ++p) s = s + DA(k, l, p) * DX(p);
       dA[l] = s;
     }
-    if (h2 == 0.0f) {
+    if (a.h2 == 0.0f) {
       DDIRE(k) = 0.0f;
       DPEN(k) = -(180.0f * std::sqrt(dA[1] * dA[1] + dA[2] * dA[2])) / 3.14f;
     } else {
-      DDIRE(k) = 180.0f * (dA[1] * y / h2 + dA[2] * (-x / h2)) / 3.14f;
-      DPEN(k) = 180.0f * (dA[1] * (-x * z / h) + dA[2] * (-y * z / h) + dA[3] * h) / 3.14f;
-      if (z < 0.0f) DPEN(k) = -DPEN(k);
+      // The azimuth change rounds (dA1·y)/h², not dA1·(y/h²).
+      DDIRE(k) = 180.0f * (dA[1] * a.y / a.h2 + dA[2] * a.GA[2]) / 3.14f;
+      DPEN(k) = 180.0f * (dA[1] * a.GP[1] + dA[2] * a.GP[2] + dA[3] * a.GP[3]) / 3.14f;
+      if (a.z < 0.0f) DPEN(k) = -DPEN(k);
     }
     DSIG(k) = DX(4) * DSIGMA(k);
   }
