@@ -1,33 +1,15 @@
 #include "quenor_run.hpp"
 
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <chrono>
 #include <sstream>
-#include <stdexcept>
+
+#include "quenor_process.hpp"
 
 namespace e2e {
 
-namespace fs = std::filesystem;
-
 namespace {
-
-std::string slurp(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-fs::path freshDirectory() {
-  std::string pattern = (fs::temp_directory_path() / "quenor-e2e-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory");
-  return pattern;
-}
 
 // Reads the real that follows 'key' on a line; false when the key is absent.
 bool realAfter(const std::string& line, const std::string& key, double& value) {
@@ -40,19 +22,17 @@ bool realAfter(const std::string& line, const std::string& key, double& value) {
 }  // namespace
 
 Run runQuenor(const std::string& parameters, const std::string& data) {
-  const fs::path dir = freshDirectory();
-  faultgen::writeFile((dir / "run.par").string(), parameters);
-  faultgen::writeFile((dir / "run.dat").string(), data);
-  faultgen::writeFile((dir / "answers.txt").string(), "\nrun.par\nrun.dat\nreport.txt\n");
-  const std::string command = "cd '" + dir.string() + "' && '" QUENOR_BINARY
-                              "' < answers.txt > console.txt 2> errors.txt";
-  const int raw = std::system(command.c_str());
+  testrun::RunSetup setup;
+  setup.files = {{"run.par", parameters}, {"run.dat", data}};
+  setup.answers = "\nrun.par\nrun.dat\nreport.txt\n";
+  // A whole run takes seconds; the deadline only stops a run that hangs.
+  setup.deadline = std::chrono::seconds(600);
+  const testrun::RunResult result = testrun::runQuenor(setup);
   Run run;
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  run.report = slurp(dir / "report.txt");
-  run.console = slurp(dir / "console.txt");
-  run.errors = slurp(dir / "errors.txt");
-  fs::remove_all(dir);
+  run.status = result.status;
+  run.report = result.report;
+  run.console = result.console;
+  run.errors = result.errors;
   return run;
 }
 

@@ -18,8 +18,8 @@
 
 namespace {
 
-using robustness::RunResult;
-using robustness::RunSetup;
+using testrun::RunResult;
+using testrun::RunSetup;
 
 const std::string ANSWERS = "\nrun.par\nrun.dat\nreport.txt\n";
 const std::string FIN_LINE =
@@ -136,7 +136,7 @@ RunResult run(const Case& c) {
   RunSetup s;
   s.files = {{"run.par", c.par}, {"run.dat", c.dat}};
   s.answers = c.answers;
-  return robustness::runQuenor(s);
+  return testrun::runQuenor(s);
 }
 
 // A printed NaN or infinity (an "INF" field, not the word INFERIEURE).
@@ -452,7 +452,7 @@ TEST(Dialogue, UnreadableFileIsAskedAgain) {
              {"locked.dat", normalData()}};
   s.modes = {{"locked.dat", 0}};
   s.answers = "\nrun.par\nlocked.dat\n\nrun.dat\nreport.txt\n";
-  const RunResult r = robustness::runQuenor(s);
+  const RunResult r = testrun::runQuenor(s);
   ASSERT_FALSE(r.timedOut);
   ASSERT_EQ(r.signal, 0);
   EXPECT_EQ(r.status, 0) << r.errors;

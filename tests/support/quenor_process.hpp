@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-namespace robustness {
+namespace testrun {
 
 struct RunResult {
   bool timedOut = false;  // killed at the deadline
@@ -32,4 +32,4 @@ struct RunSetup {
 
 RunResult runQuenor(const RunSetup& setup);
 
-}  // namespace robustness
+}  // namespace testrun

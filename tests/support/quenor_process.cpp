@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <thread>
 
-namespace robustness {
+namespace testrun {
 
 namespace fs = std::filesystem;
 
@@ -31,7 +31,7 @@ void writeFile(const fs::path& p, const std::string& content) {
 }
 
 fs::path freshDirectory() {
-  std::string pattern = (fs::temp_directory_path() / "quenor-bad-XXXXXX").string();
+  std::string pattern = (fs::temp_directory_path() / "quenor-run-XXXXXX").string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory");
   return pattern;
 }
@@ -91,4 +91,4 @@ RunResult runQuenor(const RunSetup& setup) {
   return run;
 }
 
-}  // namespace robustness
+}  // namespace testrun
