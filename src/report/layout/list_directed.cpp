@@ -52,11 +52,19 @@ class ValueScanner {
     }
     for (;;) {
       while (col_ < len_ && blank(buf_[col_])) ++col_;
-      if (col_ < len_) break;
+      if (col_ < len_) {
+        // A comma after the record end that closed a value is that value's
+        // separator, not a null value.
+        if (!separatorOpen_ || buf_[col_] != ',') break;
+        separatorOpen_ = false;
+        ++col_;
+        continue;
+      }
       if (!readRecord(unit_, buf_, MAX_RECORD, len_)) return Kind::EndOfFile;
       col_ = 0;
       line_ = linesRead(unit_);
     }
+    separatorOpen_ = false;
     const char c = buf_[col_];
     if (c == '/') return Kind::Slash;
     if (c == ',') {
@@ -94,9 +102,15 @@ class ValueScanner {
 
  private:
   // Skips the separator after a value: blanks, and one comma with its blanks.
+  // When no comma follows on the record, a comma met before the next value
+  // still belongs to this separator.
   void afterValue() {
     while (col_ < len_ && blank(buf_[col_])) ++col_;
-    if (col_ < len_ && buf_[col_] == ',') ++col_;
+    if (col_ < len_ && buf_[col_] == ',') {
+      ++col_;
+    } else {
+      separatorOpen_ = true;
+    }
   }
 
   int unit_;
@@ -107,6 +121,7 @@ class ValueScanner {
   int tokLen_ = 0;
   int repeatLeft_ = 0;
   bool repeatNull_ = false;
+  bool separatorOpen_ = false;  // a value ended without its comma
   char buf_[MAX_RECORD];
 };
 

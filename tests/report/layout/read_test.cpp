@@ -110,6 +110,11 @@ TEST(ListDirectedRead, Values) {
       {"1 2/\n", Outcome::Done, 1, 2, -1},        // slash ends the statement
       {"\n   \n 7 , 8\t9\n", Outcome::Done, 7, 8, 9},  // blank records skipped
       {",4,5\n", Outcome::Done, -1, 4, 5},        // leading comma: null
+      // A record end and a comma make one separator; two commas a null.
+      {"1\n,2\n3\n", Outcome::Done, 1, 2, 3},
+      {"1 \n\n , 2 3\n", Outcome::Done, 1, 2, 3},
+      {"1,\n,3\n", Outcome::Done, 1, -1, 3},
+      {"1\n,,3\n", Outcome::Done, 1, -1, 3},
       {"3*6\n", Outcome::Done, 6, 6, 6},
       {"2* 3\n", Outcome::Done, -1, -1, 3},
       {"+1 -2 3\n", Outcome::Done, 1, -2, 3},
