@@ -69,6 +69,9 @@ TEST_F(Prompt, DefaultOrAnswer) {
       {"", "old.txt", BLANK},
       {"  data.txt", "old.txt", BLANK},
       {"\r", "old.txt", " ichar =  13 => use default value"},
+      // A name typed on a console that ends its lines with CR-LF: the carriage
+      // return belongs to the line end, not to the name (else no file opens).
+      {"data.txt\r", "data.txt", ""},
       {"data.txt  ", "data.txt", ""},
       {"/a b/c.txt", "/a b/c.txt", ""},
       {std::string(300, 'x'), std::string(NAME_LENGTH, 'x'), ""},

@@ -191,9 +191,9 @@ bool readRecord(int unit, char* buf, int cap, int& len) {
     c = std::getc(u.f);
   }
   // A file written with CR-LF line ends: the carriage return belongs to the
-  // line end, not to the record. Console answers keep it (a lone CR is an
-  // answer of its own there).
-  if (unit != STDIN_UNIT && last == '\r' && count <= cap) --len;
+  // line end, not to the record. On the console a lone CR is an answer of its
+  // own (it selects the default), so only a CR after other characters goes.
+  if (last == '\r' && count <= cap && (unit != STDIN_UNIT || count > 1)) --len;
   ++u.lines;
   return true;
 }
