@@ -8,46 +8,36 @@
 
 #include "data/fault_data.hpp"
 #include "fault_generator.hpp"
+#include "regimes.hpp"
 #include "report/layout/io.hpp"
 #include "shared/blocks.hpp"
 
 using namespace faultgen;
 
 TEST(DataReaderOnSyntheticData, SlipVectorsAreTheResolvedShear) {
-  struct Case {
-    const char* regime;
-    Tensor t;
-  };
-  const Case cases[] = {
-      {"normal", {{250, 82}, {340, 0}, 0.3}},
-      {"reverse", {{20, 15}, {200, 75}, 0.6}},
-      {"strike-slip", {{35, 6}, {125, 0}, 0.4}},
-      {"oblique", {{120, 30}, {300, 60}, 0.1}},
-      {"oblique high R", {{75, 50}, {200, 25}, 0.9}},
-  };
   const std::string path = "faultgen_reading.dat";
-  for (const Case& c : cases) {
+  for (const Regime& c : kRegimes) {
     Options o;
     o.count = 300;
     o.seed = 21;
     o.minDip = 5;
     o.maxDip = 90;  // vertical planes included
     const auto data = generate(c.t, o);
-    ASSERT_TRUE(writeFile(path, dataFile(c.regime, data)));
+    ASSERT_TRUE(writeFile(path, dataFile(c.name, data)));
 
     EEETC.ISEL = 1;
     EEETC.IECHO = 0;
     ASSERT_TRUE(layout::open(4, path, layout::Status::Old));
     GEOLOG();
     layout::close(4);
-    ASSERT_EQ(TIR.NDATA, 300) << c.regime;
+    ASSERT_EQ(TIR.NDATA, 300) << c.name;
 
     const Stress S = makeStress(c.t);
     for (int k = 1; k <= TIR.NDATA; ++k) {
       const FaultDatum& d = data[static_cast<std::size_t>(k - 1)];
       Vec3 n{TIR.NORMAL(k, 1), TIR.NORMAL(k, 2), TIR.NORMAL(k, 3)};
       Vec3 s{TIR.STRIE(k, 1), TIR.STRIE(k, 2), TIR.STRIE(k, 3)};
-      SCOPED_TRACE(std::string(c.regime) + ": " + dataRecord(d));
+      SCOPED_TRACE(std::string(c.name) + ": " + dataRecord(d));
       EXPECT_EQ(MODI1.NUM(k), d.number);
       // A vertical plane may take either horizontal normal; the shear the
       // slip is compared with is that of the normal the reader chose.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "fault_generator.hpp"
+#include "regimes.hpp"
 
 using namespace faultgen;
 
@@ -132,18 +133,7 @@ TEST(FaultRecordReading, WorkedPlanesReadAsTheFieldsMean) {
 }
 
 TEST(FaultGenerator, NoiseFreeRecordsGiveTheResolvedShearWithinRounding) {
-  struct Case {
-    const char* regime;
-    Tensor t;
-  };
-  const Case cases[] = {
-      {"normal", {{250, 82}, {340, 0}, 0.3}},
-      {"reverse", {{20, 15}, {200, 75}, 0.6}},
-      {"strike-slip", {{35, 6}, {125, 0}, 0.4}},
-      {"oblique", {{120, 30}, {300, 60}, 0.1}},
-      {"oblique high R", {{75, 50}, {200, 25}, 0.9}},  // sigma3 given off the perpendicular
-  };
-  for (const Case& c : cases) {
+  for (const Regime& c : kRegimes) {
     Options o;
     o.count = 300;
     o.seed = 11;
@@ -154,7 +144,7 @@ TEST(FaultGenerator, NoiseFreeRecordsGiveTheResolvedShearWithinRounding) {
     int azimuthRecords = 0;
     for (const FaultDatum& d : data) {
       Read r = readBack(d);
-      SCOPED_TRACE(std::string(c.regime) + " datum " + std::to_string(d.number) + ": " + dataRecord(d));
+      SCOPED_TRACE(std::string(c.name) + " datum " + std::to_string(d.number) + ": " + dataRecord(d));
       EXPECT_LT(angleDeg(r.normal, d.normal), 1e-4);
       EXPECT_NEAR(dot(d.slip, d.normal), 0.0, 1e-12);
       EXPECT_NEAR(dot(r.slip, r.normal), 0.0, 1e-9);
@@ -165,8 +155,8 @@ TEST(FaultGenerator, NoiseFreeRecordsGiveTheResolvedShearWithinRounding) {
       EXPECT_LT(angleDeg(d.slip, tau), 1e-4);
       azimuthRecords += d.azimuth != 0;
     }
-    EXPECT_GT(azimuthRecords, 30) << c.regime;
-    EXPECT_LT(azimuthRecords, 270) << c.regime;
+    EXPECT_GT(azimuthRecords, 30) << c.name;
+    EXPECT_LT(azimuthRecords, 270) << c.name;
   }
 }
 
