@@ -11,11 +11,15 @@ BUILD ?= build
 SANITIZE_BUILD ?= build-asan
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all configure build test test-sanitize demo clean fuzz bench
+.PHONY: all deps configure build test test-sanitize demo clean fuzz bench
 
 all: build
 
-configure:
+# Debian packages the build and the tests need (installed when missing).
+deps:
+	./scripts/install-deps.sh
+
+configure: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release > /dev/null
 
 build: configure
