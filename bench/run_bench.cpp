@@ -19,7 +19,7 @@
 #include <string>
 
 #include "model/misfit.hpp"
-#include "report/layout/io.hpp"
+#include "layout/io.hpp"
 #include "run/driver.hpp"
 
 namespace {

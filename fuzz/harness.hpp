@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "report/layout/io.hpp"
+#include "layout/io.hpp"
 
 namespace fuzz {
 

@@ -2,8 +2,8 @@
 // then a pause for Return.
 #include "console/console.hpp"
 #include "console/platform.hpp"
-#include "report/layout/io.hpp"
-#include "shared/blocks.hpp"
+#include "layout/io.hpp"
+#include "shared/run_context.hpp"
 
 namespace {
 
@@ -38,41 +38,42 @@ static_assert(widths(CREDIT_LABEL, 6, 14) && widths(CONTACT, 7, 39));
 
 }  // namespace
 
-void quenorhead(std::string_view PROGNAME, std::string_view VERSION, std::string_view DATE) {
+void quenorhead(RunContext& run, std::string_view PROGNAME, std::string_view VERSION, std::string_view DATE) {
   Text<25> host;
   Text<8> time;
   Text<10> date;
-  hostname(host);
-  c8time(time);
-  c10date(date);
+  const HostQueries QUERIES = run.host != nullptr ? *run.host : nativeQueries();
+  hostname(QUERIES, host);
+  c8time(QUERIES, time);
+  c10date(QUERIES, date);
   const std::string_view program = significant(PROGNAME);
 
-  const int u = IOCOM.iuout;
-  layout::write(u, BANNER, "@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@");
-  layout::write(u, BANNER, "@");
-  layout::write(u, BANNER, "@       MAIN PROGRAM:", program);
-  layout::write(u, BANNER, "@            Version:", VERSION);
-  layout::write(u, BANNER, "@               Date:", DATE);
-  layout::write(u, BANNER, "@");
-  layout::write(u, BANNER, "@------------------------------------------");
-  layout::write(u, BANNER, "@ Running on:", date, "at:", time);
-  layout::write(u, BANNER, "@ On system:", significant(host.view()));
-  layout::write(u, BANNER, "@------------------------------------------");
-  for (int k = 0; k < 6; ++k) layout::write(u, BANNER, CREDIT_LABEL[k], CREDIT_NAME[k]);
-  for (int k = 0; k < 7; ++k) layout::write(u, BANNER, CONTACT[k]);
-  layout::write(u, BANNER, "@------------------------------------------");
-  layout::write(u, BANNER, "@         HIT RETURN TO CONTINUE");
-  layout::write(u, BANNER, "@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@");
+  const int u = run.IOCOM.iuout;
+  layout::write(run.io, u, BANNER, "@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@");
+  layout::write(run.io, u, BANNER, "@");
+  layout::write(run.io, u, BANNER, "@       MAIN PROGRAM:", program);
+  layout::write(run.io, u, BANNER, "@            Version:", VERSION);
+  layout::write(run.io, u, BANNER, "@               Date:", DATE);
+  layout::write(run.io, u, BANNER, "@");
+  layout::write(run.io, u, BANNER, "@------------------------------------------");
+  layout::write(run.io, u, BANNER, "@ Running on:", date, "at:", time);
+  layout::write(run.io, u, BANNER, "@ On system:", significant(host.view()));
+  layout::write(run.io, u, BANNER, "@------------------------------------------");
+  for (int k = 0; k < 6; ++k) layout::write(run.io, u, BANNER, CREDIT_LABEL[k], CREDIT_NAME[k]);
+  for (int k = 0; k < 7; ++k) layout::write(run.io, u, BANNER, CONTACT[k]);
+  layout::write(run.io, u, BANNER, "@------------------------------------------");
+  layout::write(run.io, u, BANNER, "@         HIT RETURN TO CONTINUE");
+  layout::write(run.io, u, BANNER, "@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@");
 
   Text<10> answer;
-  layout::read(IOCOM.iuin, "(a)", answer);
+  layout::read(run.io, run.IOCOM.iuin, "(a)", answer);
 }
 
 // hh:mm:ss from the digits hhmmss, layout (2(a2,':'),a2).
-void c8time(Text<8>& TIME) {
+void c8time(const HostQueries& QUERIES, Text<8>& TIME) {
   char digits[6] = {'?', '?', '?', '?', '?', '?'};
   ClockReading now{};
-  if (consolePlatform().localTime(now)) {
+  if (QUERIES.localTime(now)) {
     const int v[3] = {now.hour, now.minute, now.second};
     for (int k = 0; k < 3; ++k) {
       digits[2 * k] = static_cast<char>('0' + v[k] / 10 % 10);
@@ -83,10 +84,10 @@ void c8time(Text<8>& TIME) {
 }
 
 // yyyy-mm-dd from the digits yyyymmdd, layout (a4,2('-',a2)).
-void c10date(Text<10>& DATE) {
+void c10date(const HostQueries& QUERIES, Text<10>& DATE) {
   char digits[8] = {'?', '?', '?', '?', '?', '?', '?', '?'};
   ClockReading now{};
-  if (consolePlatform().localTime(now)) {
+  if (QUERIES.localTime(now)) {
     const int v[4] = {now.year / 100, now.year % 100, now.month, now.day};
     for (int k = 0; k < 4; ++k) {
       digits[2 * k] = static_cast<char>('0' + v[k] / 10 % 10);

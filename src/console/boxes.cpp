@@ -1,8 +1,8 @@
 // Frames, error boxes and warning boxes around a routine's console lines.
 #include "console/console.hpp"
 #include "console/join.hpp"
-#include "report/layout/io.hpp"
-#include "shared/blocks.hpp"
+#include "layout/io.hpp"
+#include "shared/run_context.hpp"
 
 namespace {
 
@@ -19,57 +19,57 @@ Text<35> subroutineLine(std::string_view NAME) {
 
 // The pause of a box tail: prompt, then one line from iuerrin. A failed read
 // asks again; an exhausted console input ends the pause.
-void pause() {
-  if (!IOCOM.lpause) return;
+void pause(RunContext& run) {
+  if (!run.IOCOM.lpause) return;
   for (;;) {
-    layout::write(IOCOM.iuerrout, "(5(x,a))",
-                  IOCOM.lcmd ? "===> HIT RETURN TO RESUME COMMANDS" : "===> HIT RETURN TO CONTINUE");
+    layout::write(run.io, run.IOCOM.iuerrout, "(5(x,a))",
+                  run.IOCOM.lcmd ? "===> HIT RETURN TO RESUME COMMANDS" : "===> HIT RETURN TO CONTINUE");
     Text<1> answer;
-    if (layout::tryRead(IOCOM.iuerrin, "(a)", answer) != layout::Outcome::Error) return;
+    if (layout::tryRead(run.io, run.IOCOM.iuerrin, "(a)", answer) != layout::Outcome::Error) return;
   }
 }
 
 }  // namespace
 
 // " " + 43 "@" / " @ subroutine " + name / " @" + 42 "="
-void submenuhead(std::string_view NAME) {
-  layout::write(IOCOM.iuout, "(5(x,a))", AT43);
-  layout::write(IOCOM.iuout, "(5(x,a))", "@ subroutine", NAME);
-  layout::write(IOCOM.iuout, "(5(x,a))", "@==========================================");
+void submenuhead(RunContext& run, std::string_view NAME) {
+  layout::write(run.io, run.IOCOM.iuout, "(5(x,a))", AT43);
+  layout::write(run.io, run.IOCOM.iuout, "(5(x,a))", "@ subroutine", NAME);
+  layout::write(run.io, run.IOCOM.iuout, "(5(x,a))", "@==========================================");
 }
 
-void menutail() { layout::write(IOCOM.iuout, "(5(x,a))", AT43); }
+void menutail(RunContext& run) { layout::write(run.io, run.IOCOM.iuout, "(5(x,a))", AT43); }
 
 // Nine records: two borders, blank line, subroutine line, blank line,
 // "ERROR", blank line, two borders; inside lines are 44 characters.
-void errorhead(std::string_view NAME) {
-  const int u = IOCOM.iuerrout;
-  layout::write(u, "(x,'***',37('*'),'***')");
-  layout::write(u, "(x,'***',37('*'),'***')");
-  layout::write(u, "(x,'***',x,a35,x,'***')", " ");
-  layout::write(u, "(x,'***',x,a35,x,'***')", subroutineLine(NAME));
-  layout::write(u, "(x,'***',x,a35,x,'***')", " ");
-  layout::write(u, "(x,'***',x,a35,x,'***')", "               ERROR               ");
-  layout::write(u, "(x,'***',x,a35,x,'***')", " ");
-  layout::write(u, "(x,'***',37('*'),'***')");
-  layout::write(u, "(x,'***',37('*'),'***')");
+void errorhead(RunContext& run, std::string_view NAME) {
+  const int u = run.IOCOM.iuerrout;
+  layout::write(run.io, u, "(x,'***',37('*'),'***')");
+  layout::write(run.io, u, "(x,'***',37('*'),'***')");
+  layout::write(run.io, u, "(x,'***',x,a35,x,'***')", " ");
+  layout::write(run.io, u, "(x,'***',x,a35,x,'***')", subroutineLine(NAME));
+  layout::write(run.io, u, "(x,'***',x,a35,x,'***')", " ");
+  layout::write(run.io, u, "(x,'***',x,a35,x,'***')", "               ERROR               ");
+  layout::write(run.io, u, "(x,'***',x,a35,x,'***')", " ");
+  layout::write(run.io, u, "(x,'***',37('*'),'***')");
+  layout::write(run.io, u, "(x,'***',37('*'),'***')");
 }
 
-void errortail00() {
-  pause();
-  layout::write(IOCOM.iuerrout, "(5(x,a))", STAR43);
+void errortail00(RunContext& run) {
+  pause(run);
+  layout::write(run.io, run.IOCOM.iuerrout, "(5(x,a))", STAR43);
 }
 
 // Four records: border, subroutine line, "WARNING", border.
-void warninghead(std::string_view NAME) {
-  const int u = IOCOM.iuerrout;
-  layout::write(u, "(x,'///',37('/'),'///')");
-  layout::write(u, "(x,'///',x,a35,x,'///')", subroutineLine(NAME));
-  layout::write(u, "(x,'///',x,a35,x,'///')", "              WARNING              ");
-  layout::write(u, "(x,'///',37('/'),'///')");
+void warninghead(RunContext& run, std::string_view NAME) {
+  const int u = run.IOCOM.iuerrout;
+  layout::write(run.io, u, "(x,'///',37('/'),'///')");
+  layout::write(run.io, u, "(x,'///',x,a35,x,'///')", subroutineLine(NAME));
+  layout::write(run.io, u, "(x,'///',x,a35,x,'///')", "              WARNING              ");
+  layout::write(run.io, u, "(x,'///',37('/'),'///')");
 }
 
-void warningtail00() {
-  pause();
-  layout::write(IOCOM.iuerrout, "(5(x,a))", SLASH43);
+void warningtail00(RunContext& run) {
+  pause(run);
+  layout::write(run.io, run.IOCOM.iuerrout, "(5(x,a))", SLASH43);
 }

@@ -1,11 +1,14 @@
 #pragma once
 // Console support: the settings of the console units, framed message boxes,
 // the file-opening dialogue and the run banner. Every routine reads the units
-// and switches of IOCOM, set once by initsio.
+// and switches of the run's IOCOM, set once by initsio.
 #include <cstdint>
 #include <string_view>
 
 #include "shared/text.hpp"
+
+struct RunContext;
+struct HostQueries;
 
 // Length of a file name: the name variable and the console answer.
 inline constexpr int NAME_LENGTH = 255;
@@ -14,18 +17,18 @@ using FileName = Text<NAME_LENGTH>;
 // Settings ----------------------------------------------------------------
 // IOCOM to its defaults (units 5/6, pause on, output levels T T F) and the
 // settings listing in an "initsio" frame on iuout.
-void initsio();
+void initsio(RunContext& run);
 
 // Message boxes -------------------------------------------------------------
 // Frame "@" on iuout, around the progress lines of the routine NAME.
-void submenuhead(std::string_view NAME);
-void menutail();
+void submenuhead(RunContext& run, std::string_view NAME);
+void menutail(RunContext& run);
 // Error box "*" and warning box "/" on iuerrout; their tails pause on
 // iuerrin while lpause is set (an exhausted console input ends the pause).
-void errorhead(std::string_view NAME);
-void errortail00();
-void warninghead(std::string_view NAME);
-void warningtail00();
+void errorhead(RunContext& run, std::string_view NAME);
+void errortail00(RunContext& run);
+void warninghead(RunContext& run, std::string_view NAME);
+void warningtail00(RunContext& run);
 
 // File-opening dialogue -----------------------------------------------------
 // Significant part of TEXT: columns IFIRST..ILAST (1-based, inclusive) without
@@ -41,7 +44,7 @@ std::string_view shownName(const FileName& NAME);
 // Console prompt for a character value with a default (Return keeps it).
 // CVALUE and CDEFAULT may be the same text. An exhausted console input ends
 // the run.
-void inchardef(FileName& CVALUE, std::string_view CPROMPT, std::string_view CDEFAULT);
+void inchardef(RunContext& run, FileName& CVALUE, std::string_view CPROMPT, std::string_view CDEFAULT);
 
 // Connects a file to IUNIT after the dialogue "OPENING <label> FILE".
 // FSTATUS "old": the file must exist; "unknown": created or emptied (never a
@@ -50,15 +53,15 @@ void inchardef(FileName& CVALUE, std::string_view CPROMPT, std::string_view CDEF
 // in a warning box and the dialogue starts again; MODE 1: FNAME is opened and
 // a failure ends the run with failure status; other modes: FNAME is opened and
 // retried a bounded number of times.
-void opef2(FileName& FNAME, std::string_view FLABEL, std::int32_t IUNIT, std::string_view FSTATUS,
+void opef2(RunContext& run, FileName& FNAME, std::string_view FLABEL, std::int32_t IUNIT, std::string_view FSTATUS,
            std::int32_t MODE);
 
 // Run banner ---------------------------------------------------------------
 // Banner on iuout (program, version, release date, run date and time, host,
 // authorship block), then one line read from iuin (end of input ends the run).
-void quenorhead(std::string_view PROGNAME, std::string_view VERSION, std::string_view DATE);
+void quenorhead(RunContext& run, std::string_view PROGNAME, std::string_view VERSION, std::string_view DATE);
 // The computer description "<system>-<processor>-<clock>", cut or padded.
-void hostname(Text<25>& HOST);
+void hostname(const HostQueries& QUERIES, Text<25>& HOST);
 // Local time of day "hh:mm:ss" and date "yyyy-mm-dd".
-void c8time(Text<8>& TIME);
-void c10date(Text<10>& DATE);
+void c8time(const HostQueries& QUERIES, Text<8>& TIME);
+void c10date(const HostQueries& QUERIES, Text<10>& DATE);

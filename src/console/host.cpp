@@ -2,7 +2,7 @@
 #include "console/console.hpp"
 #include "console/join.hpp"
 #include "console/platform.hpp"
-#include "report/layout/io.hpp"
+#include "layout/io.hpp"
 
 std::string_view processorName(std::int32_t CODE) {
   switch (CODE) {
@@ -30,8 +30,7 @@ std::string_view processorName(std::int32_t CODE) {
 // Processor (8): its name, else "CPU?".
 // Clock (6): below 10^9 Hz, INT(hz/10^6) in (i4) + "MHz"; from 10^9 Hz on,
 // hz/10^9 in (f4.1) + "GHz" (single precision); "?MHz" when unknown.
-void hostname(Text<25>& HOST) {
-  const HostQueries& q = consolePlatform();
+void hostname(const HostQueries& q, Text<25>& HOST) {
 
   Text<9> system;
   Text<5> name;

@@ -1,8 +1,8 @@
 #pragma once
 // The platform queries behind the banner: host description and local clock.
 // Each query answers false when the platform cannot tell; the banner then
-// shows the failure text of its field. Tests replace them through
-// consolePlatform().
+// shows the failure text of its field. A run uses nativeQueries() unless its
+// context names others (tests).
 #include <cstdint>
 
 #include "shared/text.hpp"
@@ -26,8 +26,6 @@ struct HostQueries {
 // The queries of this machine (kernel name and release, architecture,
 // reported CPU frequency, local clock).
 HostQueries nativeQueries();
-// The queries in use; nativeQueries() until changed.
-HostQueries& consolePlatform();
 
 // Processor name for a processor type code of the classic desktop table:
 // 0 "M68000" ... 273 "PPC7455", 'i586' "i86"; any other code "CPU????".

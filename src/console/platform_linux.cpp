@@ -119,8 +119,3 @@ bool cpufreqHertz(std::string_view KHZ, std::int64_t& HERTZ) {
 HostQueries nativeQueries() {
   return {linuxSystem, linuxProcessor, linuxClock, linuxLocalTime};
 }
-
-HostQueries& consolePlatform() {
-  static HostQueries queries = nativeQueries();
-  return queries;
-}

@@ -4,6 +4,8 @@
 
 #include "shared/text.hpp"
 
+struct RunContext;
+
 struct DataRecord {
   std::int32_t DIR = 0;    // strike, degrees (either end); above 400 ends the data
   std::int32_t PEND = 0;   // dip, degrees
@@ -18,6 +20,6 @@ struct DataRecord {
 
 // Reads the next record of the data file (unit 4); end of file or a field that
 // is not a number ends the run.
-void readDataRecord(DataRecord& REC);
+void readDataRecord(RunContext& run, DataRecord& REC);
 // Echoes a kept record into the report (unit 8), number and label moved left.
-void echoDataRecord(const DataRecord& REC);
+void echoDataRecord(RunContext& run, const DataRecord& REC);

@@ -1,4 +1,5 @@
 #include "data/datum_vectors.hpp"
+#include "shared/constants.hpp"
 
 #include <cmath>
 #include <cstdint>
@@ -6,7 +7,7 @@
 namespace {
 
 // Whole degrees to radians, after the integer arithmetic.
-float rad(std::int32_t DEG) { return static_cast<float>(DEG) * DEGRAD_DATA; }
+float rad(std::int32_t DEG) { return static_cast<float>(DEG) * angles::DEGRAD; }
 
 // Downward unit normal of a plane whose normal leans toward azimuth A and
 // whose dip is PEND: with T2 = (450 - A) rem 360 and T4 = 90 - PEND,

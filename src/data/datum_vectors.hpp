@@ -4,7 +4,4 @@
 #include "data/data_record.hpp"
 #include "shared/vectors.hpp"
 
-// Radians per degree for the data angles.
-inline constexpr float DEGRAD_DATA = 0.017453294f;
-
 void convertDatum(const DataRecord& REC, Vec3& NORMAL, Vec3& STRIE);

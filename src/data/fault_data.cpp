@@ -6,55 +6,81 @@
 #include "data/data_record.hpp"
 #include "data/datum_vectors.hpp"
 #include "data/selection_rule.hpp"
-#include "report/layout/io.hpp"
-#include "report/layout/unit_table.hpp"
-#include "shared/blocks.hpp"
+#include "layout/io.hpp"
+#include "shared/run_context.hpp"
 
 namespace {
-// Room for kept data in TIR and MODI1.
+// Room for kept data in TIR and run.MODI1.
 constexpr int MAXDATA = 300;
+
+// The kept datum as the run's result holds it.
+DatumResult keptDatum(const DataRecord& REC, int line, const Vec3& NORMAL, const Vec3& STRIE) {
+  DatumResult d;
+  d.number = REC.NUM;
+  d.label = std::string(REC.CODE.c, 3);
+  while (!d.label.empty() && d.label.back() == ' ') d.label.pop_back();
+  d.line = line;
+  d.strike = REC.DIR;
+  d.dip = REC.PEND;
+  d.dipQuadrant = REC.QPEND.c[0];
+  d.pitch = REC.PITCH;
+  d.pitchQuadrant = REC.QPITCH.c[0];
+  d.striationAzimuth = REC.AZST;
+  d.sense = REC.SENS.c[0];
+  for (int J = 1; J <= 3; ++J) {
+    d.normal[J - 1] = NORMAL(J);
+    d.slip[J - 1] = STRIE(J);
+  }
+  return d;
+}
+
 }  // namespace
 
 // Title, then data records up to the first whose strike field is above 400.
 // A datum is kept unless CONTRO leaves it out (ISEL not 1); kept data fill the
 // slots K = 1, 2, ... in file order and NDATA = K - 1 at the end record.
-void GEOLOG() {
-  layout::Item TITLE = layout::characters(MODI2.TITRE.c, 80, 1);
-  layout::read(4, "(80A1)", TITLE);
-  if (EEETC.IECHO != 0) {
-    layout::listWrite(8, " Resultats du traitement par le programme QUENOR");
-    layout::listWrite(8);
-    layout::write(8, "(1X,80A1)", layout::characters(MODI2.TITRE.c, 80, 1));
+void GEOLOG(RunContext& run) {
+  layout::Item TITLE = layout::characters(run.MODI2.TITRE.c, 80, 1);
+  layout::read(run.io, 4, "(80A1)", TITLE);
+  std::string title(run.MODI2.TITRE.c, 80);
+  while (!title.empty() && title.back() == ' ') title.pop_back();
+  run.result.inputs.title = title;
+  if (run.EEETC.IECHO != 0) {
+    layout::listWrite(run.io, 8, " Resultats du traitement par le programme QUENOR");
+    layout::listWrite(run.io, 8);
+    layout::write(run.io, 8, "(1X,80A1)", layout::characters(run.MODI2.TITRE.c, 80, 1));
   }
 
   std::int32_t K = 1;
   DataRecord REC;
   for (;;) {
-    readDataRecord(REC);
+    readDataRecord(run, REC);
     if (REC.DIR > 400) {
-      TIR.NDATA = K - 1;
+      run.TIR.NDATA = K - 1;
       return;
     }
-    if (EEETC.ISEL != 1) {
+    run.result.dataRead = run.result.dataRead + 1;
+    if (run.EEETC.ISEL != 1) {
       std::int32_t FLAG = 0;
-      CONTRO(REC.NUM, FLAG);
+      CONTRO(run, REC.NUM, FLAG);
       if (FLAG == 1) continue;
     }
     if (K > MAXDATA) {
-      layout::endRun("quenor: input error in " + std::string(layout::unitName(4)) + ", line " +
-                     std::to_string(layout::linesRead(4)) + ": datum number " +
+      run.io.endRun("quenor: input error in " + std::string(run.io.unitName(4)) + ", line " +
+                     std::to_string(run.io.linesRead(4)) + ": datum number " +
                      std::to_string(REC.NUM) + " would be kept datum " + std::to_string(K) +
                      ", beyond the limit of " + std::to_string(MAXDATA) + " kept data");
     }
-    if (EEETC.IECHO != 0) echoDataRecord(REC);
-    MODI1.NUM(K) = REC.NUM;
+    if (run.EEETC.IECHO != 0) echoDataRecord(run, REC);
+    run.MODI1.NUM(K) = REC.NUM;
     Vec3 NORMAL{};
     Vec3 STRIE{};
     convertDatum(REC, NORMAL, STRIE);
     for (int J = 1; J <= 3; ++J) {
-      TIR.NORMAL(K, J) = NORMAL(J);
-      TIR.STRIE(K, J) = STRIE(J);
+      run.TIR.NORMAL(K, J) = NORMAL(J);
+      run.TIR.STRIE(K, J) = STRIE(J);
     }
+    run.result.data.push_back(keptDatum(REC, run.io.linesRead(4), NORMAL, STRIE));
     K = K + 1;
   }
 }

@@ -7,16 +7,30 @@
 //           R <- R/(R - 1)
 #include <cmath>
 
-#include "model/tensor.hpp"
+#include "model/axes.hpp"
 #include "model/unit_range.hpp"
-#include "shared/blocks.hpp"
+#include "shared/run_context.hpp"
 
 namespace {
-constexpr float PI = 3.1415929f;
-constexpr float TWO_PI = 6.283186f;
+constexpr float PI = angles::PI;
+constexpr float TWO_PI = angles::TWO_PI;
 }  // namespace
 
-void RECTIF(float& PSI, float& TETA, float& PHI, float& R) {
+bool anglesFromAxes(float e1x, float e1y, float e3x, float e3y, float e3z, float D0, float& PSI,
+                    float& TETA, float& PHI) {
+  const float d = std::sqrt(e3y * e3y + e3x * e3x);
+  if (!(d > D0)) return false;
+  const float f2 = e3y / d;
+  const float f3 = -e3x / d;
+  PHI = PI - model::acosUnit(e1x * f2 + e1y * f3);
+  TETA = model::acosUnit(-e3z);
+  PSI = model::asinUnit(f3);
+  if (f2 < 0.0f) PSI = PI - PSI;
+  if (PSI < 0.0f) PSI = PSI + TWO_PI;
+  return true;
+}
+
+void RECTIF(RunContext& run, float& PSI, float& TETA, float& PHI, float& R) {
   if (R >= 0.0f && R <= 1.0f) return;
 
   if (R > 1.0f) {
@@ -27,7 +41,7 @@ void RECTIF(float& PSI, float& TETA, float& PHI, float& R) {
   }
   if (!(R < 0.0f)) return;  // not a number: nothing to relabel
 
-  auto& A = MEC.A;
+  auto& A = run.MEC.A;
   for (int k = 1; k <= 3; ++k) {
     if (A(k, 3) > 0.0f) {
       A(k, 1) = -A(k, 1);
@@ -35,16 +49,7 @@ void RECTIF(float& PSI, float& TETA, float& PHI, float& R) {
       A(k, 3) = -A(k, 3);
     }
   }
-  const float d = std::sqrt(A(2, 2) * A(2, 2) + A(2, 1) * A(2, 1));
-  if (d > 0.0001f) {
-    const float f2 = A(2, 2) / d;
-    const float f3 = -A(2, 1) / d;
-    PHI = PI - model::acosUnit(A(1, 2) * f3 + A(1, 1) * f2);
-    TETA = model::acosUnit(-A(2, 3));
-    PSI = model::asinUnit(f3);
-    if (f2 < 0.0f) PSI = PI - PSI;
-    if (PSI < 0.0f) PSI = PSI + TWO_PI;
-  } else {
+  if (!anglesFromAxes(A(1, 1), A(1, 2), A(2, 1), A(2, 2), A(2, 3), 0.0001f, PSI, TETA, PHI)) {
     // The SIGMA(2) axis is vertical: the new SIGMA(3) axis is vertical, and
     // (cos PSI, sin PSI, 0) is the SIGMA(1) axis up to its sign.
     PHI = 0.0f;

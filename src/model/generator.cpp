@@ -20,13 +20,12 @@ constexpr float f1 = 0x1p-12f;
 constexpr float f2 = 0x1p-24f;
 constexpr float f3 = 0x1p-36f;
 
-std::int32_t i1 = 3823;
-std::int32_t i2 = 4006;
-std::int32_t i3 = 2903;
-
 }  // namespace
 
-void RANDUN(float& U) {
+void RANDUN(RandomBlock& G, float& U) {
+  std::int32_t& i1 = G.i1;
+  std::int32_t& i2 = G.i2;
+  std::int32_t& i3 = G.i3;
   const std::int32_t T0 = i3 * j3;
   const std::int32_t C1 = T0 / m12;
   const std::int32_t T2 = i2 * j3 + i3 * j2 + C1;
@@ -40,20 +39,8 @@ void RANDUN(float& U) {
 }
 
 // V = U * RANGE, U the next value of RANDUN.
-void RINDU(int /*IGNORED*/, float& V, float RANGE) {
+void RINDU(RandomBlock& G, float& V, float RANGE) {
   float U;
-  RANDUN(U);
+  RANDUN(G, U);
   V = U * RANGE;
-}
-
-void resetGenerator() {
-  i1 = 3823;
-  i2 = 4006;
-  i3 = 2903;
-}
-
-void generatorDigits(int& I1, int& I2, int& I3) {
-  I1 = i1;
-  I2 = i2;
-  I3 = i3;
 }

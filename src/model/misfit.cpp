@@ -12,23 +12,22 @@
 
 #include "model/misfit.hpp"
 #include "model/tensor.hpp"
-#include "shared/blocks.hpp"
+#include "shared/run_context.hpp"
 
 // Deviation of every datum from the shear direction predicted by the tensor
 // (R, PSI, TETA, PHI); IRANK = 1 ranks them afresh, any other value sums the
-// deviations of the data ranked best at the last ranked call. IPRINT is
-// accepted for the callers' sake; nothing is printed.
-void SOMME(float& FLOC, float& FTOT, float R, float PSI, float TETA, float PHI, int /*IPRINT*/,
+// deviations of the data ranked best at the last ranked call.
+void SOMME(RunContext& run, float& FLOC, float& FTOT, float R, float PSI, float TETA, float PHI,
            int IRANK) {
-  ++SOMME_CALLS;
-  CHANG(R, PSI, TETA, PHI);
-  const auto& T = MEC.T;
-  const auto& STRIE = TIR.STRIE;
-  const auto& NORMAL = TIR.NORMAL;
-  auto& ECART = TAB.ECART;
-  auto& IORD = TAB.IORD;
-  const int N = TIR.NDATA;
-  const float PI = BLOCK.PI;
+  ++run.misfitCalls;
+  CHANG(run, R, PSI, TETA, PHI);
+  const auto& T = run.MEC.T;
+  const auto& STRIE = run.TIR.STRIE;
+  const auto& NORMAL = run.TIR.NORMAL;
+  auto& ECART = run.TAB.ECART;
+  auto& IORD = run.TAB.IORD;
+  const int N = run.TIR.NDATA;
+  const float PI = run.BLOCK.PI;
 
   // s.tau and tau.tau, four data at a time, each lane doing the scalar
   // operations in the same order. The last group may run past N within the
@@ -79,7 +78,7 @@ void SOMME(float& FLOC, float& FTOT, float R, float PSI, float TETA, float PHI, 
 
   if (IRANK == 1) TRI(ECART, IORD, N);
 
-  const int KEEP = IND.IND;
+  const int KEEP = run.IND.IND;
   float total = 0.0f;
   for (int r = 1; r <= N; ++r) {
     const int k = IRANK == 1 ? r : IORD(r);
@@ -275,10 +274,10 @@ void TRI(DataReals& VALUES, DataInts& PERM, int N) {
 // F = FLOC of SOMME for X = (PSI, TETA, PHI, R), ranked afresh.
 // When IND is outside 1..NDATA the sum runs over the best min(IND, NDATA)
 // data: 0 for no datum, FTOT when IND exceeds the data.
-void DIF(Vec4& X, float& F) {
+void DIF(RunContext& run, Vec4& X, float& F) {
   float FLOC = 0.0f;
   float FTOT = 0.0f;
-  SOMME(FLOC, FTOT, X(4), X(1), X(2), X(3), 0, 1);
-  if (IND.IND > TIR.NDATA) FLOC = FTOT;
+  SOMME(run, FLOC, FTOT, X(4), X(1), X(2), X(3), 1);
+  if (run.IND.IND > run.TIR.NDATA) FLOC = FTOT;
   F = FLOC;
 }

@@ -13,23 +13,13 @@
 #include <cmath>
 #include <cstdint>
 
+#include "model/axes.hpp"
 #include "model/generator.hpp"
-#include "model/tensor.hpp"
+#include "model/starting_tensor.hpp"
 #include "model/unit_range.hpp"
-#include "report/layout/io.hpp"
-#include "shared/blocks.hpp"
+#include "shared/run_context.hpp"
 
 namespace {
-
-// The principal-axes record of the parameters file, read on the first draw
-// and kept for the later draws of the run.
-struct ChosenAxes {
-  std::int32_t DIR1 = 0;
-  std::int32_t PEND1 = 0;
-  std::int32_t DIR3 = 0;
-  std::int32_t PEND3 = 0;
-};
-ChosenAxes chosen;
 
 struct Line {
   float a;  // angle from east, radians
@@ -39,30 +29,20 @@ struct Line {
 
 Line line(std::int32_t D, std::int32_t P) {
   Line l;
-  l.p = static_cast<float>(P) * model::DEGRAD;
-  l.a = static_cast<float>((450 - D) % 360) * model::DEGRAD;
+  // In 64 bits: no azimuth a 32-bit field holds makes 450 - D overflow.
+  l.p = static_cast<float>(P) * angles::DEGRAD;
+  l.a = static_cast<float>((450 - static_cast<std::int64_t>(D)) % 360) * angles::DEGRAD;
   l.x = std::cos(l.p) * std::cos(l.a);
   l.y = std::cos(l.p) * std::sin(l.a);
   l.z = -std::sin(l.p);
   return l;
 }
 
-// Angles of the tensor whose SIGMA(1) axis is e1 and SIGMA(3) axis is e3
-// (row 3 of A = -e3; PHI from the component of e1 along the horizontal line
-// n = (f2, f3, 0) of the plane normal to e3).
+// Angles of the tensor whose SIGMA(1) axis is e1 and SIGMA(3) axis is e3; a
+// vertical SIGMA(3) axis leaves PSI as the angle of e1 from east.
 void angles(const Line& e1, float e3x, float e3y, float e3z, float& PSI, float& TETA,
             float& PHI) {
-  const float PI = BLOCK.PI;
-  const float d = std::sqrt(e3y * e3y + e3x * e3x);
-  if (d > 0.001f) {
-    const float f2 = e3y / d;
-    const float f3 = -e3x / d;
-    PHI = PI - model::acosUnit(e1.x * f2 + e1.y * f3);
-    TETA = model::acosUnit(-e3z);
-    PSI = model::asinUnit(f3);
-    if (f2 < 0.0f) PSI = PI - PSI;
-    if (PSI < 0.0f) PSI = PSI + 2.0f * PI;
-  } else {
+  if (!anglesFromAxes(e1.x, e1.y, e3x, e3y, e3z, 0.001f, PSI, TETA, PHI)) {
     PHI = 0.0f;
     TETA = 0.0f;
     PSI = e1.a;
@@ -70,8 +50,8 @@ void angles(const Line& e1, float e3x, float e3y, float e3z, float& PSI, float& 
 }
 
 // The same tensor with PSI in [0, PI).
-void normalise(float& PSI, float& TETA, float& PHI) {
-  const float PI = BLOCK.PI;
+void normalise(const RunContext& run, float& PSI, float& TETA, float& PHI) {
+  const float PI = run.BLOCK.PI;
   if (PSI >= PI) {
     PSI = PSI - PI;
     TETA = PI - TETA;
@@ -83,10 +63,10 @@ void normalise(float& PSI, float& TETA, float& PHI) {
 //   e3 = (cos a1.sin p1.(-sin alpha) - sin a1.cos alpha,
 //         sin a1.sin p1.(-sin alpha) + cos a1.cos alpha,
 //         cos p1.(-sin alpha))
-void drawAboutSigma1(float& PSI, float& TETA, float& PHI, float& R) {
-  const Line e1 = line(chosen.DIR1, chosen.PEND1);
+void drawAboutSigma1(RunContext& run, float& PSI, float& TETA, float& PHI, float& R) {
+  const Line e1 = line(run.CHOSEN.DIR1, run.CHOSEN.PEND1);
   float ALPHA;
-  RINDU(TIRAZ.ISEED, ALPHA, BLOCK.PI);
+  RINDU(run.RANDOM, ALPHA, run.BLOCK.PI);
   const float ca = std::cos(e1.a), sa = std::sin(e1.a);
   const float cp = std::cos(e1.p), sp = std::sin(e1.p);
   const float sal = std::sin(ALPHA), cal = std::cos(ALPHA);
@@ -94,101 +74,90 @@ void drawAboutSigma1(float& PSI, float& TETA, float& PHI, float& R) {
   const float e3y = sa * sp * (-sal) + ca * cal;
   const float e3z = cp * (-sal);
   angles(e1, e3x, e3y, e3z, PSI, TETA, PHI);
-  normalise(PSI, TETA, PHI);
-  RINDU(TIRAZ.ISEED, R, 1.0f);
+  normalise(run, PSI, TETA, PHI);
+  RINDU(run.RANDOM, R, 1.0f);
 }
 
 // INDX 3: PHI = PI.u about the SIGMA(3) axis (a3, p3).
 //   TETA = PI/2 - p3,  PSI = a3 - PI/2 (plus 2 PI when negative)
-void drawAboutSigma3(float& PSI, float& TETA, float& PHI, float& R) {
-  const float PI = BLOCK.PI;
-  const Line e3 = line(chosen.DIR3, chosen.PEND3);
-  RINDU(TIRAZ.ISEED, PHI, PI);
+void drawAboutSigma3(RunContext& run, float& PSI, float& TETA, float& PHI, float& R) {
+  const float PI = run.BLOCK.PI;
+  const Line e3 = line(run.CHOSEN.DIR3, run.CHOSEN.PEND3);
+  RINDU(run.RANDOM, PHI, PI);
   TETA = PI / 2.0f - e3.p;
   PSI = e3.a - PI / 2.0f;
   if (PSI < 0.0f) PSI = PSI + 2.0f * PI;
-  normalise(PSI, TETA, PHI);
-  RINDU(TIRAZ.ISEED, R, 1.0f);
+  normalise(run, PSI, TETA, PHI);
+  RINDU(run.RANDOM, R, 1.0f);
 }
 
-void drawFree(float& PSI, float& TETA, float& PHI, float& R) {
-  RINDU(TIRAZ.ISEED, PHI, BLOCK.PI);
-  RINDU(TIRAZ.ISEED, TETA, BLOCK.PI);
-  RINDU(TIRAZ.ISEED, PSI, BLOCK.PI);
-  RINDU(TIRAZ.ISEED, R, 1.0f);
+void drawFree(RunContext& run, float& PSI, float& TETA, float& PHI, float& R) {
+  RINDU(run.RANDOM, PHI, run.BLOCK.PI);
+  RINDU(run.RANDOM, TETA, run.BLOCK.PI);
+  RINDU(run.RANDOM, PSI, run.BLOCK.PI);
+  RINDU(run.RANDOM, R, 1.0f);
 }
 
 // A new random draw for INDX 1, 2 or 3 (the draws of the first call and of
 // the later calls alike).
-void drawRandom(std::int32_t INDX, float& PSI, float& TETA, float& PHI, float& R) {
+void drawRandom(RunContext& run, std::int32_t INDX, float& PSI, float& TETA, float& PHI, float& R) {
   switch (INDX) {
     case 1:
-      drawFree(PSI, TETA, PHI, R);
+      drawFree(run, PSI, TETA, PHI, R);
       break;
     case 2:
-      drawAboutSigma1(PSI, TETA, PHI, R);
+      drawAboutSigma1(run, PSI, TETA, PHI, R);
       break;
     case 3:
-      drawAboutSigma3(PSI, TETA, PHI, R);
+      drawAboutSigma3(run, PSI, TETA, PHI, R);
       break;
     default:
       break;
   }
 }
 
-void firstDraw(float& PSI, float& TETA, float& PHI, float& R) {
-  const std::int32_t INDX = TIRAZ.INDX;
-  if (INDX != 1) {
-    float RREAD;
-    layout::listRead(3, chosen.DIR1, chosen.PEND1, chosen.DIR3, chosen.PEND3, RREAD);
-    layout::write(8,
-                  "(T20,'    PARAMETRES CHOISIS,  SIGMA 1   DIR=',I3,'  PEND=',I2,T86,'*',/,T20,'*    SIGMA 3  DIR=',I3,'  PEND=',I2,'   R=',F7.4,T86,'*')",
-                  chosen.DIR1, chosen.PEND1, chosen.DIR3, chosen.PEND3, RREAD);
-    if (INDX == 5) R = RREAD;
-  }
-  layout::write(8, "()");
-
+// The first draw. With INDX 5 R is the imposed one, already in R.
+void firstDraw(RunContext& run, float& PSI, float& TETA, float& PHI, float& R) {
+  const std::int32_t INDX = run.TIRAZ.INDX;
   switch (INDX) {
     case 1:
     case 2:
     case 3:
-      drawRandom(INDX, PSI, TETA, PHI, R);
+      drawRandom(run, INDX, PSI, TETA, PHI, R);
       break;
     case 4:
     case 5: {
-      const Line e1 = line(chosen.DIR1, chosen.PEND1);
-      const Line e3 = line(chosen.DIR3, chosen.PEND3);
+      const Line e1 = line(run.CHOSEN.DIR1, run.CHOSEN.PEND1);
+      const Line e3 = line(run.CHOSEN.DIR3, run.CHOSEN.PEND3);
       angles(e1, e3.x, e3.y, e3.z, PSI, TETA, PHI);
-      normalise(PSI, TETA, PHI);
-      if (INDX == 4) RINDU(TIRAZ.ISEED, R, 1.0f);
+      normalise(run, PSI, TETA, PHI);
+      if (INDX == 4) RINDU(run.RANDOM, R, 1.0f);
       break;
     }
     default:
-      layout::write(8, "(10X,'  CAS ANORMAL  ')");
-      break;
+      break;  // no starting tensor for another INDX
   }
 }
 
 }  // namespace
 
-void EULAZ(int KDRAW, float& PSI, float& TETA, float& PHI, float& R) {
+void EULAZ(RunContext& run, int KDRAW, float& PSI, float& TETA, float& PHI, float& R) {
   if (KDRAW == 1) {
-    firstDraw(PSI, TETA, PHI, R);
+    firstDraw(run, PSI, TETA, PHI, R);
     return;
   }
-  switch (TIRAZ.INDX) {
+  switch (run.TIRAZ.INDX) {
     case 1:
     case 2:
     case 3:
-      drawRandom(TIRAZ.INDX, PSI, TETA, PHI, R);
+      drawRandom(run, run.TIRAZ.INDX, PSI, TETA, PHI, R);
       break;
     case 4:
-      RINDU(TIRAZ.ISEED, R, 1.0f);
+      RINDU(run.RANDOM, R, 1.0f);
       break;
     case 5:
       break;  // one draw only
     default:
-      firstDraw(PSI, TETA, PHI, R);
       break;
   }
 }

@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "model/tensor.hpp"
-#include "shared/blocks.hpp"
+#include "shared/run_context.hpp"
 
 namespace {
 
@@ -17,8 +17,8 @@ struct Trig {
   float c1, s1, c2, s2, c3, s3;
 };
 
-// Steps common to CHANG and CHANGD: SIGMA, A and T into MEC.
-Trig model(float R, float PSI, float TETA, float PHI) {
+// Steps common to CHANG and CHANGD: SIGMA, A and T into run.MEC.
+Trig tensorOf(RunContext& run, float R, float PSI, float TETA, float PHI) {
   Trig t;
   t.c1 = std::cos(PSI);
   t.s1 = std::sin(PSI);
@@ -28,9 +28,9 @@ Trig model(float R, float PSI, float TETA, float PHI) {
   t.s2 = std::sin(TETA);
   const float c1 = t.c1, s1 = t.s1, c2 = t.c2, s2 = t.s2, c3 = t.c3, s3 = t.s3;
 
-  auto& SIGMA = MEC.SIGMA;
-  auto& A = MEC.A;
-  auto& T = MEC.T;
+  auto& SIGMA = run.MEC.SIGMA;
+  auto& A = run.MEC.A;
+  auto& T = run.MEC.T;
   SIGMA(1) = (2.0f - R) / 3.0f;
   SIGMA(2) = (2.0f * R - 1.0f) / 3.0f;
   SIGMA(3) = (1.0f + R) / (-3.0f);
@@ -58,7 +58,9 @@ Trig model(float R, float PSI, float TETA, float PHI) {
 
 }  // namespace
 
-void CHANG(float R, float PSI, float TETA, float PHI) { (void)model(R, PSI, TETA, PHI); }
+void CHANG(RunContext& run, float R, float PSI, float TETA, float PHI) {
+  (void)tensorOf(run, R, PSI, TETA, PHI);
+}
 
 // Derivatives of the model, into MECD:
 //   DSIGMA = dSIGMA/dR = (-1/3, 2/3, -1/3)
@@ -67,15 +69,15 @@ void CHANG(float R, float PSI, float TETA, float PHI) { (void)model(R, PSI, TETA
 //   G(4,l) = G(l,4) = 0,  G(4,4) = PI^2/4
 //   DT(i,j,p) = SUM_k SIGMA(k).[DA(k,i,p).A(k,j) + DA(k,j,p).A(k,i)],  p <= 3
 //   DT(i,j,4) = SUM_k DSIGMA(k).A(k,i).A(k,j)
-void CHANGD(float R, float PSI, float TETA, float PHI) {
-  const Trig t = model(R, PSI, TETA, PHI);
+void CHANGD(RunContext& run, float R, float PSI, float TETA, float PHI) {
+  const Trig t = tensorOf(run, R, PSI, TETA, PHI);
   const float c1 = t.c1, s1 = t.s1, c2 = t.c2, s2 = t.s2, c3 = t.c3, s3 = t.s3;
-  const auto& A = MEC.A;
-  const auto& SIGMA = MEC.SIGMA;
-  auto& DA = MECD.DA;
-  auto& G = MECD.G;
-  auto& DSIGMA = MECD.DSIGMA;
-  auto& DT = MECD.DT;
+  const auto& A = run.MEC.A;
+  const auto& SIGMA = run.MEC.SIGMA;
+  auto& DA = run.MECD.DA;
+  auto& G = run.MECD.G;
+  auto& DSIGMA = run.MECD.DSIGMA;
+  auto& DT = run.MECD.DT;
 
   DSIGMA(1) = -0.33333334f;
   DSIGMA(2) = 0.6666667f;

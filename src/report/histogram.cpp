@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "report/layout/io.hpp"
-#include "shared/blocks.hpp"
+#include "layout/io.hpp"
+#include "shared/run_context.hpp"
 
 namespace {
 
@@ -16,7 +16,7 @@ constexpr float classe[22] = {0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f,
 
 // Printed bound in degrees: NINT(classe * 180 / 3.1415925), half away from zero.
 std::int32_t degrees(float bound) {
-  return static_cast<std::int32_t>(std::round(bound * 180.0f / 3.1415925f));
+  return static_cast<std::int32_t>(std::round(bound * 180.0f / angles::PI_HISTOGRAM));
 }
 
 }  // namespace
@@ -26,28 +26,32 @@ std::int32_t degrees(float bound) {
 //   NBRE = running total of the data below classe(k+1);
 //   then NUM(IORD(p)) for the data of the class, 27 to a line.
 // The scan stops once every datum has been listed.
-void HISTO(const DataInts& IORD, const DataReals& ECART, int N, int NCLASS) {
-  layout::write(8,
+std::vector<HistogramClass> HISTO(RunContext& run, const DataInts& IORD, const DataReals& ECART, int N, int NCLASS) {
+  layout::write(run.io, 8,
                 "(/,1X,'GAMME',9X,'NBRE',4X,'INDICE DES VALEURS DANS ',                               'CETTE GAMME',/)");
   // The bounds table holds 21 classes.
   const int NCL = NCLASS < 21 ? NCLASS : 21;
   std::int32_t numbers[300];
   int p = 1;
   std::int32_t cum = 0;
+  std::vector<HistogramClass> classes;
   for (std::int32_t k = 1; k <= NCL; ++k) {
-    if (p > N) return;
+    if (p > N) return classes;
     const int start = p;
     while (p <= N && ECART(p) < classe[k]) ++p;
     cum = cum + (p - start);
     const std::int32_t lo = degrees(classe[k - 1]);
     const std::int32_t hi = degrees(classe[k]);
     int count = 0;
-    for (int r = start; r <= p - 1; ++r) numbers[count++] = MODI1.NUM(IORD(r));
+    for (int r = start; r <= p - 1; ++r) numbers[count++] = run.MODI1.NUM(IORD(r));
+    classes.push_back(HistogramClass{lo, hi, classe[k - 1], classe[k], cum,
+                                     std::vector<std::int32_t>(numbers, numbers + count)});
     if (count == 0) {
-      layout::write(8, "(1X,I3,2X,I3,'-',I3,1X,I4,4X,27I4,/,22X,27I4)", k, lo, hi, cum);
+      layout::write(run.io, 8, "(1X,I3,2X,I3,'-',I3,1X,I4,4X,27I4,/,22X,27I4)", k, lo, hi, cum);
     } else {
-      layout::write(8, "(1X,I3,2X,I3,'-',I3,1X,I4,4X,27I4,/,22X,27I4)", k, lo, hi, cum,
+      layout::write(run.io, 8, "(1X,I3,2X,I3,'-',I3,1X,I4,4X,27I4,/,22X,27I4)", k, lo, hi, cum,
                     layout::integers(numbers, count));
     }
   }
+  return classes;
 }

@@ -1,4 +1,10 @@
 #pragma once
+#include <vector>
+
+#include "shared/run_result.hpp"
 #include "shared/vectors.hpp"
+
+struct RunContext;
 // Histogram of the deviations ECART(1..N) ranked by IORD.
-void HISTO(const DataInts& IORD, const DataReals& ECART, int N, int NCLASS);
+// Returns the classes it printed.
+std::vector<HistogramClass> HISTO(RunContext& run, const DataInts& IORD, const DataReals& ECART, int N, int NCLASS);

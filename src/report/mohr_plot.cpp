@@ -1,11 +1,11 @@
-// Mohr-circle character plot of the kept data under the tensor of MEC.
+// Mohr-circle character plot of the kept data under the tensor of run.MEC.
 #include "report/mohr_plot.hpp"
 
 #include <cmath>
 #include <cstdint>
 
-#include "report/layout/io.hpp"
-#include "shared/blocks.hpp"
+#include "layout/io.hpp"
+#include "shared/run_context.hpp"
 
 namespace {
 
@@ -30,10 +30,10 @@ int held(float v, int lo, int hi) {
 // Cell of a point of normal stress SN and shear TAU:
 //   column trunc((SN - SIGMA(3))*65 + m1), row trunc(40 - 40*TAU).
 // A shear that is not a number counts as 0.
-void cellOf(float SN, float TAU, int& col, int& row) {
+void cellOf(const RunContext& run, float SN, float TAU, int& col, int& row) {
   if (std::isnan(TAU)) TAU = 0.0f;
   const float NC = static_cast<float>(m2 - m1);
-  col = held((SN - MEC.SIGMA(3)) * NC + static_cast<float>(m1), m1, m2);
+  col = held((SN - run.MEC.SIGMA(3)) * NC + static_cast<float>(m1), m1, m2);
   row = held(40.0f - 40.0f * TAU, 1, NROW);
 }
 
@@ -43,7 +43,7 @@ void cellOf(float SN, float TAU, int& col, int& row) {
 //   centre 0.5(a + b), radius 0.5(a - b); points at angle (i-1)*PI/65, i = 1..66.
 // Datum K: t = T.n, SN = t.n, TAU = sqrt(t.t - SN^2); a datum falling on a
 // data character joins that character's list, otherwise it gets the next one.
-void MOHR() {
+void MOHR(RunContext& run) {
   FArray<char, 300> jcar;
   for (int j = 1; j <= 51; ++j) jcar(j) = jcar51[j - 1];
   for (int j = 52; j <= 300; ++j) jcar(j) = '*';
@@ -53,20 +53,20 @@ void MOHR() {
   for (int i = m1; i <= m2; ++i) GRID(i, NROW) = '-';
 
   // Circles.
-  const float a[3] = {MEC.SIGMA(2), MEC.SIGMA(1), MEC.SIGMA(1)};
-  const float b[3] = {MEC.SIGMA(3), MEC.SIGMA(3), MEC.SIGMA(2)};
+  const float a[3] = {run.MEC.SIGMA(2), run.MEC.SIGMA(1), run.MEC.SIGMA(1)};
+  const float b[3] = {run.MEC.SIGMA(3), run.MEC.SIGMA(3), run.MEC.SIGMA(2)};
   float centre[3], radius[3];
   for (int k = 0; k < 3; ++k) {
     centre[k] = 0.5f * (a[k] + b[k]);
     radius[k] = 0.5f * (a[k] - b[k]);
   }
   for (int i = 1; i <= 66; ++i) {
-    const float angle = static_cast<float>(i - 1) * (BLOCK.PI / 65.0f);
+    const float angle = static_cast<float>(i - 1) * (run.BLOCK.PI / 65.0f);
     for (int k = 0; k < 3; ++k) {
       const float SN = centre[k] + std::cos(angle) * radius[k];
       const float TAU = std::sin(angle) * radius[k];
       int col, row;
-      cellOf(SN, TAU, col, row);
+      cellOf(run, SN, TAU, col, row);
       GRID(col, row) = '.';
     }
   }
@@ -75,21 +75,21 @@ void MOHR() {
   std::int32_t NCAR = 0;
   FArray<std::int32_t, MAXCAR> NDON{};
   FArray<std::int32_t, MAXCAR, MAXDON> LDON{};
-  for (int r = 1; r <= IND.IND; ++r) {
-    const int K = TAB.IORD(r);
+  for (int r = 1; r <= run.IND.IND; ++r) {
+    const int K = run.TAB.IORD(r);
     float t[3];
     for (int j = 1; j <= 3; ++j) {
       float s = 0.0f;
-      for (int l = 1; l <= 3; ++l) s = s + MEC.T(j, l) * TIR.NORMAL(K, l);
+      for (int l = 1; l <= 3; ++l) s = s + run.MEC.T(j, l) * run.TIR.NORMAL(K, l);
       t[j - 1] = s;
     }
     float SN = 0.0f;
-    for (int j = 1; j <= 3; ++j) SN = SN + t[j - 1] * TIR.NORMAL(K, j);
+    for (int j = 1; j <= 3; ++j) SN = SN + t[j - 1] * run.TIR.NORMAL(K, j);
     float TT = 0.0f;
     for (int j = 1; j <= 3; ++j) TT = TT + t[j - 1] * t[j - 1];
     const float TAU = std::sqrt(TT - SN * SN);
     int col, row;
-    cellOf(SN, TAU, col, row);
+    cellOf(run, SN, TAU, col, row);
 
     int j = 1;
     while (j <= NCAR && GRID(col, row) != jcar(j)) ++j;
@@ -97,27 +97,27 @@ void MOHR() {
       // Beyond the 20 data of a legend line a datum is not listed.
       if (NDON(j) < MAXDON) {
         NDON(j) = NDON(j) + 1;
-        LDON(j, NDON(j)) = MODI1.NUM(K);
+        LDON(j, NDON(j)) = run.MODI1.NUM(K);
       }
     } else if (NCAR < MAXCAR) {
       NCAR = NCAR + 1;
       GRID(col, row) = jcar(NCAR);
       NDON(NCAR) = 1;
-      LDON(NCAR, 1) = MODI1.NUM(K);
+      LDON(NCAR, 1) = run.MODI1.NUM(K);
     }
     // With all 200 characters in use a datum in a new cell is neither drawn
     // nor listed.
   }
 
-  layout::write(8, "(10X,'REPRESENTATION SUR CERCLE DE MOHR')");
-  layout::listWrite(8, "  ");
+  layout::write(run.io, 8, "(10X,'REPRESENTATION SUR CERCLE DE MOHR')");
+  layout::listWrite(run.io, 8, "  ");
   for (int row = 16; row <= NROW; ++row) {
-    layout::write(8, "(1X,66A1)", layout::characters(&GRID(m1, row), m2 - m1 + 1));
+    layout::write(run.io, 8, "(1X,66A1)", layout::characters(&GRID(m1, row), m2 - m1 + 1));
   }
   for (int j = 1; j <= NCAR; ++j) {
     std::int32_t list[MAXDON];
     for (int n = 1; n <= NDON(j); ++n) list[n - 1] = LDON(j, n);
-    layout::write(8, "(1X,'LE CARACTERE ',A1,' CORRESPOND AUX DONNEES',20I4)",
+    layout::write(run.io, 8, "(1X,'LE CARACTERE ',A1,' CORRESPOND AUX DONNEES',20I4)",
                   layout::characters(&jcar(j), 1), layout::integers(list, NDON(j)));
   }
 }

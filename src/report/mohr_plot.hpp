@@ -1,3 +1,4 @@
 #pragma once
+struct RunContext;
 // Mohr-circle character plot of the best-fitting data under MEC's tensor.
-void MOHR();
+void MOHR(RunContext& run);

@@ -1,5 +1,10 @@
 #pragma once
+#include "shared/run_result.hpp"
 #include "shared/vectors.hpp"
-// Results block of (R, PSI, TETA, PHI), normalised in place; PEN and DIRE receive
-// the plunge and azimuth of the three axes.
-void SORTIE(int IFLAG, float& R, float& PSI, float& TETA, float& PHI, Vec3& PEN, Vec3& DIRE);
+
+struct RunContext;
+
+// Results block of (R, PSI, TETA, PHI), normalised in place; PEN and DIRE
+// receive the plunge and azimuth of the three axes. Returns the block's numbers.
+TensorBlock SORTIE(RunContext& run, float& R, float& PSI, float& TETA, float& PHI, Vec3& PEN,
+                   Vec3& DIRE);

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "report/layout/io.hpp"
-#include "shared/blocks.hpp"
+#include "layout/io.hpp"
+#include "shared/run_context.hpp"
 
 namespace {
 
@@ -15,7 +15,7 @@ constexpr char ip = '.';           // outline of the net
 constexpr char i123[] = "+.-";     // final axes of SIGMA(1), SIGMA(2), SIGMA(3)
 constexpr char id = '*';           // centre of the net
 constexpr char ii[] = "123";       // axes of each datum's nearest tensor
-constexpr float DEGRAD = 0.017452778f;  // 3.1415/180
+constexpr float DEGRAD = angles::DEGRAD_PLOT;
 
 using Grid = FArray<char, NCOL, NROW>;
 
@@ -57,9 +57,9 @@ void project(float P, float D, bool FOLD, float& X, float& Y) {
 // Then the axes of every datum's nearest tensor (one cell, "1", "2", "3"),
 // then the final axes as plus-shaped marks "+", ".", "-", then the centre "*".
 // Rows are written from 42 (north) down to 1 (south).
-void GRAP(const AxisTable& PENST, const AxisTable& DIRST, int NDATA, const Vec3& PEN,
+void GRAP(RunContext& run, const AxisTable& PENST, const AxisTable& DIRST, int NDATA, const Vec3& PEN,
           const Vec3& DIRE) {
-  layout::write(8, "(//,10X,80A1,//)", layout::characters(MODI2.TITRE.c, 80));
+  layout::write(run.io, 8, "(//,10X,80A1,//)", layout::characters(run.MODI2.TITRE.c, 80));
 
   Grid GRID;
   for (char& c : GRID) c = ib;
@@ -91,10 +91,10 @@ void GRAP(const AxisTable& PENST, const AxisTable& DIRST, int NDATA, const Vec3&
   GRID(34, 21) = id;
 
   for (int row = NROW; row >= 1; --row) {
-    layout::write(8, "(10X,73A1)", layout::characters(&GRID(1, row), NCOL));
+    layout::write(run.io, 8, "(10X,73A1)", layout::characters(&GRID(1, row), NCOL));
   }
 
-  layout::listWrite(8, "   SIGMA1 = ", std::string_view(&i123[0], 1));
-  layout::listWrite(8, "   SIGMA2 = ", std::string_view(&i123[1], 1));
-  layout::listWrite(8, "   SIGMA3 = ", std::string_view(&i123[2], 1));
+  layout::listWrite(run.io, 8, "   SIGMA1 = ", std::string_view(&i123[0], 1));
+  layout::listWrite(run.io, 8, "   SIGMA2 = ", std::string_view(&i123[1], 1));
+  layout::listWrite(run.io, 8, "   SIGMA3 = ", std::string_view(&i123[2], 1));
 }

@@ -1,5 +1,7 @@
 #pragma once
 #include "shared/vectors.hpp"
+
+struct RunContext;
 // Lower-hemisphere Schmidt-net plot of the final axes and of each datum's nearest tensor.
-void GRAP(const AxisTable& PENST, const AxisTable& DIRST, int NDATA, const Vec3& PEN,
+void GRAP(RunContext& run, const AxisTable& PENST, const AxisTable& DIRST, int NDATA, const Vec3& PEN,
           const Vec3& DIRE);

@@ -1,7 +1,25 @@
 #pragma once
-#include <cstdint>
 // The whole run: start-up, the four stages of the search, the closing.
-void MAIN__();
+#include <cstdint>
+
+#include "layout/io.hpp"
+
+struct RunContext;
+
+// The run of the dialogue: console settings and banner, the three files
+// asked on the console, then the analysis. Throws layout::RunEnded when the
+// run cannot go on.
+void MAIN__(RunContext& run);
+// The analysis of the files already open on units 3 (parameters), 4 (data)
+// and 8 (report): selection, data, run control, the four stages, the
+// closing. Throws layout::RunEnded when the run cannot go on.
+void analyseOpenFiles(RunContext& run);
+// MAIN__ with its end: returns the exit status, 0 after a whole run, 1 after
+// the message that ended it was written on standard error.
+int runDialogue(RunContext& run);
+// Records how the run ended in run.result and writes the message on
+// standard error; returns the exit status (1).
+int endedRun(RunContext& run, const layout::RunEnded& end);
 
 // Stage 1 keeps a drawn tensor unless the best misfit so far is strictly
 // smaller: the later draw wins a tie, and so does a misfit that is not a number.

@@ -1,7 +1,8 @@
 // quenor: the reduced stress tensor that best explains a set of fault-slip data.
 #include "run/driver.hpp"
+#include "shared/run_context.hpp"
 
 int main() {
-  MAIN__();
-  return 0;
+  RunContext run;
+  return runDialogue(run);
 }

@@ -6,16 +6,12 @@
 #include <limits>
 
 #include "model/tensor.hpp"
-#include "report/layout/io.hpp"
 #include "search/axis_slopes.hpp"
 #include "search/svd.hpp"
-#include "shared/blocks.hpp"
-
-TensorRoutine CMQ_TENSOR = CHANGD;
+#include "shared/run_context.hpp"
 
 namespace {
 
-constexpr int REPORT = 8;
 constexpr int ROWS = 300;  // every kept datum enters the regression
 constexpr float INF = std::numeric_limits<float>::infinity();
 
@@ -42,7 +38,7 @@ float variance(const Vec4& g, const Mat4& VS, const Vec4& WS) {
 // Error in degrees: 180·√(v·SMIN)/3.14; unbounded (+∞) when v is.
 float degrees(float v, float SMIN) {
   if (std::isinf(v)) return INF;
-  return 180.0f * std::sqrt(v * SMIN) / 3.14f;
+  return 180.0f * std::sqrt(v * SMIN) / angles::PI_DEGREES;
 }
 
 }  // namespace
@@ -52,9 +48,9 @@ float degrees(float v, float SMIN) {
 // DSP(·,p) = (d_p − (d_p·SP)·SP)/τ
 // A plane without shear (τ = 0) gets SP = 0 and DSP = 0: no predicted
 // direction, which makes its deviation π/2 as in the misfit.
-void STRIED(const Vec3& VN, Vec3& SP, Mat3x4& DSP) {
-  const auto& T = MEC.T;
-  const auto& DT = MECD.DT;
+void STRIED(const RunContext& run, const Vec3& VN, Vec3& SP, Mat3x4& DSP) {
+  const auto& T = run.MEC.T;
+  const auto& DT = run.MECD.DT;
   float t[4];
   for (int i = 1; i <= 3; ++i) {
     float s = 0.0f;
@@ -104,10 +100,11 @@ void STRIED(const Vec3& VN, Vec3& SP, Mat3x4& DSP) {
 // reached by a step of root mean square below 0.005.
 // Then the mean deviation 180·√(SMIN/(N − 4))/3.14 and the errors of the
 // axes (azimuth, plunge) and of R from SMIN·VS·WS⁻²·VSᵀ.
-void CMQ(Vec4& P, int NIT, int N, int IMP) {
-  const auto& STRIE = TIR.STRIE;
-  const auto& NORMAL = TIR.NORMAL;
-  const auto& IORD = TAB.IORD;
+LeastSquaresOutcome CMQ(RunContext& run, Vec4& P, int NIT, int N, LeastSquaresTrace* trace) {
+  const TensorRoutine tensor = run.tensorRoutine != nullptr ? run.tensorRoutine : CHANGD;
+  const auto& STRIE = run.TIR.STRIE;
+  const auto& NORMAL = run.TIR.NORMAL;
+  const auto& IORD = run.TAB.IORD;
 
   Vec4 PTRY = P;
   Vec4 DPAR{};
@@ -125,14 +122,14 @@ void CMQ(Vec4& P, int NIT, int N, int IMP) {
   int NK = 0;
 
   for (int IT = 1; IT <= NIT; ++IT) {
-    CMQ_TENSOR(PTRY(4), PTRY(1), PTRY(2), PTRY(3));
+    tensor(run, PTRY(4), PTRY(1), PTRY(2), PTRY(3));
     FQ = 0.0f;
     for (int i = 1; i <= N; ++i) {
       const int K = IORD(i);
       Vec3 VN{{NORMAL(K, 1), NORMAL(K, 2), NORMAL(K, 3)}};
       Vec3 SP{};
       Mat3x4 DSP{};
-      STRIED(VN, SP, DSP);
+      STRIED(run, VN, SP, DSP);
       float ct = 0.0f;
       for (int l = 1; l <= 3; ++l) ct = ct + SP(l) * STRIE(K, l);
       // A cosine pushed past ±1 by rounding is an exact fit (or opposition).
@@ -141,7 +138,7 @@ void CMQ(Vec4& P, int NIT, int N, int IMP) {
       // A plane without shear has no predicted direction: its deviation is
       // π/2 exactly as the misfit counts it.
       const bool noShear = SP(1) == 0.0f && SP(2) == 0.0f && SP(3) == 0.0f;
-      const float theta = noShear ? BLOCK.PI / 2.0f : std::acos(ct);
+      const float theta = noShear ? run.BLOCK.PI / 2.0f : std::acos(ct);
       const float s = std::sqrt(1.0f - ct * ct);
       const float s1 = s < 0.0001f ? 0.0001f : s;
       RES(i) = s * theta / s1;
@@ -152,7 +149,7 @@ void CMQ(Vec4& P, int NIT, int N, int IMP) {
       }
       FQ = FQ + theta * theta;
     }
-    if (IMP == 1) layout::write(REPORT, "(/,1X,'FORME QUADRATIQUE ',E14.3,' AVANT IT',I3)", FQ, IT);
+    if (trace) trace->quadraticForm(FQ, IT);
 
     if (SMIN > FQ) {
       float sq = 0.0f;
@@ -166,20 +163,14 @@ void CMQ(Vec4& P, int NIT, int N, int IMP) {
       }
       float EPS = 1e-7f;
       SVDY(ROWS, 4, N, 4, 1, 1, EPS, 1e-7f, WS.data(), SUPD.data(), AU.data(), VS.data());
-      if (IMP == 1) {
-        layout::write(REPORT, "(/,2X,'V.PROPRES',4(I3,2X,E14.5))", 1, WS(1), 2, WS(2), 3, WS(3),
-                      4, WS(4));
-        for (int k = 1; k <= 4; ++k) {
-          layout::write(REPORT, "(11X,4(5X,F14.5))", VS(k, 1), VS(k, 2), VS(k, 3), VS(k, 4));
-        }
-      }
+      if (trace) trace->decomposition(WS, VS);
       NK = 0;
       while (NK < 4 && WS(NK + 1) > 0.00001f) ++NK;
     } else {
       NK = NK - 1;
       if (NK < 1) break;
     }
-    if (IMP == 1) layout::write(REPORT, "(/,2X,'ON CONSERVE',I3,' V. PROPRES')", NK);
+    if (trace) trace->kept(NK);
 
     Vec4 y{};
     for (int j = 1; j <= NK; ++j) {
@@ -194,26 +185,24 @@ void CMQ(Vec4& P, int NIT, int N, int IMP) {
     }
     for (int p = 1; p <= 4; ++p) {
       PTRY(p) = P(p) + DPAR(p);
-      if (IMP == 1) layout::write(REPORT, "(2X,'PARAM NO ',I3,' = ',E14.5)", p, PTRY(p));
+      if (trace) trace->parameter(p, PTRY(p));
     }
   }
 
-  if (IMP != 0) {
-    for (int p = 1; p <= 4; ++p) {
-      layout::write(REPORT, "(2X,'PARAM NO ',I3,' = ',E14.5)", p, PTRY(p));
-    }
-  }
+  LeastSquaresOutcome out;
+  out.PTRY = PTRY;
+  out.SMIN = SMIN;
+  out.WS = WS;
 
   // Mean deviation over N − 4 degrees of freedom; with no degree of freedom
   // left (N ≤ 4) the root mean square over the N data.
   const float dof = N > 4 ? static_cast<float>(N) - 4.0f : static_cast<float>(N);
-  const float ECMOY = 180.0f * std::sqrt(SMIN / dof) / 3.14f;
-  layout::write(REPORT, "(////,2X,'ECART MOYEN EN DEGRES',F10.5,//)", ECMOY);
+  out.ECMOY = 180.0f * std::sqrt(SMIN / dof) / angles::PI_DEGREES;
 
   // Errors of the azimuth and plunge of each principal axis, for the tensor
   // of the last trial evaluated.
-  const auto& A = MEC.A;
-  const auto& DA = MECD.DA;
+  const auto& A = run.MEC.A;
+  const auto& DA = run.MECD.DA;
   for (int k = 1; k <= 3; ++k) {
     const AxisSlopes a = axisSlopes(A, k);
     float ERRD = 0.0f;
@@ -244,8 +233,8 @@ void CMQ(Vec4& P, int NIT, int N, int IMP) {
       ERRD = degrees(variance(g1, VS, WS), SMIN);
       ERRP = degrees(variance(g2, VS, WS), SMIN);
     }
-    layout::write(REPORT, "(2X,'COMP NO',I2,'   ERR SUR DIREC',F6.1,'   ERR SUR PEND',F6.1)", k,
-                  ERRD, ERRP);
+    out.ERRD[k - 1] = ERRD;
+    out.ERRP[k - 1] = ERRP;
   }
 
   // Error of R: √(SMIN·Σj (VS(4,j)/WS(j))²).
@@ -258,6 +247,6 @@ void CMQ(Vec4& P, int NIT, int N, int IMP) {
       sr = sr + r * r;
     }
   }
-  const float ERRR = std::isinf(sr) ? INF : std::sqrt(SMIN * sr);
-  layout::write(REPORT, "(1X,//,'     ERREUR SUR R    ',E10.2)", ERRR);
+  out.ERRR = std::isinf(sr) ? INF : std::sqrt(SMIN * sr);
+  return out;
 }

@@ -12,14 +12,9 @@
 #include <cmath>
 
 #include "model/misfit.hpp"
-#include "report/layout/io.hpp"
-#include "shared/blocks.hpp"
-
-Objective OPTIMI_OBJECTIVE = DIF;
+#include "shared/run_context.hpp"
 
 namespace {
-
-constexpr int REPORT = 8;
 
 float length(int NPAR, const Mat4& P, int k) {
   float s = 0.0f;
@@ -66,26 +61,22 @@ bool ROTATE(int NPAR, const Vec4& D, Mat4& V, float& ALFA1, float& ALF23) {
   return true;
 }
 
-void OPTIMI(Vec4& X, Vec4& /*XMIN*/, Vec4& /*XMAX*/, IVec4& /*IBOUND*/, Vec4& Y, float& F,
-            int IMP) {
-  // No parameter is ever bounded in this system: XMIN, XMAX and IBOUND are
-  // all zero, which leaves every point admissible.
-  const int NPAR = IOP.NPAR;
-  const bool trace = IMP == 1;
-  IVec4 LAB{};
+void OPTIMI(RunContext& run, Vec4& X, Vec4& Y, float& F, MinimiserTrace* trace) {
+  // No parameter is ever bounded: every point is admissible.
+  const int NPAR = run.IOP.NPAR;
+  const Objective objective = run.objective != nullptr ? run.objective : DIF;
   Mat4 V{};
   Vec4 E{};
   Vec4 S{};
   Vec4 D{};
 
-  for (int i = 1; i <= NPAR; ++i) LAB(i) = i;
-  IOP.K = 0;
+  run.IOP.K = 0;
   for (int i = 1; i <= NPAR; ++i) V(i, i) = 1.0f;
 
-  OPTIMI_OBJECTIVE(X, F);
+  objective(run, X, F);
   float F0 = F;
   Y = X;
-  if (trace) layout::write(REPORT, "(/T3,'K=',I3,T20,'F0=',E11.4/)", IOP.K, F0);
+  if (trace) trace->start(run.IOP.K, F0);
 
   for (;;) {
     // Reset of the steps and states.
@@ -97,38 +88,29 @@ void OPTIMI(Vec4& X, Vec4& /*XMIN*/, Vec4& /*XMAX*/, IVec4& /*IBOUND*/, Vec4& Y,
     bool rotate = false;
     while (!rotate) {
       // Cycle over the directions.
-      if (trace) {
-        layout::write(REPORT, "(/T14,15('I=',I2,6X))", layout::integers(LAB.data(), NPAR));
-        layout::write(REPORT, "(/T6,'E(I)=',T11,15(F9.4,1X)/)", layout::reals(E.data(), NPAR));
-      }
+      if (trace) trace->steps(NPAR, E);
       for (int J = 1;; ++J) {
-        IOP.K = IOP.K + 1;
+        run.IOP.K = run.IOP.K + 1;
         for (int i = 1; i <= NPAR; ++i) X(i) = X(i) + E(J) * V(i, J);
-        if (trace) {
-          layout::write(REPORT, "(/T14,15('I=',I2,6X))", layout::integers(LAB.data(), NPAR));
-          layout::write(REPORT, "(T6,'X(I)=',T11,15(F9.4,1X)//)", layout::reals(X.data(), NPAR));
-        }
-        OPTIMI_OBJECTIVE(X, F);
+        if (trace) trace->point(NPAR, X);
+        objective(run, X, F);
         if (F < F0) {
           D(J) = D(J) + E(J);
           E(J) = 3.0f * E(J);
           F0 = F;
           Y = X;
-          if (trace) layout::write(REPORT, "( T3,'K=',I3,T20,'F0=',E11.4/)", IOP.K, F);
+          if (trace) trace->success(run.IOP.K, F);
           if (S(J) > 1.5f) S(J) = 1.0f;
         } else {
-          if (trace) {
-            layout::write(REPORT, "(T12,'ECHEC')");
-            layout::write(REPORT, "( T3,'K=',I3,T20,'F0=',E11.4/)", IOP.K, F);
-          }
+          if (trace) trace->failure(run.IOP.K, F);
           for (int i = 1; i <= NPAR; ++i) X(i) = X(i) - E(J) * V(i, J);
           E(J) = -0.5f * E(J);
           if (S(J) < 1.5f) S(J) = 0.0f;
         }
 
-        if (IOP.K >= IOP.KMAX) {
-          IOP.K = IOP.K + 1;
-          OPTIMI_OBJECTIVE(X, F);
+        if (run.IOP.K >= run.IOP.KMAX) {
+          run.IOP.K = run.IOP.K + 1;
+          objective(run, X, F);
           return;
         }
 
@@ -150,16 +132,7 @@ void OPTIMI(Vec4& X, Vec4& /*XMIN*/, Vec4& /*XMAX*/, IVec4& /*IBOUND*/, Vec4& Y,
     // Every direction has had a success followed by a failure.
     float ALFA1 = 0.0f;
     float ALF23 = 0.0f;
-    if (trace) layout::write(REPORT, "(/T5,'ROTATION DES AXES'/)");
     ROTATE(NPAR, D, V, ALFA1, ALF23);
-    if (trace) {
-      layout::write(REPORT, "(T5,'ALFA1=',F9.4,T25,'ALF2/ALFA3=',F9.4/)", ALFA1, ALF23);
-      layout::write(REPORT, "(/T3,'V(I,J)=',T14,15('I=',I2,6X))",
-                    layout::integers(LAB.data(), NPAR));
-      for (int J = 1; J <= NPAR; ++J) {
-        layout::write(REPORT, "(T5,'J=',I2,5X,15(F9.4,1X))", J,
-                      layout::reals(&V(1, J), NPAR));
-      }
-    }
+    if (trace) trace->rotation(NPAR, ALFA1, ALF23, V);
   }
 }

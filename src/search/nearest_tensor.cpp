@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "search/axis_slopes.hpp"
-#include "shared/blocks.hpp"
+#include "shared/run_context.hpp"
 
 // Inverse of G by cofactors of its upper-left 3 × 3 block, R apart:
 //   c11 = G22·G33 − G23·G32,  c21 = G31·G23 − G21·G33,  c31 = G21·G32 − G31·G22
@@ -53,11 +53,11 @@ void MB01B(Mat4& GM) {
 // DX2 = 0 if the datum already fits (Q = 0), +∞ otherwise.
 // A vertical axis (h = 0) has no azimuth: DDIRE = 0, and its plunge falls
 // by the tilt, DPEN = −180·√(ΔA1² + ΔA2²)/3.14.
-void RECHER(const Vec3& STRIA, const Vec3& SP, const Mat3x4& DSP, const Mat4& GI, Vec4& DX,
+void RECHER(const RunContext& run, const Vec3& STRIA, const Vec3& SP, const Mat3x4& DSP, const Mat4& GI, Vec4& DX,
             float& ST, float& DX2, Vec3& DPEN, Vec3& DDIRE, Vec3& DSIG) {
-  const auto& A = MEC.A;
-  const auto& DA = MECD.DA;
-  const auto& DSIGMA = MECD.DSIGMA;
+  const auto& A = run.MEC.A;
+  const auto& DA = run.MECD.DA;
+  const auto& DSIGMA = run.MECD.DSIGMA;
 
   float cs = 0.0f;
   for (int l = 1; l <= 3; ++l) cs = cs + STRIA(l) * SP(l);
@@ -99,11 +99,11 @@ void RECHER(const Vec3& STRIA, const Vec3& SP, const Mat3x4& DSP, const Mat4& GI
     }
     if (a.h2 == 0.0f) {
       DDIRE(k) = 0.0f;
-      DPEN(k) = -(180.0f * std::sqrt(dA[1] * dA[1] + dA[2] * dA[2])) / 3.14f;
+      DPEN(k) = -(180.0f * std::sqrt(dA[1] * dA[1] + dA[2] * dA[2])) / angles::PI_DEGREES;
     } else {
       // The azimuth change rounds (dA1·y)/h², not dA1·(y/h²).
-      DDIRE(k) = 180.0f * (dA[1] * a.y / a.h2 + dA[2] * a.GA[2]) / 3.14f;
-      DPEN(k) = 180.0f * (dA[1] * a.GP[1] + dA[2] * a.GP[2] + dA[3] * a.GP[3]) / 3.14f;
+      DDIRE(k) = 180.0f * (dA[1] * a.y / a.h2 + dA[2] * a.GA[2]) / angles::PI_DEGREES;
+      DPEN(k) = 180.0f * (dA[1] * a.GP[1] + dA[2] * a.GP[2] + dA[3] * a.GP[3]) / angles::PI_DEGREES;
       if (a.z < 0.0f) DPEN(k) = -DPEN(k);
     }
     DSIG(k) = DX(4) * DSIGMA(k);

@@ -15,7 +15,7 @@
 
 #include "console/console.hpp"
 #include "console/platform.hpp"
-#include "report/layout/io.hpp"
+#include "layout/io.hpp"
 #include "shared/blocks.hpp"
 
 using Records = std::vector<std::string>;

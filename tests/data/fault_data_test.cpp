@@ -12,7 +12,7 @@
 
 #include "data/datum_vectors.hpp"
 #include "data/selection_rule.hpp"
-#include "report/layout/io.hpp"
+#include "layout/io.hpp"
 #include "shared/blocks.hpp"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "data/fault_data.hpp"
 #include "fault_generator.hpp"
 #include "regimes.hpp"
-#include "report/layout/io.hpp"
+#include "layout/io.hpp"
 #include "shared/blocks.hpp"
 
 using namespace faultgen;

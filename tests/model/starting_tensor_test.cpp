@@ -7,7 +7,7 @@
 
 #include "model/generator.hpp"
 #include "model/tensor.hpp"
-#include "report/layout/io.hpp"
+#include "layout/io.hpp"
 #include "shared/blocks.hpp"
 
 namespace {

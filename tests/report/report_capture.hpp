@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "report/layout/io.hpp"
+#include "layout/io.hpp"
 
 template <class Section>
 std::vector<std::string> captureReport(Section section) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "model/generator.hpp"
-#include "report/layout/io.hpp"
+#include "layout/io.hpp"
 #include "shared/blocks.hpp"
 
 class RunFiles : public ::testing::Test {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "model/tensor.hpp"
-#include "report/layout/io.hpp"
+#include "layout/io.hpp"
 #include "shared/blocks.hpp"
 
 namespace {

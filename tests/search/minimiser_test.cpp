@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "report/layout/io.hpp"
+#include "layout/io.hpp"
 #include "shared/blocks.hpp"
 
 namespace {

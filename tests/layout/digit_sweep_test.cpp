@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "report/layout/io.hpp"
+#include "layout/io.hpp"
 
 namespace {
 

@@ -1,10 +1,15 @@
-#include "report/layout/parse.hpp"
+#include "layout/parse.hpp"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <shared_mutex>
+#include <string>
+#include <unordered_map>
 
-#include "report/layout/unit_table.hpp"
+#include "layout/unit_table.hpp"
 
 namespace layout {
 
@@ -176,53 +181,55 @@ struct Parser {
   }
 };
 
-// The cache: a small fixed table searched by hash and text. When it is full the
-// oldest entry is replaced (a statement never holds two layouts at once).
-constexpr int CACHE = 256;
-Layout cache[CACHE];
-std::uint64_t hashes[CACHE];
-int used = 0;
-int nextVictim = 0;
-
-std::uint64_t hashOf(std::string_view s) {
-  std::uint64_t h = 1469598103934665603ull;
-  for (const char c : s) {
-    h ^= static_cast<unsigned char>(c);
-    h *= 1099511628211ull;
+// The cache: every layout text parsed once for the whole process and kept,
+// shared by the runs of all threads. A parsed layout never changes or moves,
+// so a reference stays valid after the lock is released. The program's
+// layouts are its literals and the integer fields "(In)" of the selection
+// list, so the table stays small.
+class LayoutCache {
+ public:
+  const Layout& find(std::string_view text) {
+    {
+      std::shared_lock lock(mutex_);
+      const auto it = table_.find(text);
+      if (it != table_.end()) return *it->second;
+    }
+    if (text.size() > static_cast<std::size_t>(Layout::MAX_TEXT)) {
+      programmingError("layout too long: %.*s", static_cast<int>(text.size()), text.data());
+    }
+    auto L = std::make_unique<Layout>();
+    L->ncodes = 0;
+    L->poolLen = 0;
+    L->reversion = 0;
+    L->hasData = false;
+    std::memcpy(L->key, text.data(), text.size());
+    L->keyLen = static_cast<int>(text.size());
+    Parser p{text, 0, *L};
+    p.run();
+    std::unique_lock lock(mutex_);
+    if (table_.size() >= MAX_LAYOUTS) programmingError("more than %d distinct layouts", static_cast<int>(MAX_LAYOUTS));
+    const auto [it, added] = table_.emplace(std::string(text), std::move(L));
+    return *it->second;
   }
-  return h;
+
+ private:
+  static constexpr std::size_t MAX_LAYOUTS = 4096;
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::shared_mutex mutex_;
+  std::unordered_map<std::string, std::unique_ptr<Layout>, Hash, std::equal_to<>> table_;
+};
+
+LayoutCache& cache() {
+  static LayoutCache instance;
+  return instance;
 }
 
 }  // namespace
 
-const Layout& parsed(std::string_view text) {
-  const std::uint64_t h = hashOf(text);
-  for (int k = 0; k < used; ++k) {
-    if (hashes[k] == h && cache[k].source() == text) return cache[k];
-  }
-  if (text.size() > static_cast<std::size_t>(Layout::MAX_TEXT)) {
-    programmingError("layout too long: %.*s", static_cast<int>(text.size()), text.data());
-  }
-  int k;
-  if (used < CACHE) {
-    k = used++;
-  } else {
-    k = nextVictim;
-    nextVictim = (nextVictim + 1) % CACHE;
-  }
-  Layout& L = cache[k];
-  hashes[k] = 0;  // not valid until parsed
-  L.ncodes = 0;
-  L.poolLen = 0;
-  L.reversion = 0;
-  L.hasData = false;
-  std::memcpy(L.key, text.data(), text.size());
-  L.keyLen = static_cast<int>(text.size());
-  Parser p{text, 0, L};
-  p.run();
-  hashes[k] = h;
-  return L;
-}
+const Layout& parsed(std::string_view text) { return cache().find(text); }
 
 void codeName(const Code& c, char* buf, int cap) {
   const char* letter = "IFEALZ";

@@ -3,7 +3,8 @@
 // 0-based inside.
 #include <string_view>
 
-#include "report/layout/walk.hpp"
+#include "layout/io.hpp"
+#include "layout/walk.hpp"
 
 namespace layout {
 
@@ -16,7 +17,7 @@ constexpr int MAX_RECORD = 8192;
 class OutputRecord final : public WalkTarget {
  public:
   // To a unit, or into a character variable of length varLen (one record).
-  explicit OutputRecord(int unit) : unit_(unit) {}
+  OutputRecord(Units& io, int unit) : io_(&io), unit_(unit) {}
   OutputRecord(char* var, int varLen) : var_(var), varLen_(varLen) {}
 
   void place(std::string_view text);
@@ -34,6 +35,7 @@ class OutputRecord final : public WalkTarget {
   void reserve(int upTo);
   void emit();
 
+  Units* io_ = nullptr;
   int unit_ = -1;
   char* var_ = nullptr;
   int varLen_ = 0;
@@ -48,7 +50,7 @@ class OutputRecord final : public WalkTarget {
 // past the end reads blanks there.
 class InputRecord final : public WalkTarget {
  public:
-  explicit InputRecord(int unit) : unit_(unit) {}
+  InputRecord(Units& io, int unit) : io_(&io), unit_(unit) {}
   explicit InputRecord(std::string_view text) : ext_(text) {}
 
   // Reads the first record; false at end of file.
@@ -68,10 +70,12 @@ class InputRecord final : public WalkTarget {
   const char* data() const { return unit_ >= 0 ? buf_ : ext_.data(); }
   bool eof() const { return eof_; }
   int unit() const { return unit_; }
+  Units& units() const { return *io_; }
 
  private:
   int clampCol(int c) const { return c < len_ ? c : len_; }
 
+  Units* io_ = nullptr;
   int unit_ = -1;
   std::string_view ext_;
   bool internalRead_ = false;

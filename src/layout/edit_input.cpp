@@ -1,4 +1,4 @@
-#include "report/layout/edit_input.hpp"
+#include "layout/edit_input.hpp"
 
 #include <cstring>
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "capture.hpp"
-#include "report/layout/parse.hpp"
-#include "report/layout/walk.hpp"
+#include "layout/parse.hpp"
+#include "layout/walk.hpp"
 #include "shared/farray.hpp"
 
 using layout_test::written;

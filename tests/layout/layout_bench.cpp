@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "report/layout/io.hpp"
+#include "layout/io.hpp"
 #include "shared/farray.hpp"
 
 namespace {

@@ -2,13 +2,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "report/layout/edit_input.hpp"
-#include "report/layout/edit_output.hpp"
-#include "report/layout/io.hpp"
-#include "report/layout/parse.hpp"
-#include "report/layout/record.hpp"
-#include "report/layout/unit_table.hpp"
-#include "report/layout/walk.hpp"
+#include "layout/edit_input.hpp"
+#include "layout/edit_output.hpp"
+#include "layout/io.hpp"
+#include "layout/parse.hpp"
+#include "layout/record.hpp"
+#include "layout/unit_table.hpp"
+#include "layout/walk.hpp"
 
 namespace layout {
 
@@ -122,11 +122,11 @@ Outcome readStatement(InputRecord& rec, const Layout& L, const Item* items, int 
   return Outcome::Done;
 }
 
-[[noreturn]] void endRunOnRead(int unit, const Layout& L, const ReadFailure& f,
+[[noreturn]] void endRunOnRead(Units& io, int unit, const Layout& L, const ReadFailure& f,
                                const InputRecord& rec) {
   char msg[MAX_RECORD + 2048];
-  const std::string_view name = displayName(unit);
-  const int line = linesRead(unit);
+  const std::string_view name = io.displayName(unit);
+  const int line = io.linesRead(unit);
   if (f.outcome == Outcome::EndOfFile) {
     std::snprintf(msg, sizeof msg,
                   "quenor: input error: end of file in %.*s after line %d: expected a record "
@@ -141,22 +141,22 @@ Outcome readStatement(InputRecord& rec, const Layout& L, const Item* items, int 
                   static_cast<int>(name.size()), name.data(), line, f.code, f.first, f.last,
                   to - from, rec.data() + from);
   }
-  endRun(msg);
+  io.endRun(msg);
 }
 
 }  // namespace
 
-void writeItems(int unit, std::string_view layoutText, const Item* items, int n) {
-  OutputRecord rec(unit);
+void writeItems(Units& io, int unit, std::string_view layoutText, const Item* items, int n) {
+  OutputRecord rec(io, unit);
   writeStatement(rec, layoutText, items, n);
 }
 
-Outcome readItems(int unit, std::string_view layoutText, const Item* items, int n, bool handled) {
+Outcome readItems(Units& io, int unit, std::string_view layoutText, const Item* items, int n, bool handled) {
   const Layout& L = parsed(layoutText);
-  InputRecord rec(unit);
+  InputRecord rec(io, unit);
   ReadFailure fail;
   const Outcome o = readStatement(rec, L, items, n, fail);
-  if (o != Outcome::Done && !handled) endRunOnRead(unit, L, fail, rec);
+  if (o != Outcome::Done && !handled) endRunOnRead(io, unit, L, fail, rec);
   return o;
 }
 

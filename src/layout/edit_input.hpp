@@ -2,7 +2,7 @@
 // Input editing of the data codes used for reading: Iw and Aw / A.
 #include <cstdint>
 
-#include "report/layout/record.hpp"
+#include "layout/record.hpp"
 
 namespace layout {
 

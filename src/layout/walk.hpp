@@ -11,7 +11,7 @@
 // count (at the first code when the layout has no group).
 #include <string_view>
 
-#include "report/layout/parse.hpp"
+#include "layout/parse.hpp"
 
 namespace layout {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "report/layout/io.hpp"
+#include "layout/io.hpp"
 
 namespace layout_test {
 

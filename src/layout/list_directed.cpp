@@ -5,16 +5,16 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "report/layout/io.hpp"
-#include "report/layout/record.hpp"
-#include "report/layout/unit_table.hpp"
+#include "layout/io.hpp"
+#include "layout/record.hpp"
+#include "layout/unit_table.hpp"
 
 namespace layout {
 
 // A record that starts with one blank and holds the character items one after
 // the other, trailing blanks included, never split.
-void listWriteItems(int unit, const Item* items, int n) {
-  OutputRecord rec(unit);
+void listWriteItems(Units& io, int unit, const Item* items, int n) {
+  OutputRecord rec(io, unit);
   rec.place(' ', 1);
   for (int i = 0; i < n; ++i) {
     const Item& it = items[i];
@@ -40,7 +40,7 @@ bool ends(char c) { return blank(c) || c == ',' || c == '/'; }
 // nothing before it gives a null value; "/" ends the statement.
 class ValueScanner {
  public:
-  explicit ValueScanner(int unit) : unit_(unit) {}
+  ValueScanner(Units& io, int unit) : io_(io), unit_(unit) {}
 
   enum class Kind { Value, Null, Slash, EndOfFile };
 
@@ -60,9 +60,9 @@ class ValueScanner {
         ++col_;
         continue;
       }
-      if (!readRecord(unit_, buf_, MAX_RECORD, len_)) return Kind::EndOfFile;
+      if (!io_.readRecord(unit_, buf_, MAX_RECORD, len_)) return Kind::EndOfFile;
       col_ = 0;
-      line_ = linesRead(unit_);
+      line_ = io_.linesRead(unit_);
     }
     separatorOpen_ = false;
     const char c = buf_[col_];
@@ -113,6 +113,7 @@ class ValueScanner {
     }
   }
 
+  Units& io_;
   int unit_;
   int len_ = 0;
   int col_ = 0;
@@ -189,8 +190,8 @@ bool toReal(std::string_view t, float& v) {
 
 }  // namespace
 
-Outcome listReadItems(int unit, const Item* items, int n, bool handled) {
-  ValueScanner scan(unit);
+Outcome listReadItems(Units& io, int unit, const Item* items, int n, bool handled) {
+  ValueScanner scan(io, unit);
   ValueScanner* scanner = &scan;
   int total = 0;
   for (int i = 0; i < n; ++i) total += items[i].count;
@@ -208,13 +209,13 @@ Outcome listReadItems(int unit, const Item* items, int n, bool handled) {
       if (k == ValueScanner::Kind::EndOfFile) {
         if (handled) return Outcome::EndOfFile;
         char msg[2048];
-        const std::string_view name = displayName(unit);
+        const std::string_view name = io.displayName(unit);
         std::snprintf(msg, sizeof msg,
                       "quenor: input error: end of file in %.*s after line %d: expected %s "
                       "(value %d of %d)",
-                      static_cast<int>(name.size()), name.data(), linesRead(unit),
+                      static_cast<int>(name.size()), name.data(), io.linesRead(unit),
                       it.kind == Item::Kind::Integer ? "an integer" : "a real", done + 1, total);
-        endRun(msg);
+        io.endRun(msg);
       }
       const std::string_view t = scanner->token();
       const bool ok = it.kind == Item::Kind::Integer
@@ -223,14 +224,14 @@ Outcome listReadItems(int unit, const Item* items, int n, bool handled) {
       if (!ok) {
         if (handled) return Outcome::Error;
         char msg[MAX_RECORD + 2048];
-        const std::string_view name = displayName(unit);
+        const std::string_view name = io.displayName(unit);
         std::snprintf(msg, sizeof msg,
                       "quenor: input error in %.*s, line %d: expected %s (value %d of %d), "
                       "found \"%.*s\"",
                       static_cast<int>(name.size()), name.data(), scanner->line(),
                       it.kind == Item::Kind::Integer ? "an integer" : "a real", done + 1, total,
                       static_cast<int>(t.size()), t.data());
-        endRun(msg);
+        io.endRun(msg);
       }
     }
   }

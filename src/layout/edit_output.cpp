@@ -1,9 +1,9 @@
-#include "report/layout/edit_output.hpp"
+#include "layout/edit_output.hpp"
 
 #include <cmath>
 #include <cstring>
 
-#include "report/layout/digits.hpp"
+#include "layout/digits.hpp"
 
 namespace layout {
 

@@ -1,4 +1,4 @@
-#include "report/layout/digits.hpp"
+#include "layout/digits.hpp"
 
 #include <cstdint>
 #include <cstring>

@@ -1,8 +1,8 @@
-#include "report/layout/record.hpp"
+#include "layout/record.hpp"
 
 #include <cstring>
 
-#include "report/layout/unit_table.hpp"
+#include "layout/unit_table.hpp"
 
 namespace layout {
 
@@ -38,7 +38,7 @@ void OutputRecord::emit() {
     std::memcpy(var_, buf_, static_cast<std::size_t>(len_));
     std::memset(var_ + len_, ' ', static_cast<std::size_t>(varLen_ - len_));
   } else {
-    writeRecord(unit_, buf_, len_);
+    io_->writeRecord(unit_, buf_, len_);
   }
   ++records_;
   len_ = 0;
@@ -57,7 +57,7 @@ bool InputRecord::start() {
     return true;
   }
   col_ = 0;
-  if (!readRecord(unit_, buf_, MAX_RECORD, len_)) {
+  if (!io_->readRecord(unit_, buf_, MAX_RECORD, len_)) {
     eof_ = true;
     len_ = 0;
     return false;

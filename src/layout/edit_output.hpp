@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "report/layout/parse.hpp"
-#include "report/layout/record.hpp"
+#include "layout/parse.hpp"
+#include "layout/record.hpp"
 
 namespace layout {
 

@@ -1,6 +1,6 @@
-#include "report/layout/walk.hpp"
+#include "layout/walk.hpp"
 
-#include "report/layout/unit_table.hpp"
+#include "layout/unit_table.hpp"
 
 namespace layout {
 

@@ -1,0 +1,126 @@
+#pragma once
+// What one run computed, as a value: every number the text report shows, the
+// inputs as read, and how the run ended. The JSON and graphical reports read
+// only this; the text report is written as the run goes.
+//
+// Reals are the single-precision values the search computed (the report
+// prints them rounded). Angles of axes are in degrees (azimuth clockwise from
+// north, plunge below the horizontal); deviations of data in radians, as the
+// misfit sums them. Geographic axes are x east, y north, z up.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// One principal stress axis as a results block prints it.
+struct PrincipalAxis {
+  float value = 0.0f;    // SIGMA(k): principal value of the reduced tensor
+  float azimuth = 0.0f;  // DIRECTION (0 for a vertical axis)
+  float plunge = 0.0f;   // PENDAGE
+};
+
+// One results block: the tensor after its parameters were brought to the
+// canonical form (R in [0, 1], axes relabelled).
+struct TensorBlock {
+  float PSI = 0.0f, TETA = 0.0f, PHI = 0.0f, R = 0.0f;  // parameter vector
+  PrincipalAxis sigma[3];                               // sigma 1, 2, 3
+  float ratio = 0.0f;      // RAPPORT R = (SIGMA2 - SIGMA3)/(SIGMA1 - SIGMA3)
+  float misfitBest = 0.0f;  // FLOC: sum of squared deviations (rad^2) of the IND best data
+  float misfitAll = 0.0f;   // FTOT: the same sum over every kept datum
+  float T[3][3] = {};       // reduced tensor T(i, j), rows and columns x, y, z
+  float axes[3][3] = {};    // axes[k] = unit vector of sigma k+1, turned downward
+};
+
+// Stage 1: the best of the random draws (absent when the tensor is imposed).
+struct DrawStage {
+  float X[4] = {};      // PSI, TETA, PHI, R as drawn
+  float misfit = 0.0f;  // FONCTION of that draw
+};
+
+// Stage 3's estimates from the singular value decomposition, as printed.
+// An error that the data leave unbounded is +infinity.
+struct LeastSquaresErrors {
+  float meanDeviationDeg = 0.0f;  // ECART MOYEN EN DEGRES
+  float azimuthDeg[3] = {};       // ERR SUR DIREC of sigma 1, 2, 3
+  float plungeDeg[3] = {};        // ERR SUR PEND
+  float R = 0.0f;                 // ERREUR SUR R
+  // What the estimates were made from: the smallest sum of squared
+  // deviations, the number of data, the singular values.
+  float SMIN = 0.0f;
+  std::int32_t N = 0;
+  float singularValues[4] = {};
+};
+
+// Stage 4: the tensor nearest the final one that explains one datum exactly.
+struct NearestTensor {
+  float ST = 0.0f;   // cosine between the striation and the predicted slip
+  float DX2 = 0.0f;  // squared length of the parameter change
+  float DPEN[3] = {}, DDIRE[3] = {}, DSIG[3] = {};  // changes of plunge, azimuth, value
+  float plunge[3] = {}, azimuth[3] = {};            // axes of that tensor (PENST, DIRST)
+};
+
+// One kept datum: the record as read, its vectors, and how the final tensor fits it.
+struct DatumResult {
+  std::int32_t number = 0;  // datum number of the file
+  std::string label;        // free label (3 characters)
+  std::int32_t line = 0;    // line of the data file
+  std::int32_t strike = 0, dip = 0;
+  char dipQuadrant = ' ';
+  std::int32_t pitch = 0;
+  char pitchQuadrant = ' ';
+  std::int32_t striationAzimuth = 0;  // 0: the pitch gives the striation
+  char sense = ' ';
+  float normal[3] = {};  // unit normal of the plane, downward
+  float slip[3] = {};    // unit slip vector
+  float deviation = 0.0f;  // radians, under the final tensor
+  std::int32_t rank = 0;   // 1 = best fitting
+  bool kept = false;       // among the IND best (rank <= IND)
+  std::optional<NearestTensor> nearest;
+};
+
+// One class of the final histogram, bounds in whole degrees as printed.
+struct HistogramClass {
+  std::int32_t lowDeg = 0, highDeg = 0;
+  float low = 0.0f, high = 0.0f;  // bounds in radians
+  std::int32_t cumulative = 0;    // NBRE: data below the upper bound
+  std::vector<std::int32_t> numbers;  // datum numbers of the class
+};
+
+// A remark on the inputs that did not stop the run.
+struct RunWarning {
+  std::string file;
+  std::int32_t line = 0;  // 0: not tied to a line
+  std::string message;
+};
+
+// The parameters file as read.
+struct RunInputs {
+  std::string parametersFile, dataFile, reportFile;
+  std::string title;  // 80 characters of the data file's first line, trailing blanks removed
+  std::int32_t ISEL = 0, IECHO = 0;
+  std::vector<std::int32_t> LIST;  // selection list
+  std::int32_t INDX = 0, POURC = 0, NTIR = 0, ISEED = 0, IMP = 0;
+  std::int32_t IND = 0;  // number of best-fitting data in the misfit
+  // INDX 2 to 5: the imposed axes (whole degrees) and R; INDX 6: the angles and R.
+  std::optional<std::int32_t> DIR1, PEND1, DIR3, PEND3;
+  std::optional<float> PSI, TETA, PHI;
+  std::optional<float> R;
+};
+
+struct RunResult {
+  RunInputs inputs;
+  std::int32_t dataRead = 0;       // data records read before the selection
+  std::vector<DatumResult> data;   // kept data, in file order
+  std::optional<DrawStage> stage1;
+  std::optional<TensorBlock> imposed;  // INDX not 1: the starting tensor's block
+  std::int32_t stage2Iterations = 0;
+  std::optional<TensorBlock> stage2;
+  std::optional<TensorBlock> stage3;  // the final tensor of the report
+  std::optional<LeastSquaresErrors> errors;
+  std::vector<HistogramClass> histogram;  // final histogram
+  std::vector<RunWarning> warnings;
+  // How the run ended: 0 after a whole run; otherwise the message that ended it.
+  int exitStatus = 0;
+  std::string error;
+  bool completed() const { return exitStatus == 0 && stage3.has_value(); }
+};
