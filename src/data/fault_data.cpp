@@ -41,14 +41,14 @@ DatumResult keptDatum(const DataRecord& REC, int line, const Vec3& NORMAL, const
 // slots K = 1, 2, ... in file order and NDATA = K - 1 at the end record.
 void GEOLOG(RunContext& run) {
   layout::Item TITLE = layout::characters(run.MODI2.TITRE.c, 80, 1);
-  layout::read(run.io, 4, "(80A1)", TITLE);
+  layout::read(run.io, DATA_UNIT, "(80A1)", TITLE);
   std::string title(run.MODI2.TITRE.c, 80);
   while (!title.empty() && title.back() == ' ') title.pop_back();
   run.result.inputs.title = title;
   if (run.EEETC.IECHO != 0) {
-    layout::listWrite(run.io, 8, " Resultats du traitement par le programme QUENOR");
-    layout::listWrite(run.io, 8);
-    layout::write(run.io, 8, "(1X,80A1)", layout::characters(run.MODI2.TITRE.c, 80, 1));
+    layout::listWrite(run.io, REPORT_UNIT, " Resultats du traitement par le programme QUENOR");
+    layout::listWrite(run.io, REPORT_UNIT);
+    layout::write(run.io, REPORT_UNIT, "(1X,80A1)", layout::characters(run.MODI2.TITRE.c, 80, 1));
   }
 
   std::int32_t K = 1;
@@ -66,8 +66,8 @@ void GEOLOG(RunContext& run) {
       if (FLAG == 1) continue;
     }
     if (K > MAXDATA) {
-      run.io.endRun("quenor: input error in " + std::string(run.io.unitName(4)) + ", line " +
-                     std::to_string(run.io.linesRead(4)) + ": datum number " +
+      run.io.endRun("quenor: input error in " + std::string(run.io.unitName(DATA_UNIT)) + ", line " +
+                     std::to_string(run.io.linesRead(DATA_UNIT)) + ": datum number " +
                      std::to_string(REC.NUM) + " would be kept datum " + std::to_string(K) +
                      ", beyond the limit of " + std::to_string(MAXDATA) + " kept data");
     }
@@ -80,7 +80,7 @@ void GEOLOG(RunContext& run) {
       run.TIR.NORMAL(K, J) = NORMAL(J);
       run.TIR.STRIE(K, J) = STRIE(J);
     }
-    run.result.data.push_back(keptDatum(REC, run.io.linesRead(4), NORMAL, STRIE));
+    run.result.data.push_back(keptDatum(REC, run.io.linesRead(DATA_UNIT), NORMAL, STRIE));
     K = K + 1;
   }
 }

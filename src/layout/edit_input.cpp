@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "layout/integer_scan.hpp"
+
 namespace layout {
 
 bool readInteger(InputRecord& r, int w, std::int32_t& v, int& first, int& last) {
@@ -21,27 +23,7 @@ bool readInteger(InputRecord& r, int w, std::int32_t& v, int& first, int& last) 
   last = r.col() + n;
   r.setCol(next);
 
-  bool negative = false;
-  bool sign = false;
-  int digits = 0;
-  std::int64_t m = 0;
-  for (int k = 0; k < n; ++k) {
-    const char c = f[k];
-    if (c == ' ' || c == '\t') continue;
-    if ((c == '+' || c == '-') && !sign && digits == 0) {
-      sign = true;
-      negative = c == '-';
-      continue;
-    }
-    if (c < '0' || c > '9') return false;
-    m = m * 10 + (c - '0');
-    if (m > 2147483648LL) return false;
-    ++digits;
-  }
-  if (sign && digits == 0) return false;
-  if (!negative && m > 2147483647LL) return false;
-  v = static_cast<std::int32_t>(negative ? -m : m);
-  return true;
+  return scanInteger(std::string_view(f, static_cast<std::size_t>(n)), true, v) == IntegerScan::Value;
 }
 
 void readCharacter(InputRecord& r, int w, char* item, int L) {

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "items.hpp"
 
@@ -102,13 +103,20 @@ void write(Units& io, int unit, std::string_view fmt, const Args&... args) {
   const Item items[sizeof...(Args) + 1] = {item(args)...};
   writeItems(io, unit, fmt, items, static_cast<int>(sizeof...(Args)));
 }
+// A read stores into every item: none may be a constant (a string literal
+// among them would otherwise compile and be written into).
+template <class... Args>
+inline constexpr bool allWritable = (!std::is_const_v<std::remove_reference_t<Args>> && ...);
+
 template <class... Args>
 void read(Units& io, int unit, std::string_view fmt, Args&... args) {
+  static_assert(allWritable<Args...>, "a read cannot store into a constant");
   const Item items[sizeof...(Args) + 1] = {item(args)...};
   readItems(io, unit, fmt, items, static_cast<int>(sizeof...(Args)), false);
 }
 template <class... Args>
 Outcome tryRead(Units& io, int unit, std::string_view fmt, Args&... args) {
+  static_assert(allWritable<Args...>, "a read cannot store into a constant");
   const Item items[sizeof...(Args) + 1] = {item(args)...};
   return readItems(io, unit, fmt, items, static_cast<int>(sizeof...(Args)), true);
 }
@@ -124,11 +132,13 @@ void listWrite(Units& io, int unit, const Args&... args) {
 }
 template <class... Args>
 void listRead(Units& io, int unit, Args&... args) {
+  static_assert(allWritable<Args...>, "a read cannot store into a constant");
   const Item items[sizeof...(Args) + 1] = {item(args)...};
   listReadItems(io, unit, items, static_cast<int>(sizeof...(Args)), false);
 }
 template <class... Args>
 Outcome tryListRead(Units& io, int unit, Args&... args) {
+  static_assert(allWritable<Args...>, "a read cannot store into a constant");
   const Item items[sizeof...(Args) + 1] = {item(args)...};
   return listReadItems(io, unit, items, static_cast<int>(sizeof...(Args)), true);
 }
@@ -148,6 +158,7 @@ void writeInternal(Text<N>& var, std::string_view fmt, const Args&... args) {
 }
 template <class... Args>
 Outcome readInternal(std::string_view record, std::string_view fmt, Args&... args) {
+  static_assert(allWritable<Args...>, "a read cannot store into a constant");
   const Item items[sizeof...(Args) + 1] = {item(args)...};
   return readInternalItems(record, fmt, items, static_cast<int>(sizeof...(Args)));
 }

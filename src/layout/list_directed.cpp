@@ -7,6 +7,7 @@
 
 #include "layout/io.hpp"
 #include "layout/record.hpp"
+#include "layout/integer_scan.hpp"
 #include "layout/unit_table.hpp"
 
 namespace layout {
@@ -128,19 +129,7 @@ class ValueScanner {
 
 // An optional sign and decimal digits, within 32 bits.
 bool toInteger(std::string_view t, std::int32_t& v) {
-  std::size_t i = 0;
-  bool negative = false;
-  if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
-  if (i == t.size()) return false;
-  std::int64_t m = 0;
-  for (; i < t.size(); ++i) {
-    if (t[i] < '0' || t[i] > '9') return false;
-    m = m * 10 + (t[i] - '0');
-    if (m > 2147483648LL) return false;
-  }
-  if (!negative && m > 2147483647LL) return false;
-  v = static_cast<std::int32_t>(negative ? -m : m);
-  return true;
+  return scanInteger(t, false, v) == IntegerScan::Value;
 }
 
 // An optional sign, digits with an optional decimal point (at least one

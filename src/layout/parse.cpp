@@ -58,7 +58,7 @@ struct Parser {
   void run() {
     if (peek() != '(') fail("'(' expected");
     ++i;
-    int stack[20];
+    int stack[MAX_NESTING];
     int depth = 0;
     for (;;) {
       const char c = peek();
@@ -110,7 +110,7 @@ struct Parser {
       ++i;
       switch (k) {
         case '(': {
-          if (depth >= 20) fail("groups nested too deeply");
+          if (depth >= MAX_NESTING) fail("groups nested too deeply");
           Code& g = add(CodeKind::Open);
           g.repeat = n < 0 ? 1 : n;
           if (depth == 0) L.reversion = L.ncodes - 1;

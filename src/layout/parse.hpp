@@ -29,6 +29,10 @@ struct Code {
 
 inline bool isData(CodeKind k) { return k <= CodeKind::Z; }
 
+// Groups nest at most this deep in a layout: the parser rejects deeper ones
+// and the walker keeps one frame per level.
+inline constexpr int MAX_NESTING = 20;
+
 struct Layout {
   static constexpr int MAX_CODES = 128;
   static constexpr int MAX_TEXT = 512;

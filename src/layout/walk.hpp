@@ -47,7 +47,7 @@ class Walker {
   WalkTarget& target_;
   int pc_ = 0;
   int repLeft_ = 0;  // uses left of the data code at pc_ (0: not entered)
-  Frame frames_[20];
+  Frame frames_[MAX_NESTING];
   int depth_ = 0;
   bool usedSinceReversion_ = false;
 };

@@ -27,7 +27,7 @@ std::int32_t degrees(float bound) {
 //   then NUM(IORD(p)) for the data of the class, 27 to a line.
 // The scan stops once every datum has been listed.
 std::vector<HistogramClass> HISTO(RunContext& run, const DataInts& IORD, const DataReals& ECART, int N, int NCLASS) {
-  layout::write(run.io, 8,
+  layout::write(run.io, REPORT_UNIT,
                 "(/,1X,'GAMME',9X,'NBRE',4X,'INDICE DES VALEURS DANS ',                               'CETTE GAMME',/)");
   // The bounds table holds 21 classes.
   const int NCL = NCLASS < 21 ? NCLASS : 21;
@@ -47,9 +47,9 @@ std::vector<HistogramClass> HISTO(RunContext& run, const DataInts& IORD, const D
     classes.push_back(HistogramClass{lo, hi, classe[k - 1], classe[k], cum,
                                      std::vector<std::int32_t>(numbers, numbers + count)});
     if (count == 0) {
-      layout::write(run.io, 8, "(1X,I3,2X,I3,'-',I3,1X,I4,4X,27I4,/,22X,27I4)", k, lo, hi, cum);
+      layout::write(run.io, REPORT_UNIT, "(1X,I3,2X,I3,'-',I3,1X,I4,4X,27I4,/,22X,27I4)", k, lo, hi, cum);
     } else {
-      layout::write(run.io, 8, "(1X,I3,2X,I3,'-',I3,1X,I4,4X,27I4,/,22X,27I4)", k, lo, hi, cum,
+      layout::write(run.io, REPORT_UNIT, "(1X,I3,2X,I3,'-',I3,1X,I4,4X,27I4,/,22X,27I4)", k, lo, hi, cum,
                     layout::integers(numbers, count));
     }
   }

@@ -109,15 +109,15 @@ void MOHR(RunContext& run) {
     // nor listed.
   }
 
-  layout::write(run.io, 8, "(10X,'REPRESENTATION SUR CERCLE DE MOHR')");
-  layout::listWrite(run.io, 8, "  ");
+  layout::write(run.io, REPORT_UNIT, "(10X,'REPRESENTATION SUR CERCLE DE MOHR')");
+  layout::listWrite(run.io, REPORT_UNIT, "  ");
   for (int row = 16; row <= NROW; ++row) {
-    layout::write(run.io, 8, "(1X,66A1)", layout::characters(&GRID(m1, row), m2 - m1 + 1));
+    layout::write(run.io, REPORT_UNIT, "(1X,66A1)", layout::characters(&GRID(m1, row), m2 - m1 + 1));
   }
   for (int j = 1; j <= NCAR; ++j) {
     std::int32_t list[MAXDON];
     for (int n = 1; n <= NDON(j); ++n) list[n - 1] = LDON(j, n);
-    layout::write(run.io, 8, "(1X,'LE CARACTERE ',A1,' CORRESPOND AUX DONNEES',20I4)",
+    layout::write(run.io, REPORT_UNIT, "(1X,'LE CARACTERE ',A1,' CORRESPOND AUX DONNEES',20I4)",
                   layout::characters(&jcar(j), 1), layout::integers(list, NDON(j)));
   }
 }

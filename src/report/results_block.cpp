@@ -23,8 +23,8 @@ TensorBlock SORTIE(RunContext& run, float& R, float& PSI, float& TETA, float& PH
   RECTIF(run, PSI, TETA, PHI, R);
   CHANG(run, R, PSI, TETA, PHI);
 
-  layout::write(run.io, 8, "(//,T10,80A1,//)", layout::characters(run.MODI2.TITRE.c, 80));
-  layout::write(run.io, 8,
+  layout::write(run.io, REPORT_UNIT, "(//,T10,80A1,//)", layout::characters(run.MODI2.TITRE.c, 80));
+  layout::write(run.io, REPORT_UNIT,
                 "(/,2X,'N0',5X,'TENSEUR EN X Y Z ',12X,    'DANS LES AXES PRINCIPAUX',2X,16(1H*),/)");
 
   for (int k = 1; k <= 3; ++k) {
@@ -48,22 +48,22 @@ TensorBlock SORTIE(RunContext& run, float& R, float& PSI, float& TETA, float& PH
       if (DIRE(k) < 0.0f) DIRE(k) = DIRE(k) + 360.0f;
     }
     const std::int32_t kk = k;
-    layout::write(run.io, 8,
+    layout::write(run.io, REPORT_UNIT,
                   "(1X,'    SIGMA(',I1,')=',F9.5,      '    DIRECTION',F7.1,'    PENDAGE',F7.1)",
                   kk, run.MEC.SIGMA(k), DIRE(k), PEN(k));
   }
 
   const float RAPPORT = (run.MEC.SIGMA(2) - run.MEC.SIGMA(3)) / (run.MEC.SIGMA(1) - run.MEC.SIGMA(3));
-  layout::write(run.io, 8, "(//,10X,'RAPPORT R =',F6.2,//)", RAPPORT);
+  layout::write(run.io, REPORT_UNIT, "(//,10X,'RAPPORT R =',F6.2,//)", RAPPORT);
 
   float FLOC = 0.0f;
   float FTOT = 0.0f;
   SOMME(run, FLOC, FTOT, R, PSI, TETA, PHI, 1);
 
-  layout::write(run.io, 8, "(2X,'LA FONCTION A MINIMIMISER EST EGALE A:',F8.4)", FLOC);
-  layout::write(run.io, 8, "(2X,'POUR LES ',I3,'PREMIERES DONNEES TRIEES PAR LE PROGRAMME')", run.IND.IND);
-  layout::write(run.io, 8, "(2X,'LA FONCTION A MINIMIMISER EST EGALE A:',F8.4)", FTOT);
-  layout::write(run.io, 8, "(2X,'POUR L''ENSEMBLE DU PAQUET')");
+  layout::write(run.io, REPORT_UNIT, "(2X,'LA FONCTION A MINIMIMISER EST EGALE A:',F8.4)", FLOC);
+  layout::write(run.io, REPORT_UNIT, "(2X,'POUR LES ',I3,'PREMIERES DONNEES TRIEES PAR LE PROGRAMME')", run.IND.IND);
+  layout::write(run.io, REPORT_UNIT, "(2X,'LA FONCTION A MINIMIMISER EST EGALE A:',F8.4)", FTOT);
+  layout::write(run.io, REPORT_UNIT, "(2X,'POUR L''ENSEMBLE DU PAQUET')");
 
   TensorBlock B;
   B.PSI = PSI;

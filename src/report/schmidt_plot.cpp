@@ -59,7 +59,7 @@ void project(float P, float D, bool FOLD, float& X, float& Y) {
 // Rows are written from 42 (north) down to 1 (south).
 void GRAP(RunContext& run, const AxisTable& PENST, const AxisTable& DIRST, int NDATA, const Vec3& PEN,
           const Vec3& DIRE) {
-  layout::write(run.io, 8, "(//,10X,80A1,//)", layout::characters(run.MODI2.TITRE.c, 80));
+  layout::write(run.io, REPORT_UNIT, "(//,10X,80A1,//)", layout::characters(run.MODI2.TITRE.c, 80));
 
   Grid GRID;
   for (char& c : GRID) c = ib;
@@ -91,10 +91,10 @@ void GRAP(RunContext& run, const AxisTable& PENST, const AxisTable& DIRST, int N
   GRID(34, 21) = id;
 
   for (int row = NROW; row >= 1; --row) {
-    layout::write(run.io, 8, "(10X,73A1)", layout::characters(&GRID(1, row), NCOL));
+    layout::write(run.io, REPORT_UNIT, "(10X,73A1)", layout::characters(&GRID(1, row), NCOL));
   }
 
-  layout::listWrite(run.io, 8, "   SIGMA1 = ", std::string_view(&i123[0], 1));
-  layout::listWrite(run.io, 8, "   SIGMA2 = ", std::string_view(&i123[1], 1));
-  layout::listWrite(run.io, 8, "   SIGMA3 = ", std::string_view(&i123[2], 1));
+  layout::listWrite(run.io, REPORT_UNIT, "   SIGMA1 = ", std::string_view(&i123[0], 1));
+  layout::listWrite(run.io, REPORT_UNIT, "   SIGMA2 = ", std::string_view(&i123[1], 1));
+  layout::listWrite(run.io, REPORT_UNIT, "   SIGMA3 = ", std::string_view(&i123[2], 1));
 }

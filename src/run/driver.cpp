@@ -27,8 +27,6 @@
 
 namespace {
 
-constexpr int REPORT = 8;
-constexpr std::int32_t NITER2 = 50;  // stage-2 iteration limit (shown in the box)
 
 // The stages of one run, with the values the driver holds from stage to stage.
 class Stages {
@@ -43,7 +41,7 @@ class Stages {
   void stage3();
   void stage4();
   void closing();
-  void dashes() { layout::listWrite(run_.io, REPORT, "---------------------------------------------"); }
+  void dashes() { layout::listWrite(run_.io, REPORT_UNIT, "---------------------------------------------"); }
   // Results block of the current vector, normalised in place.
   TensorBlock resultsBlock() { return SORTIE(run_, X(4), X(1), X(2), X(3), PEN, DIRE); }
   std::vector<HistogramClass> histogram() {
@@ -53,9 +51,9 @@ class Stages {
   // record, and the remark on a choice that gives no starting tensor.
   void firstDrawRecords(float& R) {
     imposedAxes(run_, R);
-    layout::write(run_.io, REPORT, "()");
+    layout::write(run_.io, REPORT_UNIT, "()");
     if (run_.TIRAZ.INDX < 1 || run_.TIRAZ.INDX > 5) {
-      layout::write(run_.io, REPORT, "(10X,'  CAS ANORMAL  ')");
+      layout::write(run_.io, REPORT_UNIT, "(10X,'  CAS ANORMAL  ')");
     }
   }
 
@@ -91,10 +89,10 @@ void Stages::stage1() {
       X(4) = R;
     }
   }
-  layout::write(run_.io, REPORT,
+  layout::write(run_.io, REPORT_UNIT,
                 "(1X,'NBRE DE DONNEES ',I3,'  PARAMETRES ',4F8.4 ,'  FONCTION ',E14.6)",
                 run_.IND.IND, X, BEST);
-  layout::write(run_.io, REPORT, "(/,5X,10('*'),' FIN DE L ETAPE N0 1',//)");
+  layout::write(run_.io, REPORT_UNIT, "(/,5X,10('*'),' FIN DE L ETAPE N0 1',//)");
   dashes();
   run_.result.stage1 = DrawStage{{X(1), X(2), X(3), X(4)}, BEST};
 }
@@ -114,7 +112,7 @@ void Stages::startingTensor() {
 // Stage 2: the minimiser restarted from the current vector until the misfit
 // stops falling by 1.0E-4, at most NITER2 times.
 void Stages::stage2() {
-  layout::write(run_.io, REPORT, "(//,2X,20('*'),' DEBUT DE L ETAPE N0 2',/)");
+  layout::write(run_.io, REPORT_UNIT, "(//,2X,20('*'),' DEBUT DE L ETAPE N0 2',/)");
   dashes();
   Vec4 Y{};
   float FPREV = 1.0E30f;
@@ -125,7 +123,7 @@ void Stages::stage2() {
   for (; ITER <= NITER2; ++ITER) {
     SOMME(run_, F, FTOT, X(4), X(1), X(2), X(3), 1);
     if (ITER == 1 && run_.TIRAZ.INDX != 1) {
-      layout::write(run_.io, REPORT,
+      layout::write(run_.io, REPORT_UNIT,
                     "(///,10X,'  RESULTATS AVEC LES PARAMETRES IMPOSES  ',///)");
       run_.result.imposed = resultsBlock();
       histogram();
@@ -137,24 +135,24 @@ void Stages::stage2() {
     run_.IOP.NPAR = 4;
     OPTIMI(run_, X, Y, F, IMP == 1 ? &trace : nullptr);
     if (IMP == 2) {
-      layout::write(run_.io, REPORT,
+      layout::write(run_.io, REPORT_UNIT,
                     "(1X,' ITER N0 ',I3,'  PARAMATRES ',4F8.4, 'FONCTION',E15.6,4F8.4)", ITER, Y,
                     F, X);
     }
   }
-  layout::write(run_.io, REPORT, "(/,1X,'TENSEUR A L ITERATION ',I3,/)", ITER);
+  layout::write(run_.io, REPORT_UNIT, "(/,1X,'TENSEUR A L ITERATION ',I3,/)", ITER);
   run_.result.stage2 = resultsBlock();
   run_.result.stage2Iterations = ITER;
   if (IMP == 2) histogram();
-  layout::write(run_.io, REPORT, "(/,5X,10('*'),' FIN DE L ETAPE N0 2 ')");
+  layout::write(run_.io, REPORT_UNIT, "(/,5X,10('*'),' FIN DE L ETAPE N0 2 ')");
   dashes();
 }
 
 // Stage 3: least squares on the IND best data, then the Mohr plot.
 void Stages::stage3() {
-  layout::write(run_.io, REPORT, "(//,2X,20(1H*),'  DEBUT DE L ETAPE N0 3')");
+  layout::write(run_.io, REPORT_UNIT, "(//,2X,20(1H*),'  DEBUT DE L ETAPE N0 3')");
   dashes();
-  layout::write(run_.io, REPORT,
+  layout::write(run_.io, REPORT_UNIT,
                 "(/,1X,'REGRESSION MOINDRE CARRE SUR LES ',I3,'  PLUS FAIBLES ECARTS')",
                 run_.IND.IND);
   ReportLeastSquaresTrace trace(run_);
@@ -175,7 +173,7 @@ void Stages::stage3() {
   run_.result.stage3 = resultsBlock();
   if (IMP == 2) histogram();
   MOHR(run_);
-  layout::write(run_.io, REPORT, "(/,5X,10('*'),'  FIN DE L ETAPE N0 3',/)");
+  layout::write(run_.io, REPORT_UNIT, "(/,5X,10('*'),'  FIN DE L ETAPE N0 3',/)");
   dashes();
 }
 
@@ -183,11 +181,11 @@ void Stages::stage3() {
 // explain it exactly. The parameter ID (PSI when R is near 0, PHI when R is
 // near 1, where that angle is undetermined) is frozen.
 void Stages::stage4() {
-  layout::write(run_.io, REPORT, "(//,2X,20('*'),' DEBUT DE L ETAPE N0 4',/)");
+  layout::write(run_.io, REPORT_UNIT, "(//,2X,20('*'),' DEBUT DE L ETAPE N0 4',/)");
   dashes();
   const float R = X(4);
   CHANGD(run_, R, X(1), X(2), X(3));
-  layout::write(run_.io, REPORT, "(1X,6E14.6)", PEN, DIRE);
+  layout::write(run_.io, REPORT_UNIT, "(1X,6E14.6)", PEN, DIRE);
   const std::int32_t ID = frozenParameter(R);
   auto& G = run_.MECD.G;
   if (ID != 2) {
@@ -201,7 +199,7 @@ void Stages::stage4() {
   MB01B(GI);
   if (ID != 2) GI(ID, ID) = 0.0f;
   if (IMP == 2) {
-    layout::write(run_.io, REPORT, "(/,2X,'RECHERCHE DU TENSEUR LE PLUS PROCHE',/,2X,/,/,3X,'NUM',5X,'ST',7X,'DX2',3(5X,'NO',4X,'DPEN',3X,'DDIRE',3X,'DSIG'))");
+    layout::write(run_.io, REPORT_UNIT, "(/,2X,'RECHERCHE DU TENSEUR LE PLUS PROCHE',/,2X,/,/,3X,'NUM',5X,'ST',7X,'DX2',3(5X,'NO',4X,'DPEN',3X,'DDIRE',3X,'DSIG'))");
   }
   for (std::int32_t K = 1; K <= run_.TIR.NDATA; ++K) {
     Vec3 VN{};
@@ -232,7 +230,7 @@ void Stages::stage4() {
     run_.result.data[static_cast<std::size_t>(K - 1)].nearest = nearest;
     if (IMP == 2) {
       const std::int32_t one = 1, two = 2, three = 3;
-      layout::write(run_.io, REPORT, "(3X,I3,3X,F5.3,4X,F6.3,3(3X,I3,3F8.3))",
+      layout::write(run_.io, REPORT_UNIT, "(3X,I3,3X,F5.3,4X,F6.3,3(3X,I3,3F8.3))",
                     run_.MODI1.NUM(K), ST, DX2, one, DPEN(1), DDIRE(1), DSIG(1), two, DPEN(2),
                     DDIRE(2), DSIG(2), three, DPEN(3), DDIRE(3), DSIG(3));
     }
@@ -250,19 +248,19 @@ void Stages::closing() {
     d.rank = r;
     d.kept = r <= run_.IND.IND;
   }
-  layout::write(run_.io, REPORT, "(T10,80A1,//)", layout::characters(run_.MODI2.TITRE.c, 80));
+  layout::write(run_.io, REPORT_UNIT, "(T10,80A1,//)", layout::characters(run_.MODI2.TITRE.c, 80));
   run_.result.histogram = histogram();
-  layout::listWrite(run_.io, REPORT);
-  layout::write(run_.io, REPORT,
+  layout::listWrite(run_.io, REPORT_UNIT);
+  layout::write(run_.io, REPORT_UNIT,
                 "(2X,' PROJECTION SUR DIAGRAMME DE SCHMITT (DEMI-SHERE INFERIEURE)')");
-  layout::write(run_.io, REPORT, "(2X,' DES AXES DES TENSEURS CORRESPONDANT A CHAQUE STRIE')");
+  layout::write(run_.io, REPORT_UNIT, "(2X,' DES AXES DES TENSEURS CORRESPONDANT A CHAQUE STRIE')");
   GRAP(run_, PENST, DIRST, run_.TIR.NDATA, PEN, DIRE);
-  layout::listWrite(run_.io, REPORT);
-  layout::listWrite(run_.io, REPORT);
-  layout::write(run_.io, REPORT, "(//,T2,'************************************  FIN  ************************************')");
-  run_.io.close(3);
-  run_.io.close(4);
-  run_.io.close(REPORT);
+  layout::listWrite(run_.io, REPORT_UNIT);
+  layout::listWrite(run_.io, REPORT_UNIT);
+  layout::write(run_.io, REPORT_UNIT, "(//,T2,'************************************  FIN  ************************************')");
+  run_.io.close(PARAMETERS_UNIT);
+  run_.io.close(DATA_UNIT);
+  run_.io.close(REPORT_UNIT);
   layout::listWrite(run_.io, 6, "|----------------------------------|");
   layout::listWrite(run_.io, 6, "||--------------------------------||");
   layout::listWrite(run_.io, 6, "|| EXECUTION TERMINATED NORMALLY  ||");
@@ -306,9 +304,9 @@ void MAIN__(RunContext& run) {
   FileName parametersName("?");
   FileName dataName("?");
   FileName outputName("?");
-  opef2(run, parametersName, "PARAMETERS", 3, "old", 0);
-  opef2(run, dataName, "DATA", 4, "old", 0);
-  opef2(run, outputName, "OUTPUT", 8, "unknown", 0);
+  opef2(run, parametersName, "PARAMETERS", PARAMETERS_UNIT, "old", 0);
+  opef2(run, dataName, "DATA", DATA_UNIT, "old", 0);
+  opef2(run, outputName, "OUTPUT", REPORT_UNIT, "unknown", 0);
   run.result.inputs.parametersFile = parametersName.trimmed();
   run.result.inputs.dataFile = dataName.trimmed();
   run.result.inputs.reportFile = outputName.trimmed();

@@ -5,20 +5,19 @@
 #include <string_view>
 
 #include "model/generator.hpp"
+#include "layout/integer_scan.hpp"
 #include "layout/io.hpp"
 #include "shared/run_context.hpp"
 
 namespace {
 
-// Iterations of the stage-2 minimisation, shown in the box.
-constexpr std::int32_t NITER2 = 50;
 // Fewest data the least-squares stage can take: as many rows as its 4
 // parameters, and N - 4 in its mean deviation.
 constexpr std::int32_t MININD = 5;
 
 [[noreturn]] void reject(RunContext& run, const std::string& WHAT) {
-  run.io.endRun("quenor: run control in " + std::string(run.io.unitName(3)) + ", line " +
-                 std::to_string(run.io.linesRead(3)) + ", rejected: " + WHAT);
+  run.io.endRun("quenor: run control in " + std::string(run.io.unitName(PARAMETERS_UNIT)) + ", line " +
+                 std::to_string(run.io.linesRead(PARAMETERS_UNIT)) + ", rejected: " + WHAT);
 }
 
 // The run-control values that cannot give a run end it here, before the
@@ -51,13 +50,13 @@ void checkRunControl(RunContext& run, std::int32_t POURC, std::int32_t NTIR, std
 // NTIR, ISEED, IMP (list-directed); ISEED values of the generator thrown
 // away; the box lines of the chosen values; IND = (POURC NDATA) / 100.
 void chosenParameters(RunContext& run, std::int32_t& POURC, std::int32_t& NTIR, std::int32_t& IMP) {
-  layout::write(run.io, 8, "(//,T2,'*******************     PARAMETRES CHOISIS     ********************************')");
-  layout::write(run.io, 8, "(T2,'*',T80,'*')");
-  layout::write(run.io, 8, "(T2,'*  ',59A1,T80,'*')", layout::characters(run.MODI2.TITRE.c, 59, 1));
-  layout::write(run.io, 8, "(T2,'*  ',21A1,T80,'*')", layout::characters(run.MODI2.TITRE.c + 59, 21, 1));
-  layout::write(run.io, 8, "(T2,'*',T80,'*')");
+  layout::write(run.io, REPORT_UNIT, "(//,T2,'*******************     PARAMETRES CHOISIS     ********************************')");
+  layout::write(run.io, REPORT_UNIT, "(T2,'*',T80,'*')");
+  layout::write(run.io, REPORT_UNIT, "(T2,'*  ',59A1,T80,'*')", layout::characters(run.MODI2.TITRE.c, 59, 1));
+  layout::write(run.io, REPORT_UNIT, "(T2,'*  ',21A1,T80,'*')", layout::characters(run.MODI2.TITRE.c + 59, 21, 1));
+  layout::write(run.io, REPORT_UNIT, "(T2,'*',T80,'*')");
 
-  layout::listRead(run.io, 3, run.TIRAZ.INDX, POURC, NTIR, run.TIRAZ.ISEED, IMP);
+  layout::listRead(run.io, PARAMETERS_UNIT, run.TIRAZ.INDX, POURC, NTIR, run.TIRAZ.ISEED, IMP);
   RunInputs& in = run.result.inputs;
   in.INDX = run.TIRAZ.INDX;
   in.POURC = POURC;
@@ -74,10 +73,10 @@ void chosenParameters(RunContext& run, std::int32_t& POURC, std::int32_t& NTIR, 
     RANDUN(run.RANDOM, U);
   }
 
-  layout::write(run.io, 8, "(T2,'*  VALEUR DE INDX CHOISIE ',I1,T80,'*',/ ,T2,'*  POURC ENTAGE SERVANT A LA MINIMISATION  ',I3 ,T80,'*' ,/,T2,'*  NOMBRE  DE TIRAGES AU HASARD:   ',I3,T80,'*',/,T2,'*  NOMBRE SERVANT A CE TIRAGE  ',I9,T80,'*',/,T2,'*  NOMBRE DE TRIS DURANT LA MINIMISATION    ' ,I2,T80,'*')",
+  layout::write(run.io, REPORT_UNIT, "(T2,'*  VALEUR DE INDX CHOISIE ',I1,T80,'*',/ ,T2,'*  POURC ENTAGE SERVANT A LA MINIMISATION  ',I3 ,T80,'*' ,/,T2,'*  NOMBRE  DE TIRAGES AU HASARD:   ',I3,T80,'*',/,T2,'*  NOMBRE SERVANT A CE TIRAGE  ',I9,T80,'*',/,T2,'*  NOMBRE DE TRIS DURANT LA MINIMISATION    ' ,I2,T80,'*')",
                 run.TIRAZ.INDX, POURC, NTIR, run.TIRAZ.ISEED, NITER2);
-  layout::write(run.io, 8, "(T2,'*',T80,'*')");
-  layout::listWrite(run.io, 8, " *****************************************************************************");
+  layout::write(run.io, REPORT_UNIT, "(T2,'*',T80,'*')");
+  layout::listWrite(run.io, REPORT_UNIT, " *****************************************************************************");
 
   run.IND.IND = static_cast<std::int32_t>(IND64);
   in.IND = run.IND.IND;
@@ -89,14 +88,14 @@ void imposedAxes(RunContext& run, float& R) {
   if (INDX == 1) return;
   auto& CHOSEN = run.CHOSEN;
   float RREAD;
-  layout::listRead(run.io, 3, CHOSEN.DIR1, CHOSEN.PEND1, CHOSEN.DIR3, CHOSEN.PEND3, RREAD);
+  layout::listRead(run.io, PARAMETERS_UNIT, CHOSEN.DIR1, CHOSEN.PEND1, CHOSEN.DIR3, CHOSEN.PEND3, RREAD);
   RunInputs& in = run.result.inputs;
   in.DIR1 = CHOSEN.DIR1;
   in.PEND1 = CHOSEN.PEND1;
   in.DIR3 = CHOSEN.DIR3;
   in.PEND3 = CHOSEN.PEND3;
   in.R = RREAD;
-  layout::write(run.io, 8,
+  layout::write(run.io, REPORT_UNIT,
                 "(T20,'    PARAMETRES CHOISIS,  SIGMA 1   DIR=',I3,'  PEND=',I2,T86,'*',/,T20,'*    SIGMA 3  DIR=',I3,'  PEND=',I2,'   R=',F7.4,T86,'*')",
                 CHOSEN.DIR1, CHOSEN.PEND1, CHOSEN.DIR3, CHOSEN.PEND3, RREAD);
   if (INDX == 5) R = RREAD;
@@ -105,12 +104,12 @@ void imposedAxes(RunContext& run, float& R) {
 // INDX = 6: PSI, TETA, PHI, R read from the parameters file (list-directed)
 // and shown below the box.
 void imposedTensor(RunContext& run, Vec4& X) {
-  layout::listRead(run.io, 3, X(1), X(2), X(3), X(4));
+  layout::listRead(run.io, PARAMETERS_UNIT, X(1), X(2), X(3), X(4));
   run.result.inputs.PSI = X(1);
   run.result.inputs.TETA = X(2);
   run.result.inputs.PHI = X(3);
   run.result.inputs.R = X(4);
-  layout::write(run.io, 8, "(T2,'*     PSI=',F8.4,'  TETA=',F8.4,'  PHI=',F8.4,'  R=',F8.4,T80,'*')", X(1),
+  layout::write(run.io, REPORT_UNIT, "(T2,'*     PSI=',F8.4,'  TETA=',F8.4,'  PHI=',F8.4,'  R=',F8.4,T80,'*')", X(1),
                 X(2), X(3), X(4));
 }
 
@@ -124,25 +123,16 @@ constexpr int MAXLINES = 20;
 
 // File name and line of the selection-list line just read.
 std::string where(const RunContext& run) {
-  return "quenor: input error in " + std::string(run.io.unitName(3)) + ", line " +
-         std::to_string(run.io.linesRead(3)) + ": ";
+  return "quenor: input error in " + std::string(run.io.unitName(PARAMETERS_UNIT)) + ", line " +
+         std::to_string(run.io.linesRead(PARAMETERS_UNIT)) + ": ";
 }
 
 // A token of width w > 9 still reads as an integer field "(Iw)", but only
 // when its value fits in 32 bits; the digits before a comma form the field.
 bool fitsIn32Bits(std::string_view TOKEN) {
-  std::int64_t VALUE = 0;
-  bool NEG = false;
-  std::size_t I = 0;
-  if (I < TOKEN.size() && (TOKEN[I] == '+' || TOKEN[I] == '-')) NEG = TOKEN[I++] == '-';
-  for (; I < TOKEN.size() && TOKEN[I] != ','; ++I) {
-    const char C = TOKEN[I];
-    if (C == '\t') continue;
-    if (C < '0' || C > '9') return true;  // not a number: the field read reports it
-    VALUE = VALUE * 10 + (C - '0');
-    if (VALUE > 2147483648LL) return false;
-  }
-  return NEG ? VALUE <= 2147483648LL : VALUE <= 2147483647LL;
+  std::int32_t VALUE = 0;
+  return layout::scanInteger(TOKEN.substr(0, TOKEN.find(',')), true, VALUE) !=
+         layout::IntegerScan::TooLarge;
 }
 
 // The token in columns J to E converted with "(I9)" whose width digit is
@@ -177,7 +167,7 @@ std::int32_t tokenValue(RunContext& run, const Text<80>& LINE, int J, int E) {
 // width; 0 is skipped, 999 ends the list; after 20 lines without 999 the next
 // line is read and dropped. The end of the file ends the list quietly.
 void ENREG(RunContext& run) {
-  layout::listRead(run.io, 3, run.EEETC.ISEL, run.EEETC.IECHO);
+  layout::listRead(run.io, PARAMETERS_UNIT, run.EEETC.ISEL, run.EEETC.IECHO);
   run.result.inputs.ISEL = run.EEETC.ISEL;
   run.result.inputs.IECHO = run.EEETC.IECHO;
   if (run.EEETC.ISEL == 1) return;
@@ -185,7 +175,7 @@ void ENREG(RunContext& run) {
   int NLINE = 0;
   Text<80> LINE;
   for (;;) {
-    const layout::Outcome OUTCOME = layout::tryRead(run.io, 3, "(A80)", LINE);
+    const layout::Outcome OUTCOME = layout::tryRead(run.io, PARAMETERS_UNIT, "(A80)", LINE);
     if (OUTCOME == layout::Outcome::EndOfFile) return;
     if (OUTCOME == layout::Outcome::Error) {
       run.io.endRun(where(run) + "the line cannot be read");

@@ -13,6 +13,14 @@
 struct RunContext;
 struct HostQueries;
 
+// The run's file units (the console's are layout::STDIN_UNIT and STDOUT_UNIT).
+inline constexpr int PARAMETERS_UNIT = 3;
+inline constexpr int DATA_UNIT = 4;
+inline constexpr int REPORT_UNIT = 8;
+
+// Iterations of the stage-2 minimisation at most; shown in the report's box.
+inline constexpr std::int32_t NITER2 = 50;
+
 // The function the minimiser lowers, and the tensor routine of the least
 // squares: the search's own unless a test puts another in its place.
 using Objective = void (*)(RunContext& run, Vec4& X, float& F);
