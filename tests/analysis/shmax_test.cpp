@@ -8,7 +8,9 @@
 #include <cmath>
 #include <optional>
 
+#include "model/tensor.hpp"
 #include "run/result.hpp"
+#include "shared/blocks.hpp"
 
 namespace {
 
@@ -117,6 +119,20 @@ TEST(Shmax, ReadsTheBlocksTensor) {
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) b.T[i][j] = static_cast<float>(T[i][j]);
   const std::optional<double> a = analysis::shmaxAzimuth(b);
+  ASSERT_TRUE(a.has_value());
+  EXPECT_NEAR(*a, 35.0, 0.05);
+}
+
+// The program's own tensor for the parameter vector of the strike-slip
+// example's final tensor (sigma 1 035/5.3, as its report prints): the sign
+// convention of T (SIGMA(1) the largest, compression positive) and its axes
+// (x east, y north, z up) give SHmax along sigma 1.
+TEST(Shmax, ProgramsTensor) {
+  CHANG(0.39169f, 0.95976f, 1.5790f, 3.0492f);
+  double T[3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) T[i][j] = static_cast<double>(MEC.T(i + 1, j + 1));
+  const std::optional<double> a = analysis::shmaxAzimuth(T);
   ASSERT_TRUE(a.has_value());
   EXPECT_NEAR(*a, 35.0, 0.05);
 }
