@@ -1,0 +1,264 @@
+// The result value of a run as JSON. Conventions, the same for every field:
+// - reals are written in single precision, the shortest decimal that reads
+//   back to the same float (float_text.hpp); values the run computed are
+//   exact, values derived here (deviation_deg, calibrated errors,
+//   shmax_azimuth) are computed in double and rounded to float;
+// - a real that is not finite, and anything undefined or absent, is null;
+// - angles of axes are in degrees; names ending in _rad are in radians;
+// - vectors and tensors are in geographic axes: x east, y north, z up;
+// - text of the inputs is written as UTF-8 (utf8_text.hpp).
+#include "output/json_report.hpp"
+
+#include <cmath>
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "analysis/regime.hpp"
+#include "analysis/shmax.hpp"
+#include "output/float_text.hpp"
+#include "output/utf8_text.hpp"
+#include "shared/run_result.hpp"
+
+namespace output {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr double PI = 3.14159265358979323846;
+
+Json real(float x) {
+  if (!std::isfinite(x)) return nullptr;
+  return floatDecimal(x);
+}
+
+// A value derived in double, written at the precision of the values it came from.
+Json derived(double x) {
+  if (!std::isfinite(x)) return nullptr;
+  return real(static_cast<float>(x));
+}
+
+template <class T>
+Json optionalInt(const std::optional<T>& v) {
+  if (!v) return nullptr;
+  return *v;
+}
+
+Json optionalReal(const std::optional<float>& v) {
+  if (!v) return nullptr;
+  return real(*v);
+}
+
+Json vector3(const float (&v)[3]) { return Json::array({real(v[0]), real(v[1]), real(v[2])}); }
+
+// A one-character field of a data record: "" when blank.
+Json letter(char c) { return c == ' ' ? std::string() : utf8Text(std::string(1, c)); }
+
+std::string trimRight(const std::string& s) {
+  const auto end = s.find_last_not_of(' ');
+  return end == std::string::npos ? std::string() : utf8Text(s.substr(0, end + 1));
+}
+
+const char* const kSigma[3] = {"sigma1", "sigma2", "sigma3"};
+
+Json tensorBlock(const TensorBlock& b) {
+  Json j = Json::object();
+  for (int k = 0; k < 3; ++k) {
+    const PrincipalAxis& a = b.sigma[k];
+    j[kSigma[k]] = {{"azimuth", real(a.azimuth)},
+                    {"plunge", real(a.plunge)},
+                    {"value", real(a.value)},
+                    {"vector", vector3(b.axes[k])}};
+  }
+  j["R"] = real(b.ratio);
+  j["misfit"] = real(b.misfitBest);
+  j["misfit_all"] = real(b.misfitAll);
+  const analysis::Regime regime = analysis::classifyRegime(b);
+  j["regime"] = analysis::regimeAsciiName(regime);
+  j["regime_code"] = analysis::regimeCode(regime);
+  const std::optional<double> shmax = analysis::shmaxAzimuth(b);
+  j["shmax_azimuth"] = shmax ? derived(*shmax) : Json(nullptr);
+  j["parameters"] = {{"psi_rad", real(b.PSI)},
+                     {"teta_rad", real(b.TETA)},
+                     {"phi_rad", real(b.PHI)},
+                     {"R", real(b.R)}};
+  j["tensor"] = Json::array({vector3(b.T[0]), vector3(b.T[1]), vector3(b.T[2])});
+  return j;
+}
+
+template <class Block>
+Json optionalBlock(const std::optional<Block>& b) {
+  if (!b) return nullptr;
+  return tensorBlock(*b);
+}
+
+Json inputs(const RunInputs& in) {
+  return {{"parameters_file", utf8Text(in.parametersFile)},
+          {"data_file", utf8Text(in.dataFile)},
+          {"report_file", utf8Text(in.reportFile)},
+          {"title", utf8Text(in.title)},
+          {"isel", in.ISEL},
+          {"iecho", in.IECHO},
+          {"list", in.LIST},
+          {"indx", in.INDX},
+          {"pourc", in.POURC},
+          {"ntir", in.NTIR},
+          {"iseed", in.ISEED},
+          {"imp", in.IMP},
+          {"ind", in.IND},
+          {"imposed",
+           {{"sigma1_azimuth", optionalInt(in.DIR1)},
+            {"sigma1_plunge", optionalInt(in.PEND1)},
+            {"sigma3_azimuth", optionalInt(in.DIR3)},
+            {"sigma3_plunge", optionalInt(in.PEND3)},
+            {"psi_rad", optionalReal(in.PSI)},
+            {"teta_rad", optionalReal(in.TETA)},
+            {"phi_rad", optionalReal(in.PHI)},
+            {"R", optionalReal(in.R)}}}};
+}
+
+Json nearest(const std::optional<NearestTensor>& n) {
+  if (!n) return nullptr;
+  Json j = {{"slip_cosine", real(n->ST)}, {"parameter_change_sq", real(n->DX2)}};
+  for (int k = 0; k < 3; ++k) {
+    j[kSigma[k]] = {{"azimuth", real(n->azimuth[k])},
+                    {"plunge", real(n->plunge[k])},
+                    {"d_azimuth", real(n->DDIRE[k])},
+                    {"d_plunge", real(n->DPEN[k])},
+                    {"d_value", real(n->DSIG[k])}};
+  }
+  return j;
+}
+
+Json datum(const DatumResult& d) {
+  return {{"number", d.number},
+          {"line", d.line},
+          {"label", trimRight(d.label)},
+          {"strike", d.strike},
+          {"dip", d.dip},
+          {"dip_quadrant", letter(d.dipQuadrant)},
+          {"pitch", d.pitch},
+          {"pitch_quadrant", letter(d.pitchQuadrant)},
+          {"striation_azimuth", d.striationAzimuth},
+          {"sense", letter(d.sense)},
+          {"normal", vector3(d.normal)},
+          {"slip", vector3(d.slip)},
+          {"deviation_rad", real(d.deviation)},
+          {"deviation_deg", derived(static_cast<double>(d.deviation) * 180.0 / PI)},
+          {"rank", d.rank},
+          {"kept", d.kept},
+          {"nearest", nearest(d.nearest)}};
+}
+
+// Errors of the axes and of R; calibrated divides each by sqrt(N - 4).
+Json errorSet(const LeastSquaresErrors& e, double divisor) {
+  Json j = Json::object();
+  for (int k = 0; k < 3; ++k) {
+    j[kSigma[k]] = {{"azimuth", derived(static_cast<double>(e.azimuthDeg[k]) / divisor)},
+                    {"plunge", derived(static_cast<double>(e.plungeDeg[k]) / divisor)}};
+  }
+  j["R"] = derived(static_cast<double>(e.R) / divisor);
+  return j;
+}
+
+Json errors(const std::optional<LeastSquaresErrors>& e) {
+  if (!e) return nullptr;
+  Json report = Json::object();
+  for (int k = 0; k < 3; ++k) {
+    report[kSigma[k]] = {{"azimuth", real(e->azimuthDeg[k])}, {"plunge", real(e->plungeDeg[k])}};
+  }
+  report["R"] = real(e->R);
+  report["mean_deviation_deg"] = real(e->meanDeviationDeg);
+  const Json calibrated =
+      e->N > 4 ? errorSet(*e, std::sqrt(static_cast<double>(e->N) - 4.0)) : Json(nullptr);
+  return {{"report", report},
+          {"calibrated", calibrated},
+          {"smin", real(e->SMIN)},
+          {"n", e->N},
+          {"singular_values", Json::array({real(e->singularValues[0]), real(e->singularValues[1]),
+                                           real(e->singularValues[2]),
+                                           real(e->singularValues[3])})}};
+}
+
+Json histogram(const std::vector<HistogramClass>& classes) {
+  Json j = Json::array();
+  for (const HistogramClass& c : classes) {
+    j.push_back({{"low_deg", c.lowDeg},
+                 {"high_deg", c.highDeg},
+                 {"low_rad", real(c.low)},
+                 {"high_rad", real(c.high)},
+                 {"cumulative", c.cumulative},
+                 {"numbers", c.numbers}});
+  }
+  return j;
+}
+
+Json warnings(const std::vector<RunWarning>& list) {
+  Json j = Json::array();
+  for (const RunWarning& w : list) {
+    j.push_back({{"file", utf8Text(w.file)},
+                 {"line", w.line > 0 ? Json(w.line) : Json(nullptr)},
+                 {"message", utf8Text(w.message)}});
+  }
+  return j;
+}
+
+// The recommended tensor: for now the four-stage search's.
+Json result(const RunResult& run) {
+  if (!run.stage3) return nullptr;
+  Json j = {{"source", "four-stage search"}};
+  j.update(tensorBlock(*run.stage3));
+  j["mean_deviation_deg"] = run.errors ? real(run.errors->meanDeviationDeg) : Json(nullptr);
+  return j;
+}
+
+}  // namespace
+
+Json runJsonValue(const RunResult& run, const JsonExtras& extras) {
+  const bool ok = run.completed();
+  std::int32_t kept = 0;
+  for (const DatumResult& d : run.data) kept += d.kept ? 1 : 0;
+
+  Json data = Json::array();
+  for (const DatumResult& d : run.data) data.push_back(datum(d));
+
+  Json draw = nullptr;
+  if (run.stage1) {
+    draw = {{"psi_rad", real(run.stage1->X[0])},
+            {"teta_rad", real(run.stage1->X[1])},
+            {"phi_rad", real(run.stage1->X[2])},
+            {"R", real(run.stage1->X[3])},
+            {"misfit", real(run.stage1->misfit)}};
+  }
+
+  Json j = {{"format", "quenor-result"}, {"version", 1}};
+  j["program_version"] =
+      extras.programVersion.empty() ? Json(nullptr) : Json(utf8Text(extras.programVersion));
+  j["status"] = ok ? "ok" : "failed";
+  j["error"] = run.error.empty() ? Json(nullptr) : Json(utf8Text(run.error));
+  j["exit_status"] = run.exitStatus;
+  j["result"] = result(run);
+  j["four_stage"] = optionalBlock(run.stage3);
+  j["errors"] = errors(run.errors);
+  j["inputs"] = inputs(run.inputs);
+  j["data_read"] = run.dataRead;
+  j["data_selected"] = static_cast<std::int32_t>(run.data.size());
+  j["data_kept"] = kept;
+  j["data"] = std::move(data);
+  j["stages"] = {{"draw", draw},
+                 {"imposed", optionalBlock(run.imposed)},
+                 {"stage2_iterations", run.stage2Iterations},
+                 {"stage2", optionalBlock(run.stage2)},
+                 {"stage3", optionalBlock(run.stage3)}};
+  j["histogram"] = histogram(run.histogram);
+  j["warnings"] = warnings(run.warnings);
+  return j;
+}
+
+std::string runJson(const RunResult& run, const JsonExtras& extras) {
+  return runJsonValue(run, extras).dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+}  // namespace output

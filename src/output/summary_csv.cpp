@@ -1,0 +1,86 @@
+// Summary record of one site. The columns are those of the result object of
+// the JSON: the final tensor (stage 3), R as the report prints it, the mean
+// deviation of the least-squares stage, the regime (plain ASCII name) and the
+// SHmax azimuth of that tensor. data_selected counts the data the selection
+// kept for the run, data_kept those among the IND best fitting.
+#include "output/summary_csv.hpp"
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/regime.hpp"
+#include "analysis/shmax.hpp"
+#include "output/float_text.hpp"
+#include "output/utf8_text.hpp"
+#include "shared/run_result.hpp"
+
+namespace output {
+
+namespace {
+
+const char* const kColumns[] = {
+    "file",           "title",          "data_read",      "data_selected",  "data_kept",
+    "sigma1_azimuth", "sigma1_plunge",  "sigma2_azimuth", "sigma2_plunge",  "sigma3_azimuth",
+    "sigma3_plunge",  "R",              "mean_deviation_deg", "regime",     "shmax_azimuth",
+    "warnings",       "status",         "error"};
+
+std::string real(float x) { return std::isfinite(x) ? floatText(x) : std::string(); }
+
+std::string record(const std::vector<std::string>& fields) {
+  std::string line;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) line += ',';
+    line += csvField(fields[i]);
+  }
+  return line + '\n';
+}
+
+}  // namespace
+
+std::string csvField(std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+  std::string quoted = "\"";
+  for (const char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + '"';
+}
+
+std::string summaryCsvHeader() { return record(std::vector<std::string>(std::begin(kColumns), std::end(kColumns))); }
+
+std::string summaryCsvRow(const RunResult& run, std::string_view dataFile) {
+  std::vector<std::string> f;
+  f.push_back(utf8Text(dataFile));
+  f.push_back(utf8Text(run.inputs.title));
+  f.push_back(std::to_string(run.dataRead));
+  f.push_back(std::to_string(run.data.size()));
+  std::size_t kept = 0;
+  for (const DatumResult& d : run.data) kept += d.kept ? 1 : 0;
+  f.push_back(std::to_string(kept));
+
+  if (run.stage3) {
+    const TensorBlock& b = *run.stage3;
+    for (const PrincipalAxis& a : b.sigma) {
+      f.push_back(real(a.azimuth));
+      f.push_back(real(a.plunge));
+    }
+    f.push_back(real(b.ratio));
+    f.push_back(run.errors ? real(run.errors->meanDeviationDeg) : std::string());
+    f.emplace_back(analysis::regimeAsciiName(analysis::classifyRegime(b)));
+    const std::optional<double> shmax = analysis::shmaxAzimuth(b);
+    f.push_back(shmax ? real(static_cast<float>(*shmax)) : std::string());
+  } else {
+    f.resize(f.size() + 10);
+  }
+
+  f.push_back(std::to_string(run.warnings.size()));
+  const bool ok = run.completed();
+  f.emplace_back(ok ? "ok" : "failed");
+  f.push_back(ok ? std::string() : utf8Text(run.error));
+  return record(f);
+}
+
+}  // namespace output

@@ -1,0 +1,28 @@
+#pragma once
+// The batch summary: one CSV row per site (RFC 4180 quoting, UTF-8, each
+// record ended by a line feed).
+//
+//   file,title,data_read,data_selected,data_kept,sigma1_azimuth,sigma1_plunge,
+//   sigma2_azimuth,sigma2_plunge,sigma3_azimuth,sigma3_plunge,R,
+//   mean_deviation_deg,regime,shmax_azimuth,warnings,status,error
+//
+// Reals as in the JSON result (the shortest decimal of the single-precision
+// value); a field with nothing to show (a failed run, an undefined SHmax, a
+// value that is not finite) is empty.
+#include <string>
+#include <string_view>
+
+struct RunResult;
+
+namespace output {
+
+// The header record, line feed included.
+std::string summaryCsvHeader();
+// The record of one site, line feed included. run may be a failed run holding
+// only its inputs and its error; dataFile is the name written in "file".
+std::string summaryCsvRow(const RunResult& run, std::string_view dataFile);
+// One field: enclosed in double quotes, with each quote doubled, when it holds
+// a comma, a double quote, a carriage return or a line feed; else as it is.
+std::string csvField(std::string_view text);
+
+}  // namespace output

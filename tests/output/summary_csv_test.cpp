@@ -1,0 +1,62 @@
+// The batch summary's records: quoting of fields, a whole run, a failed one.
+#include "output/summary_csv.hpp"
+
+#include <gtest/gtest.h>
+
+#include "run_fixture.hpp"
+
+using namespace output_test;
+
+namespace {
+
+TEST(SummaryCsv, FieldQuoting) {
+  struct Case {
+    const char *in, *out;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"plain text", "plain text"},
+      {"a,b", "\"a,b\""},
+      {"say \"hi\"", "\"say \"\"hi\"\"\""},
+      {"\"", "\"\"\"\""},
+      {"two\nlines", "\"two\nlines\""},
+      {"cr\r", "\"cr\r\""},
+      {" blanks kept ", " blanks kept "},
+  };
+  for (const Case& c : cases) EXPECT_EQ(output::csvField(c.in), c.out) << c.in;
+}
+
+TEST(SummaryCsv, HeaderAndRows) {
+  EXPECT_EQ(output::summaryCsvHeader(),
+            "file,title,data_read,data_selected,data_kept,sigma1_azimuth,sigma1_plunge,"
+            "sigma2_azimuth,sigma2_plunge,sigma3_azimuth,sigma3_plunge,R,mean_deviation_deg,"
+            "regime,shmax_azimuth,warnings,status,error\n");
+
+  const std::string row = output::summaryCsvRow(completedRun(), "sites/a,b.dat");
+  // SHmax is computed: check its field apart, then the row around it.
+  const std::string head =
+      "\"sites/a,b.dat\",\"SITE \xC3\x89T\xC3\x89, 3 MESURES\",4,3,2,35,5.3,220,84.7,125,0.5,"
+      "0.39,1.23456,strike-slip,";
+  ASSERT_EQ(row.substr(0, head.size()), head);
+  const std::size_t comma = row.find(',', head.size());
+  EXPECT_NEAR(std::stod(row.substr(head.size(), comma - head.size())), 35.0, 0.1);
+  EXPECT_EQ(row.substr(comma), ",2,ok,\n");
+
+  EXPECT_EQ(output::summaryCsvRow(failedRun(), "missing.dat"),
+            "missing.dat,,0,0,0,,,,,,,,,,,0,failed,"
+            "cannot open missing.dat: No such file or directory\n");
+}
+
+// An undefined SHmax (vertical sigma 1, R = 0) and a value that is not finite
+// leave their fields empty; no mean deviation without the least-squares stage.
+TEST(SummaryCsv, UndefinedValuesAreEmpty) {
+  RunResult run = completedRun();
+  setAxes(*run.stage3, {0.0f, 30.0f, 120.0f}, {90.0f, 0.0f, 0.0f},
+          {0.6666667f, -0.33333334f, -0.33333334f});
+  run.stage3->ratio = std::nanf("");
+  run.errors.reset();
+  EXPECT_EQ(output::summaryCsvRow(run, "n.dat"),
+            "n.dat,\"SITE \xC3\x89T\xC3\x89, 3 MESURES\",4,3,2,0,90,30,0,120,0,,,normal,,2,ok,\n");
+}
+
+}  // namespace
