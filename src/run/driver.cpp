@@ -81,6 +81,7 @@ void Stages::stage1() {
     if (K == 1) firstDrawRecords(R);
     EULAZ(run_, K, PSI, TETA, PHI, R);
     SOMME(run_, F, FTOT, R, PSI, TETA, PHI, 1);
+    if (run_.progress != nullptr && K % 64 == 0) run_.progress->draws(K, NTIR);
     if (keepsDraw(BEST, F)) {
       BEST = F;
       X(1) = PSI;

@@ -26,6 +26,14 @@ inline constexpr std::int32_t NITER2 = 50;
 using Objective = void (*)(RunContext& run, Vec4& X, float& F);
 using TensorRoutine = void (*)(RunContext& run, float R, float PSI, float TETA, float PHI);
 
+// Told how far the draws of the first stage have gone, for a progress
+// display; never part of the report.
+class RunProgress {
+ public:
+  virtual ~RunProgress() = default;
+  virtual void draws(std::int32_t done, std::int32_t total) = 0;
+};
+
 struct RunContext {
   // Units of the run: console (5, 6), parameters (3), data (4), report (8).
   layout::Units io;
@@ -58,4 +66,7 @@ struct RunContext {
   Objective objective = nullptr;
   TensorRoutine tensorRoutine = nullptr;
   const HostQueries* host = nullptr;
+
+  // Progress of a long run (null: none shown).
+  RunProgress* progress = nullptr;
 };

@@ -1,0 +1,106 @@
+#include "cli/batch.hpp"
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <thread>
+
+#include "cli/outputs.hpp"
+#include "cli/progress.hpp"
+#include "output/json_report.hpp"
+#include "output/summary_csv.hpp"
+#include "run/site_run.hpp"
+
+bool siteStems(const std::vector<std::string>& data, std::vector<std::string>& stems,
+               std::string& error) {
+  std::map<std::string, std::string> seen;
+  stems.clear();
+  for (const std::string& d : data) {
+    const std::string stem = std::filesystem::path(d).stem().string();
+    const auto [it, added] = seen.emplace(stem, d);
+    if (!added) {
+      error = "data files " + it->second + " and " + d + " would both write " + stem +
+              ".txt: give them different names";
+      return false;
+    }
+    stems.push_back(stem);
+  }
+  return true;
+}
+
+int runBatch(const BatchRequest& request) {
+  std::vector<std::string> stems;
+  std::string error;
+  if (!siteStems(request.data, stems, error)) {
+    std::fprintf(stderr, "quenor: %s\n", error.c_str());
+    return 2;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(request.outDir, ec);
+  if (ec || !std::filesystem::is_directory(request.outDir)) {
+    std::fprintf(stderr, "quenor: cannot use the output folder %s: %s\n", request.outDir.c_str(),
+                 ec ? ec.message().c_str() : "Not a directory");
+    return 1;
+  }
+  const std::filesystem::path dir(request.outDir);
+  const std::size_t n = request.data.size();
+  std::vector<SiteOutcome> outcomes(n);
+  std::vector<std::string> jsonErrors(n);
+  std::atomic<std::size_t> next{0};
+  std::atomic<std::size_t> done{0};
+  ProgressBar bar("sites");
+
+  const auto work = [&] {
+    for (std::size_t i = next++; i < n; i = next++) {
+      SiteFiles files;
+      files.parameters = request.parameters;
+      files.data = request.data[i];
+      files.report = (dir / (stems[i] + ".txt")).string();
+      SiteOptions options;
+      options.strict = request.strict;
+      outcomes[i] = runSite(files, options);
+      if (request.json) {
+        std::string why;
+        const std::string path = (dir / (stems[i] + ".json")).string();
+        if (!writeWhole(path, output::runJson(outcomes[i].result), why)) {
+          jsonErrors[i] = "quenor: cannot write " + path + ": " + why;
+        }
+      }
+      bar.update(static_cast<std::int64_t>(++done), static_cast<std::int64_t>(n));
+    }
+  };
+  unsigned jobs = request.jobs != 0 ? request.jobs : std::thread::hardware_concurrency();
+  if (jobs == 0) jobs = 1;
+  if (jobs > n) jobs = static_cast<unsigned>(n);
+  std::vector<std::thread> threads;
+  for (unsigned t = 1; t < jobs; ++t) threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
+  bar.finish();
+
+  // Messages in the order of the data files, whatever thread ran them.
+  int status = 0;
+  std::string summary = output::summaryCsvHeader();
+  for (std::size_t i = 0; i < n; ++i) {
+    const RunResult& r = outcomes[i].result;
+    for (const RunWarning& w : r.warnings) std::fprintf(stderr, "%s\n", warningLine(w).c_str());
+    if (r.exitStatus != 0) {
+      status = 1;
+      std::fprintf(stderr, "%s\n", r.error.c_str());
+    } else if (!request.quiet) {
+      std::fprintf(stderr, "quenor: %s\n", summaryLine(r).c_str());
+    }
+    if (!jsonErrors[i].empty()) {
+      status = 1;
+      std::fprintf(stderr, "%s\n", jsonErrors[i].c_str());
+    }
+    summary += output::summaryCsvRow(r, request.data[i]);
+  }
+  const std::string summaryPath = (dir / "summary.csv").string();
+  if (!writeWhole(summaryPath, summary, error)) {
+    std::fprintf(stderr, "quenor: cannot write %s: %s\n", summaryPath.c_str(), error.c_str());
+    status = 1;
+  }
+  return status;
+}

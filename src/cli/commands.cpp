@@ -1,0 +1,101 @@
+#include "cli/commands.hpp"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/batch.hpp"
+#include "cli/outputs.hpp"
+#include "cli/progress.hpp"
+#include "output/json_report.hpp"
+#include "run/site_run.hpp"
+
+namespace {
+
+struct RunRequest {
+  std::string parameters;
+  std::string data;
+  std::string report = "-";
+  std::string json;
+  bool strict = false;
+  bool quiet = false;
+};
+
+int runOne(const RunRequest& request) {
+  SiteFiles files;
+  files.parameters = request.parameters;
+  files.data = request.data;
+  files.report = request.report.empty() ? "-" : request.report;
+  SiteOptions options;
+  options.strict = request.strict;
+  ProgressBar bar("draws");
+  options.progress = &bar;
+  const SiteOutcome out = runSite(files, options);
+  bar.finish();
+  for (const RunWarning& w : out.result.warnings) std::fprintf(stderr, "%s\n", warningLine(w).c_str());
+  int status = out.result.exitStatus;
+  if (status != 0) std::fprintf(stderr, "%s\n", out.result.error.c_str());
+  if (!request.json.empty()) {
+    std::string why;
+    const output::JsonExtras extras{QUENOR_VERSION};
+    if (!writeWhole(request.json, output::runJson(out.result, extras), why)) {
+      std::fprintf(stderr, "quenor: cannot write %s: %s\n", request.json.c_str(), why.c_str());
+      status = 1;
+    }
+  }
+  if (status == 0 && !request.quiet) std::fprintf(stderr, "quenor: %s\n", summaryLine(out.result).c_str());
+  return status;
+}
+
+}  // namespace
+
+int runCommandLine(int argc, char** argv) {
+  CLI::App app("quenor: the reduced stress tensor that best explains a set of fault-slip data.\n"
+               "Without arguments quenor asks for its three files on the console.",
+               "quenor");
+  app.set_version_flag("--version", "quenor " QUENOR_VERSION);
+  app.require_subcommand(1);
+  app.fallthrough(false);
+
+  RunRequest one;
+  CLI::App* run = app.add_subcommand("run", "Analyse one site: PARAMS DATA, report on standard output or -o");
+  run->add_option("PARAMS", one.parameters, "Parameters file")->required();
+  run->add_option("DATA", one.data, "Fault-slip data file")->required();
+  run->add_option("-o,--output", one.report, "Text report file ('-': standard output)");
+  run->add_option("--json", one.json, "Results as JSON to FILE ('-': standard output)");
+  run->add_flag("--strict", one.strict, "Warnings on the data are errors: nothing is run");
+  run->add_flag("-q,--quiet", one.quiet, "No summary line on standard error");
+
+  BatchRequest many;
+  CLI::App* batch = app.add_subcommand("batch", "Analyse many sites with one parameters file, in parallel");
+  batch->add_option("PARAMS", many.parameters, "Parameters file")->required();
+  batch->add_option("DATA", many.data, "Fault-slip data files")->required();
+  batch->add_option("--out", many.outDir, "Folder for STEM.txt, STEM.json and summary.csv")->required();
+  batch->add_flag("--json", many.json, "Also write STEM.json for each site");
+  batch->add_option("--jobs", many.jobs, "Threads (default: one per core)")->check(CLI::Range(1u, 1024u));
+  batch->add_flag("--strict", many.strict, "Warnings on the data are errors: that site is not run");
+  batch->add_flag("-q,--quiet", many.quiet, "No summary lines on standard error");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForAllHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForVersion& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    std::string what = e.what();
+    std::fprintf(stderr, "quenor: %s (see quenor --help)\n", what.c_str());
+    return 2;
+  }
+  if (run->parsed()) {
+    if (one.report == one.json && one.report == "-") {
+      std::fprintf(stderr, "quenor: the report and the JSON cannot both go to standard output (see quenor --help)\n");
+      return 2;
+    }
+    return runOne(one);
+  }
+  return runBatch(many);
+}

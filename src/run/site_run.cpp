@@ -1,0 +1,141 @@
+#include "run/site_run.hpp"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "data/data_checks.hpp"
+#include "layout/io.hpp"
+#include "run/driver.hpp"
+#include "run/report_file.hpp"
+#include "shared/run_context.hpp"
+
+namespace {
+
+// An input file that can be read, or the reason it cannot.
+bool readable(const std::string& name, std::string& why) {
+  struct stat st{};
+  if (stat(name.c_str(), &st) != 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    why = "Is a directory";
+    return false;
+  }
+  std::FILE* f = std::fopen(name.c_str(), "r");
+  if (f == nullptr) {
+    why = std::strerror(errno);
+    return false;
+  }
+  std::fclose(f);
+  return true;
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+  struct stat sa{}, sb{};
+  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
+SiteOutcome failed(SiteOutcome out, std::string message) {
+  out.result.exitStatus = 1;
+  out.result.error = std::move(message);
+  return out;
+}
+
+}  // namespace
+
+std::string warningLine(const RunWarning& w) {
+  std::string s = "quenor: " + w.file;
+  if (w.line > 0) s += ":" + std::to_string(w.line);
+  return s + ": " + w.message;
+}
+
+std::vector<RunWarning> dataFileWarnings(const std::string& dataFile) {
+  std::ifstream in(dataFile, std::ios::binary);
+  if (!in) return {};
+  std::stringstream text;
+  text << in.rdbuf();
+  return checkDataFile(text.str(), dataFile);
+}
+
+SiteOutcome runSite(const SiteFiles& files, const SiteOptions& options) {
+  SiteOutcome out;
+  RunInputs& in = out.result.inputs;
+  in.parametersFile = files.parameters;
+  in.dataFile = files.data;
+  in.reportFile = files.report;
+
+  std::string why;
+  for (const std::string* name : {&files.parameters, &files.data}) {
+    if (!readable(*name, why)) return failed(std::move(out), "quenor: cannot open " + *name + ": " + why);
+  }
+  if (files.report != "-") {
+    for (const std::string* name : {&files.parameters, &files.data}) {
+      if (sameFile(files.report, *name)) {
+        return failed(std::move(out), "quenor: the report " + files.report + " is the " +
+                                          (name == &files.data ? "data" : "parameters") +
+                                          " file: choose another name");
+      }
+    }
+  }
+
+  out.result.warnings = dataFileWarnings(files.data);
+  if (options.strict && !out.result.warnings.empty()) {
+    return failed(std::move(out), "quenor: " + files.data + ": " +
+                                      std::to_string(out.result.warnings.size()) +
+                                      " warning(s) on the data, and --strict makes them errors");
+  }
+
+  std::unique_ptr<ReportFile> report;
+  if (files.report != "-") {
+    report = ReportFile::create(files.report, why);
+    if (!report) return failed(std::move(out), "quenor: cannot write " + files.report + ": " + why);
+  }
+
+  auto run = std::make_unique<RunContext>();
+  run->result.inputs = in;
+  run->result.warnings = out.result.warnings;
+  run->progress = options.progress;
+  // The console of a run without dialogue shows nothing.
+  std::FILE* console = std::fopen("/dev/null", "w");
+  run->io.bind(layout::STDOUT_UNIT, console, "", false, true);
+  run->io.open(PARAMETERS_UNIT, files.parameters, layout::Status::Old);
+  run->io.open(DATA_UNIT, files.data, layout::Status::Old);
+  if (report) {
+    run->io.bind(REPORT_UNIT, report->stream(), files.report, false);
+  } else {
+    run->io.bind(REPORT_UNIT, files.reportStream != nullptr ? files.reportStream : stdout,
+                 "standard output", false);
+  }
+
+  try {
+    analyseOpenFiles(*run);
+  } catch (const layout::RunEnded& end) {
+    out.result = std::move(run->result);
+    out.result.exitStatus = 1;
+    out.result.error = end.message;
+    if (report) {
+      out.failedReport = report->keepFailed();
+      if (!out.failedReport.empty()) {
+        out.result.error += " (the report so far is kept in " + out.failedReport + ")";
+      }
+    }
+    return out;
+  }
+  run->io.closeAll();
+  out.result = std::move(run->result);
+  if (report && !report->commit(why)) {
+    out.result.exitStatus = 1;
+    out.result.error = "quenor: cannot write " + files.report + ": " + why;
+  } else if (!report && std::fflush(files.reportStream != nullptr ? files.reportStream : stdout) != 0) {
+    out.result.exitStatus = 1;
+    out.result.error = "quenor: cannot write the report on standard output: " + systemReason();
+  }
+  return out;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// One site run without the dialogue: the parameters and data files named,
+// the report written whole or kept as REPORT.failed, the data checked first.
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "shared/run_result.hpp"
+
+struct SiteFiles {
+  std::string parameters;
+  std::string data;
+  // The report's file name; "-" writes it on reportStream instead.
+  std::string report = "-";
+  std::FILE* reportStream = nullptr;
+};
+
+class RunProgress;
+
+struct SiteOptions {
+  // Warnings on the data are errors: nothing is run.
+  bool strict = false;
+  // Told of the draws of a long run (null: nothing).
+  RunProgress* progress = nullptr;
+};
+
+// How a site run went, besides its result value.
+struct SiteOutcome {
+  RunResult result;  // exitStatus 0 after a whole run, 1 otherwise (error says why)
+  std::string failedReport;  // REPORT.failed when the run kept what it wrote
+};
+
+// Runs the analysis of one site. Never throws for an input error: the
+// outcome holds it. Safe to call from several threads at once.
+SiteOutcome runSite(const SiteFiles& files, const SiteOptions& options);
+
+// The data-file warnings of a fixed-column data file (empty when it cannot
+// be read: the run reports that).
+std::vector<RunWarning> dataFileWarnings(const std::string& dataFile);
+
+// The one-line form of a warning: "quenor: FILE:LINE: MESSAGE".
+std::string warningLine(const RunWarning& w);
