@@ -97,10 +97,10 @@ std::string mohrSvg(const RunResult& r, const PlotOptions& o) {
   }
   if (!small) {
     const double x = X(0.78), y = 26;
-    s += "<circle class=\"mp\" cx=\"" + num(x) + "\" cy=\"" + num(y - 4) +
+    s += "<circle class=\"kmp\" cx=\"" + num(x) + "\" cy=\"" + num(y - 4) +
          "\" r=\"4.5\" stroke=\"#222\" fill=\"#777\"/><text class=\"small\" x=\"" + num(x + 10) +
          "\" y=\"" + num(y) + "\">kept best</text>\n";
-    s += "<circle class=\"mp\" cx=\"" + num(x) + "\" cy=\"" + num(y + 14) +
+    s += "<circle class=\"kmp\" cx=\"" + num(x) + "\" cy=\"" + num(y + 14) +
          "\" r=\"4.5\" stroke=\"#777\" fill=\"#fff\"/><text class=\"small\" x=\"" + num(x + 10) +
          "\" y=\"" + num(y + 18) + "\">left out</text>\n";
     s += "<text class=\"small\" x=\"" + num(x - 6) + "\" y=\"" + num(y + 36) +

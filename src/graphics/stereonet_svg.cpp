@@ -235,7 +235,7 @@ std::string stereonetSvg(const RunResult& r, const PlotOptions& o) {
     double y = 30;
     if (tensor) s += axesLegend(x, y, *tensor);
     if (o.shmax) {
-      s += "<path class=\"shmax\" d=\"" + arrowPath({x, y - 4}, {x + 18, y - 4}, 8) + "\"/>";
+      s += "<path class=\"kshmax\" d=\"" + arrowPath({x, y - 4}, {x + 18, y - 4}, 8) + "\"/>";
       s += "<text x=\"" + num(x + 24) + "\" y=\"" + num(y) + "\">SHmax " + num(*o.shmax, 0) +
            "\xc2\xb0</text>\n";
       y += 21;
@@ -260,7 +260,7 @@ std::string stereonetSvg(const RunResult& r, const PlotOptions& o) {
       m.at = radial ? P2{k.sense == SlipSense::Outward ? -7.0 : 7.0, 0}
                     : P2{0, 0};
       if (k.sense == SlipSense::Inward) m.direction = {-1, 0};
-      s += "<path class=\"slip key" + std::string(radial ? "" : " half") +
+      s += "<path class=\"kslip" + std::string(radial ? "" : " khalf") +
            "\" stroke=\"#333\"" + (radial ? " fill=\"#333\"" : "") + " d=\"" +
            slipPath(keyNet, m, 0.7) + "\"/>";
       s += "<text class=\"small\" x=\"" + num(x + 30) + "\" y=\"" + num(y) + "\">" + k.label +
@@ -270,7 +270,7 @@ std::string stereonetSvg(const RunResult& r, const PlotOptions& o) {
     y += 30;
     s += colourBar(x, y, 130);
     y += 130 + 28;
-    s += "<path class=\"gc out\" stroke=\"#333\" d=\"M" + num(x) + "," + num(y - 4) + "h22\"/>";
+    s += "<path class=\"kgc kout\" stroke=\"#333\" d=\"M" + num(x) + "," + num(y - 4) + "h22\"/>";
     s += "<text class=\"small\" x=\"" + num(x + 30) + "\" y=\"" + num(y) +
          "\">left out of the best</text>\n";
     s += "<text class=\"small\" x=\"10\" y=\"" + num(size.height - 10) +
@@ -312,8 +312,8 @@ std::string tangentLineationSvg(const RunResult& r, const PlotOptions& o) {
     double y = 30;
     if (tensor) s += axesLegend(x, y, *tensor);
     y += 8;
-    s += "<circle class=\"pole\" fill=\"#333\" cx=\"" + num(x + 4) + "\" cy=\"" + num(y - 4) +
-         "\" r=\"3\"/><path class=\"tl\" stroke=\"#333\" fill=\"#333\" d=\"" +
+    s += "<circle class=\"kpole\" fill=\"#333\" cx=\"" + num(x + 4) + "\" cy=\"" + num(y - 4) +
+         "\" r=\"3\"/><path class=\"ktl\" stroke=\"#333\" fill=\"#333\" d=\"" +
          arrowPath({x + 4, y - 4}, {x + 24, y - 4}, 7) + "\"/>";
     s += "<text class=\"small\" x=\"" + num(x + 30) + "\" y=\"" + num(y) +
          "\">pole of the plane,</text>\n";

@@ -115,23 +115,23 @@ svg.pic text.head{font-size:14px;font-weight:bold}
 svg.pic .prim{fill:none;stroke:#111;stroke-width:1.6}
 svg.pic .grid{fill:none;stroke:#d6d6d6;stroke-width:0.6}
 svg.pic .tick{stroke:#111;stroke-width:1.4}
-svg.pic .gc{fill:none;stroke-width:1.3;stroke-linejoin:round}
-svg.pic .slip{stroke-width:1.6;stroke-linecap:round;stroke-linejoin:round}
-svg.pic .half{fill:none}
-svg.pic .out{opacity:0.33}
-svg.pic .gc.out{stroke-dasharray:4 3}
+svg.pic .gc,svg.pic .kgc{fill:none;stroke-width:1.3;stroke-linejoin:round}
+svg.pic .slip,svg.pic .kslip{stroke-width:1.6;stroke-linecap:round;stroke-linejoin:round}
+svg.pic .half,svg.pic .khalf{fill:none}
+svg.pic .out,svg.pic .kout{opacity:0.33}
+svg.pic .gc.out,svg.pic .kgc{fill:none;stroke-dasharray:4 3}
 svg.pic .axis{stroke:#fff;stroke-width:1.2;paint-order:stroke}
 svg.pic .ax1{fill:#b2182b}
 svg.pic .ax2{fill:#1b7837}
 svg.pic .ax3{fill:#2166ac}
 svg.pic text.axis-label{font-size:15px;font-weight:bold;stroke:#fff;stroke-width:3.5px;paint-order:stroke;stroke-linejoin:round}
 svg.pic .boot{stroke:none;opacity:0.45}
-svg.pic .shmax{fill:#111;stroke:#111;stroke-width:3.2;stroke-linejoin:round}
-svg.pic .pole{stroke:#111;stroke-width:0.5}
-svg.pic .tl{stroke-width:1.5;stroke-linecap:round}
+svg.pic .shmax,svg.pic .kshmax{fill:#111;stroke:#111;stroke-width:3.2;stroke-linejoin:round}
+svg.pic .pole,svg.pic .kpole{stroke:#111;stroke-width:0.5}
+svg.pic .tl,svg.pic .ktl{stroke-width:1.5;stroke-linecap:round}
 svg.pic .frame{fill:none;stroke:#111;stroke-width:1.2}
 svg.pic .mohr{fill:none;stroke:#111;stroke-width:1.3}
-svg.pic .mp{stroke-width:1.4}
+svg.pic .mp,svg.pic .kmp{stroke-width:1.4}
 svg.pic .bar{fill:#b9c3d0;stroke:#4a5566;stroke-width:0.8}
 svg.pic .box{stroke:#fff;stroke-width:0.6}
 svg.pic .threshold{stroke:#b2182b;stroke-width:1.5;stroke-dasharray:6 4;fill:none}
