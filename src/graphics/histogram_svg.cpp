@@ -50,8 +50,9 @@ std::string threshold(const Panel& p, const KeptThreshold& k, bool label) {
   std::string s = "<path class=\"threshold\" d=\"M" + num(x) + "," + num(p.base) + "V" +
                   num(p.top - 4) + "\"/>\n";
   if (label) {
-    s += "<text class=\"threshold-label\" x=\"" + num(x + 5) + "\" y=\"" + num(p.top + 6) +
-         "\">kept best \xe2\x89\xa4 " + num(*k.largestKept, 1) + "\xc2\xb0</text>\n";
+    s += "<text class=\"threshold-label\" x=\"" + num(p.x1) + "\" y=\"" + num(p.top - 16) +
+         "\" text-anchor=\"end\">dashed: largest deviation kept, " + num(*k.largestKept, 1) +
+         "\xc2\xb0</text>\n";
   }
   return s;
 }

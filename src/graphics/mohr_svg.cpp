@@ -1,6 +1,7 @@
 // The normalised Mohr diagram of the final tensor with every datum numbered.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "graphics/mohr.hpp"
 #include "graphics/pictures.hpp"
@@ -13,6 +14,48 @@ namespace {
 
 constexpr const char* kSigmaSub[3] = {"\xcf\x83\xe2\x82\x81", "\xcf\x83\xe2\x82\x82",
                                       "\xcf\x83\xe2\x82\x83"};
+
+struct Box {
+  double x0, y0, x1, y1;
+};
+
+bool overlap(const Box& a, const Box& b) {
+  return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+struct Label {
+  double x, y;
+  bool end;  // anchored at its end (left of the point)
+};
+
+// A datum number beside its point (x, y): the first of eight places around
+// it that meets no point and no number already placed, else the place that
+// meets the fewest. The chosen box joins 'taken'.
+Label placeLabel(double x, double y, double w, std::vector<Box>& taken) {
+  const double h = 9;
+  const struct {
+    double dx, dy;
+    bool end;
+  } tries[] = {{5, -5, false}, {-5, -5, true}, {5, 12, false}, {-5, 12, true},
+               {7, 3.5, false}, {-7, 3.5, true}, {-w / 2, -7, false}, {-w / 2, 16, false}};
+  int best = -1, fewest = 1 << 30;
+  Box chosen{};
+  for (int i = 0; i < 8; ++i) {
+    const auto& t = tries[i];
+    const double left = t.end ? x + t.dx - w : x + t.dx;
+    const Box b{left, y + t.dy - h + 1, left + w, y + t.dy + 1};
+    int hits = 0;
+    for (const Box& o : taken) hits += overlap(b, o);
+    if (hits < fewest) {
+      fewest = hits;
+      best = i;
+      chosen = b;
+      if (hits == 0) break;
+    }
+  }
+  taken.push_back(chosen);
+  return {x + tries[best].dx, y + tries[best].dy, tries[best].end};
+}
 
 }  // namespace
 
@@ -71,40 +114,52 @@ std::string mohrSvg(const RunResult& r, const PlotOptions& o) {
         s += "<text class=\"head\" x=\"" + num(X(at[k])) + "\" y=\"" + num(Y(0) + 38) +
              "\" text-anchor=\"middle\">" + kSigmaSub[k] + "</text>\n";
       }
-      s += "<text class=\"small\" x=\"" + num(X(1.04)) + "\" y=\"" + num(Y(0.53)) +
+      s += "<text class=\"small\" x=\"" + num(X(1.04)) + "\" y=\"" + num(Y(0.5)) +
            "\" text-anchor=\"end\">R = " + num(R, 2) + "</text>\n";
     }
     std::string points, numbers;
     const auto data = dataView(r);
+    struct Placed {
+      double x, y;
+      const DatumView* d;
+    };
+    std::vector<Placed> placed;
     for (int pass = 0; pass < 2; ++pass) {
       for (const DatumView& d : data) {
         if (d.kept != (pass == 1)) continue;
         const MohrPoint m = mohrPoint(tensor->values, tensor->axes, d.normal);
-        const double x = X(m.normal), y = Y(m.shear);
-        const std::string c = deviationColour(d.deviationDeg);
-        const std::string id = std::to_string(d.number);
-        points += "<circle class=\"mp\" data-datum=\"" + id + "\" cx=\"" + num(x) + "\" cy=\"" +
-                  num(y) + "\" r=\"" + (small ? "2" : "4.5") + "\" stroke=\"" +
-                  (d.kept ? std::string("#222") : c) + "\" fill=\"" +
-                  (d.kept ? c : std::string("#fff")) + "\"/>\n";
-        if (!small) {
-          numbers += "<text class=\"tiny\" data-datum=\"" + id + "\" x=\"" + num(x + 5) +
-                     "\" y=\"" + num(y - 5) + "\">" + id + "</text>\n";
-        }
+        placed.push_back({X(m.normal), Y(m.shear), &d});
+      }
+    }
+    std::vector<Box> boxes;
+    for (const Placed& p : placed) boxes.push_back({p.x - 4.5, p.y - 4.5, p.x + 4.5, p.y + 4.5});
+    for (const Placed& p : placed) {
+      const DatumView& d = *p.d;
+      const std::string c = deviationColour(d.deviationDeg);
+      const std::string id = std::to_string(d.number);
+      points += "<circle class=\"mp\" data-datum=\"" + id + "\" cx=\"" + num(p.x) + "\" cy=\"" +
+                num(p.y) + "\" r=\"" + (small ? "2" : "4.5") + "\" stroke=\"" +
+                (d.kept ? std::string("#222") : c) + "\" fill=\"" +
+                (d.kept ? c : std::string("#fff")) + "\"/>\n";
+      if (!small) {
+        const Label l = placeLabel(p.x, p.y, 5.6 * static_cast<double>(id.size()), boxes);
+        numbers += "<text class=\"tiny\" data-datum=\"" + id + "\" x=\"" + num(l.x) + "\" y=\"" +
+                   num(l.y) + "\"" + (l.end ? " text-anchor=\"end\"" : "") + ">" + id + "</text>\n";
       }
     }
     s += points + numbers;
   }
   if (!small) {
-    const double x = X(0.78), y = 26;
-    s += "<circle class=\"kmp\" cx=\"" + num(x) + "\" cy=\"" + num(y - 4) +
-         "\" r=\"4.5\" stroke=\"#222\" fill=\"#777\"/><text class=\"small\" x=\"" + num(x + 10) +
+    // Legend in one row above the plot.
+    const double x = X(0), y = 24;
+    s += "<circle class=\"kmp\" cx=\"" + num(x + 5) + "\" cy=\"" + num(y - 4) +
+         "\" r=\"4.5\" stroke=\"#222\" fill=\"#777\"/><text class=\"small\" x=\"" + num(x + 15) +
          "\" y=\"" + num(y) + "\">kept best</text>\n";
-    s += "<circle class=\"kmp\" cx=\"" + num(x) + "\" cy=\"" + num(y + 14) +
-         "\" r=\"4.5\" stroke=\"#777\" fill=\"#fff\"/><text class=\"small\" x=\"" + num(x + 10) +
-         "\" y=\"" + num(y + 18) + "\">left out</text>\n";
-    s += "<text class=\"small\" x=\"" + num(x - 6) + "\" y=\"" + num(y + 36) +
-         "\">colour: deviation, as on the nets</text>\n";
+    s += "<circle class=\"kmp\" cx=\"" + num(x + 95) + "\" cy=\"" + num(y - 4) +
+         "\" r=\"4.5\" stroke=\"#777\" fill=\"#fff\"/><text class=\"small\" x=\"" + num(x + 105) +
+         "\" y=\"" + num(y) + "\">left out</text>\n";
+    s += "<text class=\"small\" x=\"" + num(x + 175) + "\" y=\"" + num(y) +
+         "\">colour: deviation, as on the nets; numbers: data</text>\n";
   }
   return s + "</svg>\n";
 }

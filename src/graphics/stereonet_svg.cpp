@@ -27,7 +27,7 @@ struct Size {
 
 Size sizeOf(const PlotOptions& o) {
   if (o.small) return {180, 180, {90, 90, 82}};
-  return {640, 470, {230, 232, 200}};
+  return {660, 470, {230, 232, 200}};
 }
 
 std::string svgOpen(const Size& s, const char* role) {
@@ -96,8 +96,10 @@ std::string axesMarks(const Net& n, const TensorView& t, bool small) {
   if (small) return s;
   for (int k = 0; k < 3; ++k) {
     const P2 p = n.at(projectVector(t.axes[static_cast<std::size_t>(k)]));
-    // Label beside the star, on the side away from the centre when it can.
-    const double dx = p.x >= n.cx + n.R * 0.6 ? -16 : 16;
+    // Label beside the star, on the side away from the centre (and its
+    // cross), inside the primitive near the east and west edges.
+    double dx = p.x >= n.cx ? 16 : -16;
+    if (std::fabs(p.x - n.cx) > 0.8 * n.R) dx = -dx;
     s += "<text class=\"axis-label\" x=\"" + num(p.x + dx) + "\" y=\"" + num(p.y - 9) +
          "\" text-anchor=\"middle\">" + std::to_string(k + 1) + "</text>\n";
   }
@@ -186,7 +188,7 @@ std::string colourBar(double x, double y, double h) {
 // Legend of the principal axes at (x, y); returns the y below it.
 std::string axesLegend(double x, double& y, const TensorView& t) {
   std::string s = "<text class=\"small\" x=\"" + num(x) + "\" y=\"" + num(y) +
-                  "\">Principal stresses (trend/plunge)</text>\n";
+                  "\">Principal stresses</text>\n";
   y += 20;
   for (int k = 0; k < 3; ++k) {
     const auto& l = t.lines[static_cast<std::size_t>(k)];

@@ -113,10 +113,10 @@ svg.pic text.tiny{font-size:9px;fill:#333}
 svg.pic text.boxnum{fill:#fff}
 svg.pic text.head{font-size:14px;font-weight:bold}
 svg.pic .prim{fill:none;stroke:#111;stroke-width:1.6}
-svg.pic .grid{fill:none;stroke:#d6d6d6;stroke-width:0.6}
+svg.pic .grid{fill:none;stroke:#dcdcdc;stroke-width:0.5}
 svg.pic .tick{stroke:#111;stroke-width:1.4}
-svg.pic .gc,svg.pic .kgc{fill:none;stroke-width:1.3;stroke-linejoin:round}
-svg.pic .slip,svg.pic .kslip{stroke-width:1.6;stroke-linecap:round;stroke-linejoin:round}
+svg.pic .gc,svg.pic .kgc{fill:none;stroke-width:1;stroke-linejoin:round}
+svg.pic .slip,svg.pic .kslip{stroke-width:1.8;stroke-linecap:round;stroke-linejoin:round}
 svg.pic .half,svg.pic .khalf{fill:none}
 svg.pic .out,svg.pic .kout{opacity:0.33}
 svg.pic .gc.out,svg.pic .kgc{fill:none;stroke-dasharray:4 3}
