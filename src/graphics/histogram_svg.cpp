@@ -50,7 +50,7 @@ std::string threshold(const Panel& p, const KeptThreshold& k, bool label) {
   std::string s = "<path class=\"threshold\" d=\"M" + num(x) + "," + num(p.base) + "V" +
                   num(p.top - 4) + "\"/>\n";
   if (label) {
-    s += "<text class=\"threshold-label\" x=\"" + num(p.x1) + "\" y=\"" + num(p.top - 16) +
+    s += "<text class=\"threshold-label\" x=\"" + num(p.x1) + "\" y=\"" + num(p.top + 4) +
          "\" text-anchor=\"end\">dashed: largest deviation kept, " + num(*k.largestKept, 1) +
          "\xc2\xb0</text>\n";
   }

@@ -55,6 +55,7 @@ table.data tr.hl td{background:#ffe8a3}
 span.sw{display:inline-block;width:10px;height:10px;margin-right:5px;border:1px solid #555;vertical-align:-1px}
 table.sites svg.pic{width:180px;height:auto}
 table.sites td{vertical-align:middle}
+table.sites td.w{text-align:left;white-space:normal;max-width:280px}
 p.note{color:#444;font-size:13px}
 @media print{
 @page{size:A4;margin:12mm}
@@ -340,11 +341,11 @@ std::string batchIndexPage(const std::vector<SiteRow>& sites, const std::string&
     const auto t = r ? finalTensor(*r) : std::nullopt;
     if (!r || !t) {
       const std::string why = r && !r->error.empty() ? escapeXml(r->error) : "no final tensor";
-      s += cell(r ? escapeXml(r->inputs.title) : "", "t") + "<td colspan=\"10\" class=\"t\">" +
+      s += cell(r ? escapeXml(r->inputs.title) : "", "w") + "<td colspan=\"10\" class=\"t\">" +
            why + "</td></tr>\n";
       continue;
     }
-    s += cell(escapeXml(r->inputs.title), "t");
+    s += cell(escapeXml(r->inputs.title), "w");
     for (std::size_t k = 0; k < 3; ++k) s += cell(lineText(t->lines[k].trend, t->lines[k].plunge));
     const auto mean = meanDeviation(*r);
     PlotOptions o = small;

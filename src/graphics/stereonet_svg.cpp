@@ -26,7 +26,7 @@ struct Size {
 };
 
 Size sizeOf(const PlotOptions& o) {
-  if (o.small) return {180, 180, {90, 90, 82}};
+  if (o.small) return {180, 180, {90, 90, 76}};
   return {660, 470, {230, 232, 200}};
 }
 
