@@ -19,6 +19,15 @@ struct Panel {
   double X(double deg) const { return x0 + (x1 - x0) * deg / maxDeg; }
 };
 
+// The smallest of 1, 2, 5, 10, 20, 50, ... giving at most six count ticks.
+int countStep(int maxCount) {
+  for (int decade = 1;; decade *= 10) {
+    for (int m : {1, 2, 5}) {
+      if (maxCount / (m * decade) <= 6) return m * decade;
+    }
+  }
+}
+
 // Degree axis with ticks every 10 degrees (labels every 10 up to 90, every
 // 20 beyond), a count axis with a few whole ticks, the panel's title.
 std::string axes(const Panel& p, int maxCount, const std::string& title) {
@@ -34,7 +43,7 @@ std::string axes(const Panel& p, int maxCount, const std::string& title) {
            "\" text-anchor=\"middle\">" + std::to_string(deg) + "\xc2\xb0</text>\n";
     }
   }
-  const int step = maxCount <= 6 ? 1 : maxCount <= 12 ? 2 : maxCount <= 30 ? 5 : maxCount <= 60 ? 10 : 20;
+  const int step = countStep(maxCount);
   for (int c = step; c <= maxCount; c += step) {
     const double y = p.base - (p.base - p.top) * c / maxCount;
     d += "M" + num(p.x0) + "," + num(y) + "h-4";
@@ -99,7 +108,8 @@ std::string histogramSvg(const RunResult& r, const PlotOptions& o) {
       const DatumView& d = *members[i];
       const double y = p1.base - boxH * static_cast<double>(i + 1);
       const std::string id = std::to_string(d.number);
-      s += "<rect class=\"box" + std::string(d.kept ? "" : " out") + "\" data-datum=\"" + id +
+      s += "<rect class=\"box" + std::string(boxH < 3 ? " dense" : "") +
+           std::string(d.kept ? "" : " out") + "\" data-datum=\"" + id +
            "\" x=\"" + num(p1.X(5.0 * c)) + "\" y=\"" + num(y) + "\" width=\"" + num(boxW) +
            "\" height=\"" + num(boxH) + "\" fill=\"" + deviationColour(d.deviationDeg) + "\"/>\n";
       if (!o.small && boxH >= 11 && boxW >= 7 * static_cast<double>(id.size()) + 2) {

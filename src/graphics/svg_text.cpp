@@ -134,6 +134,7 @@ svg.pic .mohr{fill:none;stroke:#111;stroke-width:1.3}
 svg.pic .mp,svg.pic .kmp{stroke-width:1.4}
 svg.pic .bar{fill:#b9c3d0;stroke:#4a5566;stroke-width:0.8}
 svg.pic .box{stroke:#fff;stroke-width:0.6}
+svg.pic .box.dense{stroke:none}
 svg.pic .threshold{stroke:#b2182b;stroke-width:1.5;stroke-dasharray:6 4;fill:none}
 svg.pic text.threshold-label{fill:#b2182b;font-size:11px}
 svg.pic .hl{stroke-width:3.5;opacity:1}
