@@ -112,7 +112,6 @@ TEST(Page, OneMarkOfEachKindPerDatum) {
     EXPECT_EQ(rows[i].node().attribute("data-datum").as_int(), r.data[i].number);
   }
   // Answer, warnings and header.
-  const std::string text = doc.select_node("//body").node().child_value("header");
   EXPECT_TRUE(doc.select_node("//div[@class='warnings']"));
   EXPECT_TRUE(doc.select_node("//span[.='Date: 2024-05-01']"));
   EXPECT_TRUE(doc.select_node("//table[@class='answer']"));
