@@ -14,6 +14,7 @@ checks=(
   "file:/usr/include/nlohmann/json.hpp nlohmann-json3-dev"
   "file:/usr/include/CLI/CLI.hpp libcli11-dev"
   "file:/usr/include/pugixml.hpp libpugixml-dev"
+  "file:/usr/include/zlib.h zlib1g-dev"
   "file:/usr/include/benchmark/benchmark.h libbenchmark-dev"
   "file:/usr/lib/python3/dist-packages/jsonschema/__init__.py python3-jsonschema"
   "cmd:/usr/bin/chromium chromium"

@@ -8,6 +8,8 @@
 
 #include "cli/outputs.hpp"
 #include "cli/progress.hpp"
+#include "graphics/html_page.hpp"
+#include "analysis/regime.hpp"
 #include "output/json_report.hpp"
 #include "output/summary_csv.hpp"
 #include "run/site_run.hpp"
@@ -67,6 +69,13 @@ int runBatch(const BatchRequest& request) {
           jsonErrors[i] = "quenor: cannot write " + path + ": " + why;
         }
       }
+      if (request.html) {
+        std::string why;
+        const std::string path = (dir / (stems[i] + ".html")).string();
+        if (!writePictures(outcomes[i].result, path, "", why)) {
+          jsonErrors[i] += (jsonErrors[i].empty() ? "" : "\n") + std::string("quenor: cannot write ") + why;
+        }
+      }
       bar.update(static_cast<std::int64_t>(++done), static_cast<std::int64_t>(n));
     }
   };
@@ -96,6 +105,21 @@ int runBatch(const BatchRequest& request) {
       std::fprintf(stderr, "%s\n", jsonErrors[i].c_str());
     }
     summary += output::summaryCsvRow(r, request.data[i]);
+  }
+  if (request.html) {
+    std::vector<graphics::SiteRow> rows;
+    for (std::size_t i = 0; i < n; ++i) {
+      const RunResult& r = outcomes[i].result;
+      const graphics::PageExtras extras = pageExtras(r);
+      rows.push_back(graphics::SiteRow{stems[i], stems[i] + ".html",
+                                       r.exitStatus == 0 ? &r : nullptr, extras.regime,
+                                       extras.shmax});
+    }
+    const std::string indexPath = (dir / "index.html").string();
+    if (!writeWhole(indexPath, graphics::batchIndexPage(rows, todaysDate()), error)) {
+      std::fprintf(stderr, "quenor: cannot write %s: %s\n", indexPath.c_str(), error.c_str());
+      status = 1;
+    }
   }
   const std::string summaryPath = (dir / "summary.csv").string();
   if (!writeWhole(summaryPath, summary, error)) {

@@ -8,6 +8,7 @@ struct BatchRequest {
   std::vector<std::string> data;
   std::string outDir;
   bool json = false;
+  bool html = false;
   bool strict = false;
   bool quiet = false;
   unsigned jobs = 0;  // 0: one per core

@@ -18,6 +18,8 @@ struct RunRequest {
   std::string data;
   std::string report = "-";
   std::string json;
+  std::string html;
+  std::string svgDir;
   bool strict = false;
   bool quiet = false;
 };
@@ -44,6 +46,13 @@ int runOne(const RunRequest& request) {
       status = 1;
     }
   }
+  if (!request.html.empty() || !request.svgDir.empty()) {
+    std::string why;
+    if (!writePictures(out.result, request.html, request.svgDir, why)) {
+      std::fprintf(stderr, "quenor: cannot write %s\n", why.c_str());
+      status = 1;
+    }
+  }
   if (status == 0 && !request.quiet) std::fprintf(stderr, "quenor: %s\n", summaryLine(out.result).c_str());
   return status;
 }
@@ -64,6 +73,8 @@ int runCommandLine(int argc, char** argv) {
   run->add_option("DATA", one.data, "Fault-slip data file")->required();
   run->add_option("-o,--output", one.report, "Text report file ('-': standard output)");
   run->add_option("--json", one.json, "Results as JSON to FILE ('-': standard output)");
+  run->add_option("--html", one.html, "Graphical report: a self-contained web page to FILE");
+  run->add_option("--svg", one.svgDir, "Each picture as a standalone SVG file into DIR");
   run->add_flag("--strict", one.strict, "Warnings on the data are errors: nothing is run");
   run->add_flag("-q,--quiet", one.quiet, "No summary line on standard error");
 
@@ -73,6 +84,7 @@ int runCommandLine(int argc, char** argv) {
   batch->add_option("DATA", many.data, "Fault-slip data files")->required();
   batch->add_option("--out", many.outDir, "Folder for STEM.txt, STEM.json and summary.csv")->required();
   batch->add_flag("--json", many.json, "Also write STEM.json for each site");
+  batch->add_flag("--html", many.html, "Also write STEM.html for each site and index.html");
   batch->add_option("--jobs", many.jobs, "Threads (default: one per core)")->check(CLI::Range(1u, 1024u));
   batch->add_flag("--strict", many.strict, "Warnings on the data are errors: that site is not run");
   batch->add_flag("-q,--quiet", many.quiet, "No summary lines on standard error");

@@ -3,6 +3,7 @@
 // one-line summary of a site.
 #include <string>
 
+#include "graphics/page_options.hpp"
 #include "shared/run_result.hpp"
 
 // Writes TEXT to PATH whole or not at all ("-": standard output). False with
@@ -12,3 +13,15 @@ bool writeWhole(const std::string& path, const std::string& text, std::string& e
 // "site.dat: sigma1 250/81, sigma2 070/09, sigma3 340/00, R 0.30, mean
 // deviation 5.2 deg, normal faulting" for a whole run.
 std::string summaryLine(const RunResult& result);
+
+// Today's date, yyyy-mm-dd (SOURCE_DATE_EPOCH when set, for reproducible pages).
+std::string todaysDate();
+
+// What the graphical report shows beside the result: regime, SHmax, date, program.
+graphics::PageExtras pageExtras(const RunResult& result);
+
+// The graphical report of a site: the page to PAGE (when not empty) and each
+// picture as a standalone SVG into SVGDIR (when not empty). False with the
+// reason when a file could not be written.
+bool writePictures(const RunResult& result, const std::string& page, const std::string& svgDir,
+                   std::string& error);

@@ -1,0 +1,361 @@
+// The graphical report as one page, its pictures as files, a batch's index.
+#include "graphics/html_page.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "graphics/pictures.hpp"
+#include "graphics/result_view.hpp"
+#include "graphics/svg_text.hpp"
+
+namespace graphics {
+
+PlotOptions plotOptions(const PageExtras& extras) {
+  PlotOptions o;
+  o.shmax = extras.shmax;
+  if (extras.bootstrap) o.bootstrap = &*extras.bootstrap;
+  return o;
+}
+
+namespace {
+
+const char* const kSigma[3] = {"\xcf\x83\xe2\x82\x81", "\xcf\x83\xe2\x82\x82",
+                               "\xcf\x83\xe2\x82\x83"};
+const char* const kDash = "\xe2\x80\x94";
+const char* const kPlusMinus = "\xc2\xb1";
+const char* const kDegree = "\xc2\xb0";
+
+// Page layout and print style; the pictures' own block is pictureCss().
+const char* const kPageCss = R"(body{font-family:"DejaVu Sans",Arial,Helvetica,sans-serif;color:#111;max-width:1320px;margin:20px auto;padding:0 18px;font-size:14px;line-height:1.35}
+h1{font-size:21px;margin:0 0 4px}
+h2{font-size:17px;margin:22px 0 8px;border-bottom:1px solid #bbb;padding-bottom:2px}
+p.files{color:#444;margin:0 0 10px}
+p.files span{margin-right:18px}
+table{border-collapse:collapse}
+th,td{padding:3px 9px;text-align:right;border-bottom:1px solid #e2e2e2;white-space:nowrap}
+th{background:#f1f3f6;font-weight:600;border-bottom:1px solid #999}
+td.t,th.t{text-align:left}
+table.answer td.s{font-weight:bold;text-align:left}
+.answer-box{display:flex;flex-wrap:wrap;gap:28px;align-items:flex-start}
+table.summary th{text-align:left;background:none;border-bottom:1px solid #e2e2e2;font-weight:normal;color:#333}
+table.summary td{text-align:left;font-weight:600}
+div.warnings{background:#fff4ce;border-left:5px solid #d89b12;padding:6px 12px;margin:12px 0}
+div.error{background:#fde2e2;border-left:5px solid #b2182b;padding:6px 12px;margin:12px 0}
+div.warnings ul{margin:4px 0;padding-left:20px}
+.figs{display:grid;grid-template-columns:repeat(2,minmax(0,1fr));gap:14px 22px}
+figure{margin:0}
+figure svg.pic{width:100%;height:auto;max-width:640px;display:block}
+figcaption{font-size:13px;color:#333;margin-top:2px;max-width:640px}
+table.data{font-size:13px}
+table.data th{cursor:pointer}
+table.data th[data-dir=asc]::after{content:" \25B2"}
+table.data th[data-dir=desc]::after{content:" \25BC"}
+table.data tr.out td{color:#777}
+table.data tr.hl td{background:#ffe8a3}
+span.sw{display:inline-block;width:10px;height:10px;margin-right:5px;border:1px solid #555;vertical-align:-1px}
+table.sites svg.pic{width:180px;height:auto}
+table.sites td{vertical-align:middle}
+table.sites td.w{text-align:left;white-space:normal;max-width:280px}
+p.note{color:#444;font-size:13px}
+@media print{
+@page{size:A4;margin:12mm}
+body{max-width:none;margin:0;padding:0;font-size:9pt}
+h2{break-after:avoid}
+.figs{gap:4mm}
+figure{break-inside:avoid}
+figure svg.pic{max-width:none}
+table.data{font-size:7.5pt}
+th,td{padding:1px 4px}
+thead{display:table-header-group}
+tr{break-inside:avoid}
+table.data th[data-dir]::after{content:""}
+}
+)";
+
+// Hover highlighting of one datum across the page, and sorting of a table by
+// a click on a heading (numbers where every cell holds one).
+const char* const kScript = R"(//<![CDATA[
+(function(){
+var cur=null;
+function mark(n,on){var e=document.querySelectorAll('[data-datum="'+n+'"]');for(var i=0;i<e.length;i++){e[i].classList.toggle('hl',on);}}
+document.addEventListener('mouseover',function(ev){var t=ev.target.closest?ev.target.closest('[data-datum]'):null;var n=t?t.getAttribute('data-datum'):null;if(n===cur)return;if(cur!==null)mark(cur,false);cur=n;if(n!==null)mark(n,true);});
+var tables=document.querySelectorAll('table.data');
+for(var t=0;t<tables.length;t++){(function(table){
+var ths=table.tHead.rows[0].cells;
+for(var h=0;h<ths.length;h++){(function(th){th.addEventListener('click',function(){
+var body=table.tBodies[0],rows=Array.prototype.slice.call(body.rows),k=th.cellIndex;
+var dir=th.getAttribute('data-dir')==='asc'?-1:1;
+for(var j=0;j<ths.length;j++)ths[j].removeAttribute('data-dir');
+th.setAttribute('data-dir',dir===1?'asc':'desc');
+function key(r){var c=r.cells[k];return c?(c.getAttribute('data-v')||c.textContent):'';}
+var numeric=rows.every(function(r){return !isNaN(parseFloat(key(r)));});
+rows.sort(function(a,b){var x=key(a),y=key(b);if(numeric){x=parseFloat(x);y=parseFloat(y);}return x<y?-dir:x>y?dir:0;});
+rows.forEach(function(r){body.appendChild(r);});
+});})(ths[h]);}
+})(tables[t]);}
+})();
+//]]>)";
+
+std::string cell(const std::string& text, const char* cls = nullptr) {
+  return std::string("<td") + (cls ? std::string(" class=\"") + cls + "\"" : "") + ">" + text +
+         "</td>";
+}
+
+std::string errorText(double e) {
+  if (!std::isfinite(e)) return "unbounded";
+  return kPlusMinus + num(e, 1) + kDegree;
+}
+
+std::string senseWord(char c) {
+  switch (c) {
+    case 'N': return "N (normal)";
+    case 'I': return "I (reverse)";
+    case 'D': return "D (dextral)";
+    case 'S': return "S (sinistral)";
+    default: return escapeXml(std::string(1, c));
+  }
+}
+
+std::string trimmed(const std::string& s) {
+  const auto a = s.find_first_not_of(' ');
+  if (a == std::string::npos) return "";
+  return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+int keptCount(const RunResult& r) {
+  int n = 0;
+  for (const DatumResult& d : r.data) n += d.kept;
+  return n;
+}
+
+// Mean deviation in degrees: the least-squares estimate when the run made
+// it, else the mean over the kept best.
+std::optional<double> meanDeviation(const RunResult& r) {
+  if (r.errors) return r.errors->meanDeviationDeg;
+  double sum = 0;
+  int n = 0;
+  for (const DatumResult& d : r.data) {
+    if (!d.kept) continue;
+    sum += static_cast<double>(d.deviation) / kDeg;
+    ++n;
+  }
+  if (n == 0) return std::nullopt;
+  return sum / n;
+}
+
+std::string optionalText(const std::optional<std::string>& s) {
+  return s ? escapeXml(*s) : std::string(kDash);
+}
+
+std::string shmaxText(const std::optional<double>& a) {
+  return a ? num(*a, 0) + kDegree : std::string(kDash);
+}
+
+std::string pageHead(const std::string& title) {
+  return "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\">\n<head>\n"
+         "<meta charset=\"utf-8\"/>\n<meta name=\"viewport\" content=\"width=device-width\"/>\n"
+         "<title>" + title + "</title>\n<style>\n" + kPageCss + pictureCss() + "</style>\n</head>\n";
+}
+
+std::string answer(const RunResult& r, const PageExtras& x) {
+  std::string s = "<h2>Answer: the final tensor</h2>\n";
+  const auto t = finalTensor(r);
+  if (!t) return s + "<p>The run did not reach a final tensor.</p>\n";
+  s += "<p class=\"note\">The tensor after the least-squares stage, with its principal axes "
+       "(trend and plunge in degrees), principal values of the reduced tensor and estimated "
+       "errors.</p>\n<div class=\"answer-box\">\n<table class=\"answer\">\n<thead><tr><th class=\"t\"></th>"
+       "<th>Trend</th><th>Plunge</th><th>Value</th><th>Error of trend</th><th>Error of plunge</th>";
+  if (x.calibrated) s += "<th>Calibrated cone (" + escapeXml(x.calibrated->level) + ")</th>";
+  if (x.bootstrap) s += "<th>Bootstrap cone (" + escapeXml(x.bootstrap->level) + ")</th>";
+  s += "</tr></thead>\n<tbody>\n";
+  for (std::size_t k = 0; k < 3; ++k) {
+    const Line& l = t->lines[k];
+    s += "<tr>" + cell(kSigma[k], "s") + cell(lineText(l.trend, l.plunge).substr(0, 3) + kDegree) +
+         cell(num(l.plunge, 0) + kDegree) + cell(num(t->values[k], 3)) +
+         cell(r.errors ? errorText(r.errors->azimuthDeg[k]) : kDash) +
+         cell(r.errors ? errorText(r.errors->plungeDeg[k]) : kDash);
+    if (x.calibrated) s += cell(num(x.calibrated->axisDeg[k], 1) + kDegree);
+    if (x.bootstrap) s += cell(num(x.bootstrap->coneDeg[k], 1) + kDegree);
+    s += "</tr>\n";
+  }
+  std::string rErr = r.errors ? (std::isfinite(r.errors->R) ? kPlusMinus + num(r.errors->R, 3)
+                                                             : std::string("unbounded"))
+                              : std::string(kDash);
+  s += "<tr>" + cell("R", "s") + "<td colspan=\"3\">" + num(t->R, 3) + "</td>" +
+       "<td colspan=\"2\">" + rErr + "</td>";
+  if (x.calibrated) s += cell(kPlusMinus + num(x.calibrated->R, 3));
+  if (x.bootstrap) s += cell(num(x.bootstrap->Rlow, 2) + " to " + num(x.bootstrap->Rhigh, 2));
+  s += "</tr>\n</tbody>\n</table>\n";
+
+  const auto mean = meanDeviation(r);
+  s += "<table class=\"summary\"><tbody>\n";
+  s += "<tr><th>Regime</th><td>" + optionalText(x.regime) + "</td></tr>\n";
+  s += "<tr><th>SHmax azimuth</th><td>" + shmaxText(x.shmax) + "</td></tr>\n";
+  s += "<tr><th>Mean deviation</th><td>" + (mean ? num(*mean, 1) + kDegree : std::string(kDash)) +
+       "</td></tr>\n";
+  s += "<tr><th>Data read</th><td>" + std::to_string(r.dataRead) + "</td></tr>\n";
+  s += "<tr><th>Data selected</th><td>" + std::to_string(r.data.size()) + "</td></tr>\n";
+  s += "<tr><th>Kept in the misfit</th><td>" + std::to_string(keptCount(r)) + " (best " +
+       std::to_string(r.inputs.POURC) + " %)</td></tr>\n";
+  s += "<tr><th>Misfit of the kept best</th><td>" + num(r.stage3->misfitBest, 4) +
+       " rad\xc2\xb2</td></tr>\n";
+  s += "</tbody></table>\n</div>\n";
+  return s;
+}
+
+std::string warnings(const RunResult& r) {
+  std::string s;
+  if (!r.completed()) {
+    s += "<div class=\"error\"><strong>The run did not complete.</strong> " +
+         escapeXml(r.error.empty() ? "No final tensor." : r.error) + "</div>\n";
+  }
+  if (r.warnings.empty()) return s;
+  s += "<div class=\"warnings\"><strong>Warnings</strong>\n<ul>\n";
+  for (const RunWarning& w : r.warnings) {
+    std::string where = w.file;
+    if (w.line > 0) where += ":" + std::to_string(w.line);
+    s += "<li>" + escapeXml(where.empty() ? w.message : where + ": " + w.message) + "</li>\n";
+  }
+  return s + "</ul>\n</div>\n";
+}
+
+std::string figure(const std::string& svg, const std::string& caption) {
+  return "<figure>\n" + svg + "<figcaption>" + caption + "</figcaption>\n</figure>\n";
+}
+
+std::string dataTable(const RunResult& r) {
+  bool nearest = false;
+  for (const DatumResult& d : r.data) nearest = nearest || d.nearest.has_value();
+  std::string s =
+      "<h2>Data</h2>\n<p class=\"note\">Click a heading to sort; hover a row or a mark to "
+      "find the datum in every picture.</p>\n<table class=\"data\">\n<thead><tr><th>No.</th>"
+      "<th class=\"t\">Label</th><th>Line</th><th>Strike</th><th>Dip</th><th class=\"t\">Dip "
+      "quadrant</th><th class=\"t\">Striation</th><th class=\"t\">Sense</th><th>Deviation</th>"
+      "<th>Rank</th><th class=\"t\">Kept</th>";
+  if (nearest) {
+    for (int k = 0; k < 3; ++k) s += std::string("<th>Nearest ") + kSigma[k] + "</th>";
+  }
+  s += "</tr></thead>\n<tbody>\n";
+  for (const DatumResult& d : r.data) {
+    const double dev = static_cast<double>(d.deviation) / kDeg;
+    std::string striation, striationKey;
+    if (d.striationAzimuth != 0) {
+      striation = "azimuth " + std::to_string(d.striationAzimuth) + kDegree;
+      striationKey = std::to_string(d.striationAzimuth);
+    } else {
+      striation = "pitch " + std::to_string(d.pitch) + kDegree + " " +
+                  escapeXml(std::string(1, d.pitchQuadrant));
+      striationKey = std::to_string(d.pitch);
+    }
+    s += "<tr data-datum=\"" + std::to_string(d.number) + "\"" + (d.kept ? "" : " class=\"out\"") +
+         ">" + cell(std::to_string(d.number)) + cell(escapeXml(trimmed(d.label)), "t") +
+         cell(std::to_string(d.line)) + cell(std::to_string(d.strike)) +
+         cell(std::to_string(d.dip)) + cell(escapeXml(std::string(1, d.dipQuadrant)), "t") +
+         "<td class=\"t\" data-v=\"" + striationKey + "\">" + striation + "</td>" +
+         cell(senseWord(d.sense), "t") + "<td data-v=\"" + num(dev, 3) +
+         "\"><span class=\"sw\" style=\"background:" + deviationColour(dev) + "\"></span>" +
+         num(dev, 1) + kDegree + "</td>" + cell(std::to_string(d.rank)) +
+         cell(d.kept ? "yes" : "no", "t");
+    if (nearest) {
+      for (int k = 0; k < 3; ++k) {
+        s += d.nearest ? cell(lineText(d.nearest->azimuth[k], d.nearest->plunge[k])) : cell(kDash);
+      }
+    }
+    s += "</tr>\n";
+  }
+  return s + "</tbody>\n</table>\n";
+}
+
+}  // namespace
+
+std::string htmlPage(const RunResult& r, const PageExtras& x) {
+  const std::string title = r.inputs.title.empty() ? "Untitled data set" : r.inputs.title;
+  std::string s = pageHead(escapeXml(title));
+  s += "<body>\n<header>\n<h1>" + escapeXml(title) + "</h1>\n<p class=\"files\">";
+  auto file = [&](const char* what, const std::string& name) {
+    if (!name.empty()) s += "<span>" + std::string(what) + ": <code>" + escapeXml(name) + "</code></span>";
+  };
+  file("Parameters", r.inputs.parametersFile);
+  file("Data", r.inputs.dataFile);
+  file("Report", r.inputs.reportFile);
+  if (!x.date.empty()) s += "<span>Date: " + escapeXml(x.date) + "</span>";
+  if (!x.program.empty()) s += "<span>" + escapeXml(x.program) + "</span>";
+  s += "</p>\n</header>\n";
+  s += warnings(r);
+  s += answer(r, x);
+
+  const PlotOptions o = plotOptions(x);
+  s += "<h2>Pictures</h2>\n<div class=\"figs\">\n";
+  s += figure(stereonetSvg(r, o),
+              "Fault planes as great circles and the slip of the hanging wall as arrows at the "
+              "striations; stars: principal stresses" +
+                  std::string(o.shmax ? "; thick arrows: SHmax" : "") +
+                  std::string(o.bootstrap ? "; dots: axes of the bootstrap resamples" : "") + ".");
+  s += figure(tangentLineationSvg(r, o),
+              "Poles of the fault planes with the slip of the hanging wall carried to the pole "
+              "(tangent lineations).");
+  s += figure(mohrSvg(r, o),
+              "Mohr diagram of the final tensor, each datum numbered; filled: kept in the "
+              "misfit, hollow: left out.");
+  s += figure(histogramSvg(r, o),
+              "Deviations between the striations and the shear stress of the final tensor; "
+              "dashed: the largest deviation kept.");
+  s += "</div>\n";
+  s += dataTable(r);
+  s += "<script>" + std::string(kScript) + "</script>\n</body>\n</html>\n";
+  return s;
+}
+
+std::string standaloneSvg(const std::string& picture) {
+  const auto close = picture.find('>');
+  if (picture.compare(0, 4, "<svg") != 0 || close == std::string::npos) return picture;
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + picture.substr(0, close + 1) +
+         "\n<style>\n" + pictureCss() + "</style>\n" + picture.substr(close + 1);
+}
+
+std::vector<SvgFile> svgFiles(const RunResult& r, const PageExtras& x) {
+  const PlotOptions o = plotOptions(x);
+  return {{"stereonet.svg", standaloneSvg(stereonetSvg(r, o))},
+          {"tangent-lineation.svg", standaloneSvg(tangentLineationSvg(r, o))},
+          {"mohr.svg", standaloneSvg(mohrSvg(r, o))},
+          {"histogram.svg", standaloneSvg(histogramSvg(r, o))}};
+}
+
+std::string batchIndexPage(const std::vector<SiteRow>& sites, const std::string& date) {
+  std::string s = pageHead("Sites of the batch");
+  s += "<body>\n<header>\n<h1>Sites of the batch</h1>\n<p class=\"files\">";
+  s += "<span>" + std::to_string(sites.size()) + " sites</span>";
+  if (!date.empty()) s += "<span>Date: " + escapeXml(date) + "</span>";
+  s += "</p>\n</header>\n<table class=\"sites\">\n<thead><tr><th class=\"t\">Site</th>"
+       "<th class=\"t\">Title</th><th>" + std::string(kSigma[0]) + "</th><th>" + kSigma[1] +
+       "</th><th>" + kSigma[2] + "</th><th>R</th><th class=\"t\">Regime</th><th>SHmax</th>"
+       "<th>Mean deviation</th><th>Data read</th><th>Kept</th><th>Net</th></tr></thead>\n<tbody>\n";
+  PlotOptions small;
+  small.small = true;
+  for (const SiteRow& site : sites) {
+    const std::string name = escapeXml(site.name);
+    s += "<tr>" + cell(site.href.empty() ? name
+                                          : "<a href=\"" + escapeXml(site.href) + "\">" + name + "</a>",
+                       "t");
+    const RunResult* r = site.result;
+    const auto t = r ? finalTensor(*r) : std::nullopt;
+    if (!r || !t) {
+      const std::string why = r && !r->error.empty() ? escapeXml(r->error) : "no final tensor";
+      s += cell(r ? escapeXml(r->inputs.title) : "", "w") + "<td colspan=\"10\" class=\"t\">" +
+           why + "</td></tr>\n";
+      continue;
+    }
+    s += cell(escapeXml(r->inputs.title), "w");
+    for (std::size_t k = 0; k < 3; ++k) s += cell(lineText(t->lines[k].trend, t->lines[k].plunge));
+    const auto mean = meanDeviation(*r);
+    PlotOptions o = small;
+    o.shmax = site.shmax;
+    s += cell(num(t->R, 2)) + cell(optionalText(site.regime), "t") + cell(shmaxText(site.shmax)) +
+         cell(mean ? num(*mean, 1) + kDegree : std::string(kDash)) + cell(std::to_string(r->dataRead)) +
+         cell(std::to_string(keptCount(*r))) + "<td>" + stereonetSvg(*r, o) + "</td></tr>\n";
+  }
+  s += "</tbody>\n</table>\n</body>\n</html>\n";
+  return s;
+}
+
+}  // namespace graphics

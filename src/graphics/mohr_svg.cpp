@@ -1,0 +1,167 @@
+// The normalised Mohr diagram of the final tensor with every datum numbered.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "graphics/mohr.hpp"
+#include "graphics/pictures.hpp"
+#include "graphics/result_view.hpp"
+#include "graphics/svg_text.hpp"
+
+namespace graphics {
+
+namespace {
+
+constexpr const char* kSigmaSub[3] = {"\xcf\x83\xe2\x82\x81", "\xcf\x83\xe2\x82\x82",
+                                      "\xcf\x83\xe2\x82\x83"};
+
+struct Box {
+  double x0, y0, x1, y1;
+};
+
+bool overlap(const Box& a, const Box& b) {
+  return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+struct Label {
+  double x, y;
+  bool end;  // anchored at its end (left of the point)
+};
+
+// A datum number beside its point (x, y): the first of eight places around
+// it that meets no point and no number already placed, else the place that
+// meets the fewest. The chosen box joins 'taken'.
+Label placeLabel(double x, double y, double w, std::vector<Box>& taken) {
+  const double h = 9;
+  const struct {
+    double dx, dy;
+    bool end;
+  } tries[] = {{5, -5, false}, {-5, -5, true}, {5, 12, false}, {-5, 12, true},
+               {7, 3.5, false}, {-7, 3.5, true}, {-w / 2, -7, false}, {-w / 2, 16, false}};
+  int best = -1, fewest = 1 << 30;
+  Box chosen{};
+  for (int i = 0; i < 8; ++i) {
+    const auto& t = tries[i];
+    const double left = t.end ? x + t.dx - w : x + t.dx;
+    const Box b{left, y + t.dy - h + 1, left + w, y + t.dy + 1};
+    int hits = 0;
+    for (const Box& o : taken) hits += overlap(b, o);
+    if (hits < fewest) {
+      fewest = hits;
+      best = i;
+      chosen = b;
+      if (hits == 0) break;
+    }
+  }
+  taken.push_back(chosen);
+  return {x + tries[best].dx, y + tries[best].dy, tries[best].end};
+}
+
+}  // namespace
+
+// Screen: x = x0 + U sn, y = base - U tau (one scale on both axes, so that the
+// circles stay round).
+std::string mohrSvg(const RunResult& r, const PlotOptions& o) {
+  const bool small = o.small;
+  const double W = small ? 200 : 640, H = small ? 120 : 400;
+  const double x0 = small ? 10 : 80, U = small ? 180 : 500, base = small ? 105 : 320;
+  auto X = [&](double sn) { return x0 + U * sn; };
+  auto Y = [&](double tau) { return base - U * tau; };
+
+  std::string s = "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"pic mohr-diagram\" width=\"" +
+                  num(W, 0) + "\" height=\"" + num(H, 0) + "\" viewBox=\"0 0 " + num(W, 0) + " " +
+                  num(H, 0) + "\">\n";
+  // Axes with ticks every 0.1, labelled every 0.2.
+  std::string ticks = "M" + num(X(0)) + "," + num(Y(0)) + "H" + num(X(1.04)) + "M" + num(X(0)) +
+                      "," + num(Y(0)) + "V" + num(Y(0.56));
+  std::string labels;
+  for (int i = 0; i <= 10; ++i) {
+    ticks += "M" + num(X(i / 10.0)) + "," + num(Y(0)) + "v" + (i % 2 == 0 ? "7" : "4");
+    if (!small && i % 2 == 0) {
+      labels += "<text class=\"small\" x=\"" + num(X(i / 10.0)) + "\" y=\"" + num(Y(0) + 20) +
+                "\" text-anchor=\"middle\">" + num(i / 10.0, 1) + "</text>\n";
+    }
+  }
+  for (int i = 1; i <= 5; ++i) {
+    ticks += "M" + num(X(0)) + "," + num(Y(i / 10.0)) + "h-" + (i % 2 == 0 ? "7" : "4");
+    if (!small) {
+      labels += "<text class=\"small\" x=\"" + num(X(0) - 10) + "\" y=\"" + num(Y(i / 10.0) + 4) +
+                "\" text-anchor=\"end\">" + num(i / 10.0, 1) + "</text>\n";
+    }
+  }
+  s += "<path class=\"tick\" d=\"" + ticks + "\"/>\n" + labels;
+  if (!small) {
+    s += "<text x=\"" + num(X(0.5)) + "\" y=\"" + num(Y(0) + 62) +
+         "\" text-anchor=\"middle\">Normalised normal stress (\xcf\x83n \xe2\x88\x92 " +
+         kSigmaSub[2] + ")/(" + kSigmaSub[0] + " \xe2\x88\x92 " + kSigmaSub[2] + ")</text>\n";
+    s += "<text x=\"0\" y=\"0\" text-anchor=\"middle\" transform=\"translate(" + num(X(0) - 50) +
+         "," + num(Y(0.25)) + ") rotate(-90)\">Normalised shear stress \xcf\x84/(" + kSigmaSub[0] +
+         " \xe2\x88\x92 " + kSigmaSub[2] + ")</text>\n";
+  }
+
+  const auto tensor = finalTensor(r);
+  if (tensor) {
+    const double R = tensor->R;
+    for (const MohrCircle& c : mohrCircles(R)) {
+      if (c.radius <= 0) continue;
+      s += "<path class=\"mohr\" d=\"M" + num(X(c.centre - c.radius)) + "," + num(Y(0)) + "A" +
+           num(U * c.radius) + "," + num(U * c.radius) + " 0 0 1 " + num(X(c.centre + c.radius)) +
+           "," + num(Y(0)) + "\"/>\n";
+    }
+    if (!small) {
+      const double at[3] = {1, R, 0};
+      for (int k = 0; k < 3; ++k) {
+        s += "<text class=\"head\" x=\"" + num(X(at[k])) + "\" y=\"" + num(Y(0) + 38) +
+             "\" text-anchor=\"middle\">" + kSigmaSub[k] + "</text>\n";
+      }
+      s += "<text class=\"small\" x=\"" + num(X(1.04)) + "\" y=\"" + num(Y(0.5)) +
+           "\" text-anchor=\"end\">R = " + num(R, 2) + "</text>\n";
+    }
+    std::string points, numbers;
+    const auto data = dataView(r);
+    struct Placed {
+      double x, y;
+      const DatumView* d;
+    };
+    std::vector<Placed> placed;
+    for (int pass = 0; pass < 2; ++pass) {
+      for (const DatumView& d : data) {
+        if (d.kept != (pass == 1)) continue;
+        const MohrPoint m = mohrPoint(tensor->values, tensor->axes, d.normal);
+        placed.push_back({X(m.normal), Y(m.shear), &d});
+      }
+    }
+    std::vector<Box> boxes;
+    for (const Placed& p : placed) boxes.push_back({p.x - 4.5, p.y - 4.5, p.x + 4.5, p.y + 4.5});
+    for (const Placed& p : placed) {
+      const DatumView& d = *p.d;
+      const std::string c = deviationColour(d.deviationDeg);
+      const std::string id = std::to_string(d.number);
+      points += "<circle class=\"mp\" data-datum=\"" + id + "\" cx=\"" + num(p.x) + "\" cy=\"" +
+                num(p.y) + "\" r=\"" + (small ? "2" : "4.5") + "\" stroke=\"" +
+                (d.kept ? std::string("#222") : c) + "\" fill=\"" +
+                (d.kept ? c : std::string("#fff")) + "\"/>\n";
+      if (!small) {
+        const Label l = placeLabel(p.x, p.y, 5.6 * static_cast<double>(id.size()), boxes);
+        numbers += "<text class=\"tiny\" data-datum=\"" + id + "\" x=\"" + num(l.x) + "\" y=\"" +
+                   num(l.y) + "\"" + (l.end ? " text-anchor=\"end\"" : "") + ">" + id + "</text>\n";
+      }
+    }
+    s += points + numbers;
+  }
+  if (!small) {
+    // Legend in one row above the plot.
+    const double x = X(0), y = 24;
+    s += "<circle class=\"kmp\" cx=\"" + num(x + 5) + "\" cy=\"" + num(y - 4) +
+         "\" r=\"4.5\" stroke=\"#222\" fill=\"#777\"/><text class=\"small\" x=\"" + num(x + 15) +
+         "\" y=\"" + num(y) + "\">kept best</text>\n";
+    s += "<circle class=\"kmp\" cx=\"" + num(x + 95) + "\" cy=\"" + num(y - 4) +
+         "\" r=\"4.5\" stroke=\"#777\" fill=\"#fff\"/><text class=\"small\" x=\"" + num(x + 105) +
+         "\" y=\"" + num(y) + "\">left out</text>\n";
+    s += "<text class=\"small\" x=\"" + num(x + 175) + "\" y=\"" + num(y) +
+         "\">colour: deviation, as on the nets; numbers: data</text>\n";
+  }
+  return s + "</svg>\n";
+}
+
+}  // namespace graphics

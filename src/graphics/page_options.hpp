@@ -1,0 +1,59 @@
+#pragma once
+// What the graphical report takes beside the run's result: values computed
+// elsewhere (regime, SHmax, calibrated errors, bootstrap) and the choices of
+// one picture. Every field is optional; an absent value is shown as a dash
+// or not drawn.
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "graphics/stereonet.hpp"
+
+struct RunResult;
+
+namespace graphics {
+
+// Calibrated confidence of the answer: half-angles of the cones about
+// sigma 1, 2, 3 (degrees) and the error on R, at a stated level.
+struct CalibratedErrors {
+  std::array<double, 3> axisDeg{};
+  double R = 0;
+  std::string level;  // e.g. "95 %"
+};
+
+// Bootstrap of the data: the axes of every resample and the summary.
+struct BootstrapResult {
+  std::vector<std::array<Line, 3>> samples;  // sigma 1, 2, 3 of each resample
+  std::array<double, 3> coneDeg{};           // confidence cone half-angles
+  double Rlow = 0, Rhigh = 0;                // interval of R
+  std::string level;                         // e.g. "95 %"
+};
+
+struct PageExtras {
+  std::string date;     // written as given (tests pass a fixed one)
+  std::string program;  // e.g. "quenor 1.0"; empty: not shown
+  std::optional<std::string> regime;  // spelt out: "normal", "strike-slip", ...
+  std::optional<double> shmax;        // azimuth of SHmax, degrees [0, 180); absent: dash
+  std::optional<CalibratedErrors> calibrated;
+  std::optional<BootstrapResult> bootstrap;
+};
+
+struct PlotOptions {
+  std::optional<double> shmax;               // drawn as two arrows at the primitive
+  const BootstrapResult* bootstrap = nullptr;  // axes drawn as small dots
+  bool small = false;  // thumbnail: no grid, legend or labels
+};
+
+PlotOptions plotOptions(const PageExtras& extras);
+
+// One site of a batch, for the index page.
+struct SiteRow {
+  std::string name;   // site name as the batch lists it
+  std::string href;   // relative link to the site's page; empty: no link
+  const RunResult* result = nullptr;  // not owned; null when the site did not run
+  std::optional<std::string> regime;
+  std::optional<double> shmax;
+};
+
+}  // namespace graphics

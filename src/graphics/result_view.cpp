@@ -1,0 +1,55 @@
+#include "graphics/result_view.hpp"
+
+#include <cmath>
+#include <cstdio>
+
+namespace graphics {
+
+std::optional<TensorView> finalTensor(const RunResult& r) {
+  if (!r.stage3) return std::nullopt;
+  const TensorBlock& b = *r.stage3;
+  TensorView t;
+  for (std::size_t k = 0; k < 3; ++k) {
+    t.values[k] = b.sigma[k].value;
+    t.axes[k] = unit({b.axes[k][0], b.axes[k][1], b.axes[k][2]});
+    if (t.axes[k].z > 0) t.axes[k] = {-t.axes[k].x, -t.axes[k].y, -t.axes[k].z};
+    t.lines[k] = {b.sigma[k].azimuth, b.sigma[k].plunge};
+  }
+  t.R = b.R;
+  return t;
+}
+
+std::vector<DatumView> dataView(const RunResult& r) {
+  std::vector<DatumView> v;
+  v.reserve(r.data.size());
+  for (const DatumResult& d : r.data) {
+    DatumView w;
+    w.number = d.number;
+    w.normal = {d.normal[0], d.normal[1], d.normal[2]};
+    w.slip = {d.slip[0], d.slip[1], d.slip[2]};
+    w.deviationDeg = static_cast<double>(d.deviation) / kDeg;
+    w.kept = d.kept;
+    v.push_back(w);
+  }
+  return v;
+}
+
+KeptThreshold keptThreshold(const RunResult& r) {
+  KeptThreshold t;
+  for (const DatumResult& d : r.data) {
+    const double deg = static_cast<double>(d.deviation) / kDeg;
+    auto& side = d.kept ? t.largestKept : t.smallestLeftOut;
+    if (!side || (d.kept ? deg > *side : deg < *side)) side = deg;
+  }
+  return t;
+}
+
+std::string lineText(double azimuth, double plunge) {
+  long a = std::lround(azimuth), p = std::lround(plunge);
+  if (a >= 360) a -= 360;
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%03ld/%02ld", a, p);
+  return buf;
+}
+
+}  // namespace graphics

@@ -1,0 +1,160 @@
+#include "graphics/stereonet.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace graphics {
+
+double dot(const V3& a, const V3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+V3 cross(const V3& a, const V3& b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+V3 unit(const V3& a) {
+  const double l = std::sqrt(dot(a, a));
+  if (l == 0) return {0, 0, -1};
+  return {a.x / l, a.y / l, a.z / l};
+}
+
+namespace {
+
+V3 scaled(const V3& a, double k) { return {a.x * k, a.y * k, a.z * k}; }
+V3 plus(const V3& a, const V3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+V3 downward(const V3& v) { return v.z > 0 ? scaled(v, -1) : v; }
+
+P2 unit2(const P2& p) {
+  const double l = std::hypot(p.x, p.y);
+  if (l == 0) return {0, 1};
+  return {p.x / l, p.y / l};
+}
+
+// Horizontal strike line h and down-dip line d of the plane of normal n:
+//   h = z x n / |z x n| (north for a horizontal plane),  d = h x n turned downward.
+void planeFrame(const V3& n, V3& h, V3& d) {
+  const V3 nd = unit(downward(n));
+  const double hl = std::hypot(nd.x, nd.y);
+  h = hl < 1e-12 ? V3{0, 1, 0} : V3{-nd.y / hl, nd.x / hl, 0};
+  d = downward(cross(h, nd));
+}
+
+}  // namespace
+
+V3 lineVector(double trend, double plunge) {
+  const double t = trend * kDeg, p = plunge * kDeg;
+  return {std::sin(t) * std::cos(p), std::cos(t) * std::cos(p), -std::sin(p)};
+}
+
+// trend = atan2(x, y) of the lower end, plunge = asin(-z) of the lower end.
+Line lineOf(const V3& v) {
+  const V3 u = unit(downward(v));
+  Line l;
+  l.plunge = std::asin(std::clamp(-u.z, -1.0, 1.0)) / kDeg;
+  if (std::hypot(u.x, u.y) < 1e-12) return l;
+  l.trend = std::atan2(u.x, u.y) / kDeg;
+  if (l.trend < 0) l.trend += 360;
+  if (l.trend >= 360) l.trend -= 360;
+  return l;
+}
+
+P2 projectVector(const V3& v) {
+  const V3 u = unit(downward(v));
+  const double q = std::sqrt(1 - u.z);
+  return {u.x / q, u.y / q};
+}
+
+P2 projectLine(double trend, double plunge) { return projectVector(lineVector(trend, plunge)); }
+
+std::vector<P2> greatCircle(const V3& n, int segments) {
+  V3 h, d;
+  planeFrame(n, h, d);
+  const bool horizontal = std::hypot(n.x, n.y) < 1e-12;
+  const int steps = horizontal ? 2 * segments : segments;
+  std::vector<P2> points;
+  points.reserve(static_cast<std::size_t>(steps) + 1);
+  for (int i = 0; i <= steps; ++i) {
+    const double t = kPi * i / segments;
+    const V3 v = plus(scaled(h, std::cos(t)), scaled(d, std::sin(t)));
+    // On a horizontal plane d is horizontal too: keep the raw direction so
+    // that the circle runs all round instead of folding onto one half.
+    if (horizontal) {
+      const double q = std::hypot(v.x, v.y);
+      points.push_back({v.x / q, v.y / q});
+    } else {
+      points.push_back(projectVector(v));
+    }
+  }
+  return points;
+}
+
+// Pitch: sin(pitch) = |s . d|. The mark sits at the projection of the lower
+// end of the striation; a downward slip (s.z < 0) points along the trend,
+// an upward one against it. Along-strike slip: the tangent of the great
+// circle at the striation point, taken as the difference of the projections
+// of the striation turned by +-1 degree within the plane.
+SlipMark slipMark(const V3& nIn, const V3& sIn, double strikeSlipPitch) {
+  V3 n = unit(nIn), s = unit(sIn);
+  if (n.z > 0) n = scaled(n, -1);
+  V3 h, d;
+  planeFrame(n, h, d);
+  SlipMark m;
+  m.pitch = std::asin(std::clamp(std::fabs(dot(s, d)), 0.0, 1.0)) / kDeg;
+  const V3 lower = downward(s);
+  m.at = projectVector(lower);
+  if (m.pitch < strikeSlipPitch) {
+    m.sense = cross(n, s).z > 0 ? SlipSense::Dextral : SlipSense::Sinistral;
+    const V3 w = unit(cross(n, lower));  // in the plane, perpendicular to the striation
+    const double e = kDeg;
+    const V3 a = plus(scaled(lower, std::cos(e)), scaled(w, std::sin(e)));
+    const V3 b = plus(scaled(lower, std::cos(e)), scaled(w, -std::sin(e)));
+    // A striation on the primitive: keep both neighbours on its side.
+    const P2 pa = a.z <= 0 ? projectVector(a) : P2{-projectVector(a).x, -projectVector(a).y};
+    const P2 pb = b.z <= 0 ? projectVector(b) : P2{-projectVector(b).x, -projectVector(b).y};
+    m.direction = unit2({pa.x - pb.x, pa.y - pb.y});
+    return m;
+  }
+  const bool down = s.z < 0;
+  m.sense = down ? SlipSense::Outward : SlipSense::Inward;
+  P2 radial = unit2({lower.x, lower.y});
+  if (std::hypot(lower.x, lower.y) < 1e-9) radial = unit2({d.x, d.y});
+  m.direction = down ? radial : P2{-radial.x, -radial.y};
+  return m;
+}
+
+TangentLineation tangentLineation(const V3& nIn, const V3& sIn) {
+  V3 n = unit(nIn), s = unit(sIn);
+  if (n.z > 0) {
+    n = scaled(n, -1);
+    s = scaled(s, -1);
+  }
+  const double q = std::sqrt(1 - n.z);
+  const double q3 = 2 * q * q * q;
+  TangentLineation t;
+  t.pole = {n.x / q, n.y / q};
+  t.direction = unit2({s.x / q + n.x * s.z / q3, s.y / q + n.y * s.z / q3});
+  return t;
+}
+
+std::vector<std::vector<P2>> schmidtGrid(int stepDeg, int segments) {
+  std::vector<std::vector<P2>> lines;
+  for (int a = stepDeg; a < 180; a += stepDeg) {
+    // Great circle striking north, dipping a (east) or 180 - a (west):
+    // downward normal (-sin a, 0, -cos a) turned downward.
+    const double r = a * kDeg;
+    lines.push_back(greatCircle({-std::sin(r), 0, -std::fabs(std::cos(r))}, segments));
+    if (a > 90) {
+      auto& g = lines.back();
+      for (P2& p : g) p.x = -p.x;
+    }
+    // Small circle at angle a from north: (sin a cos t, cos a, -sin a sin t).
+    std::vector<P2> c;
+    for (int i = 0; i <= segments; ++i) {
+      const double t = kPi * i / segments;
+      c.push_back(projectVector({std::sin(r) * std::cos(t), std::cos(r), -std::sin(r) * std::sin(t)}));
+    }
+    lines.push_back(std::move(c));
+  }
+  return lines;
+}
+
+}  // namespace graphics

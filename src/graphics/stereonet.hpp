@@ -1,0 +1,94 @@
+#pragma once
+// Equal-area (Schmidt) projection of the lower hemisphere, north up, and the
+// marks drawn on it: lines, great circles of planes, slip arrows on the
+// planes, poles with their tangent lineations.
+//
+// Double precision throughout (the pictures are not part of the report's
+// floating point). Space: x east, y north, z up. Projection plane: unit
+// primitive circle, X east (right), Y north (up); the picture writers scale
+// and flip Y for the screen.
+#include <vector>
+
+namespace graphics {
+
+struct V3 {
+  double x = 0, y = 0, z = 0;
+};
+struct P2 {
+  double x = 0, y = 0;
+};
+
+inline constexpr double kPi = 3.14159265358979323846;
+inline constexpr double kDeg = kPi / 180.0;  // radians per degree
+
+double dot(const V3& a, const V3& b);
+V3 cross(const V3& a, const V3& b);
+V3 unit(const V3& a);
+
+// A line by trend (azimuth of its lower end, degrees clockwise from north)
+// and plunge (degrees below the horizontal).
+struct Line {
+  double trend = 0, plunge = 0;
+};
+
+// Unit vector of a line: (sin tr cos pl, cos tr cos pl, -sin pl).
+V3 lineVector(double trend, double plunge);
+// Trend and plunge of the lower end of the line along v (v need not be unit);
+// trend in [0, 360), 0 for a vertical line.
+Line lineOf(const V3& v);
+
+// Equal-area lower-hemisphere projection of the line along v (either end):
+// with v unit and turned downward (v.z <= 0),
+//   X = v.x / sqrt(1 - v.z),  Y = v.y / sqrt(1 - v.z),
+// that is a radius sqrt(2) sin((90 - plunge)/2) toward the trend.
+P2 projectVector(const V3& v);
+P2 projectLine(double trend, double plunge);
+
+// Great circle of the plane of normal n: the lower-hemisphere lines of the
+// plane, from one end of the strike line to the other through the dip line,
+//   v(t) = cos t h + sin t d,  t = 0 .. 180 degrees in 'segments' steps,
+// h the horizontal strike line, d the down-dip line. A horizontal plane
+// gives the whole primitive (segments * 2 steps, closed).
+std::vector<P2> greatCircle(const V3& n, int segments = 90);
+
+// The sense mark of a datum on its great circle, at the striation point.
+enum class SlipSense {
+  Outward,    // hanging wall moves down the striation: normal (arrow away from the centre)
+  Inward,     // hanging wall moves up: reverse (arrow toward the centre)
+  Dextral,    // slip mostly along strike: paired half-arrows
+  Sinistral,
+};
+
+struct SlipMark {
+  P2 at;             // projection of the striation (lower end)
+  P2 direction;      // unit, in the projection plane: Outward/Inward along the
+                     // trend of the striation; Dextral/Sinistral along the
+                     // great circle's tangent at 'at'
+  SlipSense sense = SlipSense::Outward;
+  double pitch = 0;  // degrees, angle between the striation and the strike line
+};
+
+// The mark of hanging-wall slip s on the plane of downward normal n (n from
+// the hanging wall into the footwall, as the data are read). The striation
+// counts as strike slip when its pitch is below 'strikeSlipPitch' degrees;
+// then dextral when (n x s).z > 0 (the far block moves to the right).
+SlipMark slipMark(const V3& n, const V3& s, double strikeSlipPitch = 45.0);
+
+// Tangent-lineation of a datum: the pole (lower-hemisphere projection of the
+// normal) and the unit direction in which the hanging-wall slip s carries the
+// pole, the derivative of the projection of n + e s at e = 0 (n downward):
+//   dX = s.x / q + n.x s.z / (2 q^3),  q = sqrt(1 - n.z), likewise dY.
+// A vertical plane's pole on the primitive is carried along the primitive.
+struct TangentLineation {
+  P2 pole;
+  P2 direction;
+};
+TangentLineation tangentLineation(const V3& n, const V3& s);
+
+// Points of the 10-degree Schmidt-net grid: great circles striking north
+// (dips 10..80 east and west) and small circles about the north-south axis,
+// as polylines, the north-south and east-west diameters among them. The
+// primitive is not included.
+std::vector<std::vector<P2>> schmidtGrid(int stepDeg = 10, int segments = 36);
+
+}  // namespace graphics

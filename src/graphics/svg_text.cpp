@@ -1,0 +1,148 @@
+#include "graphics/svg_text.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace graphics {
+
+std::string num(double v, int decimals) {
+  if (!std::isfinite(v)) return std::isnan(v) ? "NaN" : (v > 0 ? "inf" : "-inf");
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+  std::string s(buf, r.ptr);
+  // "-0", "-0.0": a value that rounds to zero carries no sign.
+  if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
+  return s;
+}
+
+std::string escapeXml(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&#39;"; break;
+      default:
+        // Control characters other than tab and line ends are not allowed in XML.
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+          out += '?';
+        } else {
+          out += c;
+        }
+    }
+  }
+  return out;
+}
+
+// Piecewise-linear colour between stops (degrees, r, g, b).
+std::string deviationColour(double deg) {
+  struct Stop {
+    double at;
+    int r, g, b;
+  };
+  static constexpr Stop stops[] = {
+      {0, 0x1d, 0x4e, 0xa8},  {12, 0x1f, 0x8a, 0xc0}, {24, 0x1a, 0x9e, 0x6a},
+      {36, 0xd8, 0x9b, 0x12}, {54, 0xe0, 0x5a, 0x10}, {90, 0x9b, 0x0d, 0x14},
+  };
+  if (!(deg > 0)) deg = 0;
+  deg = std::min(deg, kColourScaleMaxDeg);
+  std::size_t i = 0;
+  while (i + 2 < std::size(stops) && deg > stops[i + 1].at) ++i;
+  const Stop& a = stops[i];
+  const Stop& b = stops[i + 1];
+  const double t = (deg - a.at) / (b.at - a.at);
+  auto mix = [t](int x, int y) { return static_cast<int>(std::lround(x + (y - x) * t)); };
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "#%02x%02x%02x", mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b));
+  return buf;
+}
+
+namespace {
+
+std::string pt(P2 p) { return num(p.x) + "," + num(p.y); }
+
+}  // namespace
+
+// Barbs at head - L u +- 0.45 L w, u the unit direction of travel, w = (-u.y, u.x).
+std::string arrowPath(P2 tail, P2 head, double L) {
+  double ux = head.x - tail.x, uy = head.y - tail.y;
+  const double l = std::hypot(ux, uy);
+  if (l > 0) {
+    ux /= l;
+    uy /= l;
+  }
+  const P2 base{head.x - L * ux, head.y - L * uy};
+  const P2 b1{base.x - 0.45 * L * uy, base.y + 0.45 * L * ux};
+  const P2 b2{base.x + 0.45 * L * uy, base.y - 0.45 * L * ux};
+  return "M" + pt(tail) + "L" + pt(base) + "M" + pt(b1) + "L" + pt(head) + "L" + pt(b2) + "Z";
+}
+
+std::string halfArrowPath(P2 tail, P2 head, double L, bool left) {
+  double ux = head.x - tail.x, uy = head.y - tail.y;
+  const double l = std::hypot(ux, uy);
+  if (l > 0) {
+    ux /= l;
+    uy /= l;
+  }
+  // Screen y points down: the left of the direction of travel is (u.y, -u.x).
+  const double side = left ? 1.0 : -1.0;
+  const P2 barb{head.x - L * ux + side * 0.55 * L * uy, head.y - L * uy - side * 0.55 * L * ux};
+  return "M" + pt(tail) + "L" + pt(head) + "L" + pt(barb);
+}
+
+std::string pointsText(const std::vector<P2>& points) {
+  std::string s;
+  s.reserve(points.size() * 12);
+  for (const P2& p : points) {
+    if (!s.empty()) s += ' ';
+    s += pt(p);
+  }
+  return s;
+}
+
+const std::string& pictureCss() {
+  static const std::string css = R"(svg.pic{font-family:"DejaVu Sans",Arial,Helvetica,sans-serif;background:#fff}
+svg.pic text{fill:#111;font-size:13px}
+svg.pic text.small{font-size:11px}
+svg.pic text.tiny{font-size:9px;fill:#333}
+svg.pic text.boxnum{fill:#fff}
+svg.pic text.head{font-size:14px;font-weight:bold}
+svg.pic .prim{fill:none;stroke:#111;stroke-width:1.6}
+svg.pic .grid{fill:none;stroke:#dcdcdc;stroke-width:0.5}
+svg.pic .tick{stroke:#111;stroke-width:1.4}
+svg.pic .gc,svg.pic .kgc{fill:none;stroke-width:1;stroke-linejoin:round}
+svg.pic .slip,svg.pic .kslip{stroke-width:1.8;stroke-linecap:round;stroke-linejoin:round}
+svg.pic .half,svg.pic .khalf{fill:none}
+svg.pic .out,svg.pic .kout{opacity:0.33}
+svg.pic .gc.out,svg.pic .kgc{fill:none;stroke-dasharray:4 3}
+svg.pic .axis{stroke:#fff;stroke-width:1.2;paint-order:stroke}
+svg.pic .ax1{fill:#b2182b}
+svg.pic .ax2{fill:#1b7837}
+svg.pic .ax3{fill:#2166ac}
+svg.pic text.axis-label{font-size:15px;font-weight:bold;stroke:#fff;stroke-width:3.5px;paint-order:stroke;stroke-linejoin:round}
+svg.pic .boot{stroke:none;opacity:0.45}
+svg.pic .shmax,svg.pic .kshmax{fill:#111;stroke:#111;stroke-width:3.2;stroke-linejoin:round}
+svg.pic .pole,svg.pic .kpole{stroke:#111;stroke-width:0.5}
+svg.pic .tl,svg.pic .ktl{stroke-width:1.5;stroke-linecap:round}
+svg.pic .frame{fill:none;stroke:#111;stroke-width:1.2}
+svg.pic .mohr{fill:none;stroke:#111;stroke-width:1.3}
+svg.pic .mp,svg.pic .kmp{stroke-width:1.4}
+svg.pic .bar{fill:#b9c3d0;stroke:#4a5566;stroke-width:0.8}
+svg.pic .box{stroke:#fff;stroke-width:0.6}
+svg.pic .box.dense{stroke:none}
+svg.pic .threshold{stroke:#b2182b;stroke-width:1.5;stroke-dasharray:6 4;fill:none}
+svg.pic text.threshold-label{fill:#b2182b;font-size:11px}
+svg.pic .hl{stroke-width:3.5;opacity:1}
+svg.pic circle.hl{stroke:#000;stroke-width:2.5}
+svg.pic rect.hl{stroke:#000;stroke-width:2}
+svg.pic text.hl{font-weight:bold;fill:#000}
+)";
+  return css;
+}
+
+}  // namespace graphics
