@@ -65,6 +65,11 @@ int runCommandLine(int argc, char** argv) {
                "quenor");
   app.set_version_flag("--version", "quenor " QUENOR_VERSION);
   app.require_subcommand(1);
+  app.footer(
+      "\nCommands (quenor COMMAND --help for each):\n"
+      "  quenor run PARAMS DATA [-o REPORT] [--json FILE] [--html FILE] [--svg DIR] [--strict] [-q]\n"
+      "  quenor batch PARAMS DATA... --out DIR [--json] [--html] [--jobs N] [--strict] [-q]\n"
+      "\nExit status: 0 done, 1 input error (file, data, parameters), 2 usage error.");
   app.fallthrough(false);
 
   RunRequest one;
@@ -89,6 +94,12 @@ int runCommandLine(int argc, char** argv) {
   batch->add_flag("--strict", many.strict, "Warnings on the data are errors: that site is not run");
   batch->add_flag("-q,--quiet", many.quiet, "No summary lines on standard error");
 
+  const std::string first = argv[1];
+  if (!first.empty() && first[0] != '-' && first != "run" && first != "batch") {
+    std::fprintf(stderr, "quenor: unknown command '%s': the commands are run and batch (see quenor --help)\n",
+                 first.c_str());
+    return 2;
+  }
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

@@ -20,6 +20,7 @@
 #include "report/schmidt_plot.hpp"
 #include "report/search_trace.hpp"
 #include "run/parameters_file.hpp"
+#include "run/site_run.hpp"
 #include "search/least_squares.hpp"
 #include "search/minimiser.hpp"
 #include "search/nearest_tensor.hpp"
@@ -311,6 +312,11 @@ void MAIN__(RunContext& run) {
   run.result.inputs.parametersFile = parametersName.trimmed();
   run.result.inputs.dataFile = dataName.trimmed();
   run.result.inputs.reportFile = outputName.trimmed();
+  // The data's warnings on standard error, apart from the console's dialogue.
+  run.result.warnings = dataFileWarnings(run.result.inputs.dataFile);
+  for (const RunWarning& w : run.result.warnings) {
+    std::fprintf(stderr, "%s\n", warningLine(w).c_str());
+  }
   analyseOpenFiles(run);
 }
 
