@@ -69,7 +69,7 @@ int runCommandLine(int argc, char** argv) {
       "\nCommands (quenor COMMAND --help for each):\n"
       "  quenor run PARAMS DATA [-o REPORT] [--json FILE] [--html FILE] [--svg DIR] [--strict] [-q]\n"
       "  quenor batch PARAMS DATA... --out DIR [--json] [--html] [--jobs N] [--strict] [-q]\n"
-      "\nExit status: 0 done, 1 input error (file, data, parameters), 2 usage error.");
+      "\nExit status: 0 done, 1 input error (file, data, parameters), 2 usage error.\n");
   app.fallthrough(false);
 
   RunRequest one;

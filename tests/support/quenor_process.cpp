@@ -47,6 +47,9 @@ RunResult runQuenor(const RunSetup& setup) {
   // Everything the child needs is prepared before the fork.
   const std::string dirText = dir.string();
   const std::string program = QUENOR_BINARY;
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (const std::string& a : setup.args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
@@ -58,7 +61,7 @@ RunResult runQuenor(const RunSetup& setup) {
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
-    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    execv(program.c_str(), argv.data());
     _exit(127);
   }
 
@@ -86,6 +89,11 @@ RunResult runQuenor(const RunSetup& setup) {
   for (const auto& entry : setup.files) {
     fs::permissions(dir / entry.first, fs::perms::owner_all, fs::perm_options::add);
     run.files[entry.first] = slurp(dir / entry.first);
+  }
+  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+    const std::string name = fs::relative(entry.path(), dir).string();
+    if (entry.is_regular_file() && name != ".answers" && name != ".console" && name != ".errors")
+      run.outputs[name] = slurp(entry.path());
   }
   fs::remove_all(dir);
   return run;

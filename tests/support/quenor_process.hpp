@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace testrun {
 
@@ -20,6 +21,9 @@ struct RunResult {
   std::string report;  // report.txt
   // Every input file as it stands after the run.
   std::map<std::string, std::string> files;
+  // Every file of the run's directory after the run (folders included, by
+  // relative path), the input files too.
+  std::map<std::string, std::string> outputs;
 };
 
 struct RunSetup {
@@ -28,6 +32,8 @@ struct RunSetup {
   // Access bits given to a file before the run (name -> mode).
   std::map<std::string, unsigned> modes;
   std::chrono::seconds deadline{20};
+  // Command-line arguments after the program's name (none: the dialogue).
+  std::vector<std::string> args;
 };
 
 RunResult runQuenor(const RunSetup& setup);

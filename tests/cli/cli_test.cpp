@@ -1,0 +1,245 @@
+// The command line through the real program: the report of `quenor run` is
+// the dialogue's, a batch gives each site's report, the JSON holds the
+// report's numbers and follows its schema, warnings and usage errors.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "quenor_process.hpp"
+
+namespace {
+
+std::string example(const std::string& name) {
+  std::ifstream f(std::string(QUENOR_SOURCE_DIR) + "/examples/" + name, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+testrun::RunResult dialogue(const std::string& par, const std::string& dat) {
+  testrun::RunSetup setup;
+  setup.files = {{"run.par", par}, {"run.dat", dat}};
+  setup.answers = "\nrun.par\nrun.dat\nreport.txt\n";
+  return testrun::runQuenor(setup);
+}
+
+testrun::RunResult command(const std::map<std::string, std::string>& files,
+                           std::vector<std::string> args) {
+  testrun::RunSetup setup;
+  setup.files = files;
+  setup.args = std::move(args);
+  return testrun::runQuenor(setup);
+}
+
+// The final results block of a report: (SIGMA, DIRECTION, PENDAGE) of each axis, and R.
+struct Printed {
+  double sigma[3], azimuth[3], plunge[3], R;
+};
+Printed lastBlock(const std::string& report) {
+  Printed p{};
+  const std::regex axis(R"(SIGMA\((\d)\)=\s*(\S+)\s+DIRECTION\s+(\S+)\s+PENDAGE\s+(\S+))");
+  for (std::sregex_iterator it(report.begin(), report.end(), axis), end; it != end; ++it) {
+    const int k = std::stoi((*it)[1]) - 1;
+    p.sigma[k] = std::stod((*it)[2]);
+    p.azimuth[k] = std::stod((*it)[3]);
+    p.plunge[k] = std::stod((*it)[4]);
+  }
+  const std::regex ratio(R"(RAPPORT R =\s*(\S+))");
+  for (std::sregex_iterator it(report.begin(), report.end(), ratio), end; it != end; ++it) {
+    p.R = std::stod((*it)[1]);
+  }
+  return p;
+}
+
+struct Site {
+  const char* par;
+  const char* dat;
+};
+const Site SITES[] = {{"normal.par", "normal.dat"},
+                      {"strikeslip.par", "strikeslip.dat"},
+                      {"capacity.par", "capacity.dat"}};
+
+TEST(RunCommand, ReportIsTheDialoguesOnAFileAndOnStandardOutput) {
+  for (const Site& site : SITES) {
+    SCOPED_TRACE(site.dat);
+    const std::string par = example(site.par), dat = example(site.dat);
+    const testrun::RunResult asked = dialogue(par, dat);
+    ASSERT_EQ(asked.status, 0) << asked.errors;
+    const std::map<std::string, std::string> files = {{"run.par", par}, {"run.dat", dat}};
+    const testrun::RunResult toFile = command(files, {"run", "run.par", "run.dat", "-o", "cli.txt"});
+    ASSERT_EQ(toFile.status, 0) << toFile.errors;
+    EXPECT_EQ(toFile.outputs.at("cli.txt"), asked.report);
+    EXPECT_EQ(toFile.console, "");
+    // The summary line, and no temporary file left beside the report.
+    EXPECT_NE(toFile.errors.find("quenor: run.dat: sigma1 "), std::string::npos) << toFile.errors;
+    EXPECT_EQ(toFile.outputs.size(), 3u);
+    const testrun::RunResult toStdout = command(files, {"run", "run.par", "run.dat", "-q"});
+    ASSERT_EQ(toStdout.status, 0);
+    EXPECT_EQ(toStdout.console, asked.report);
+    EXPECT_EQ(toStdout.errors, "");
+  }
+}
+
+TEST(RunCommand, JsonHoldsTheReportsNumbersAndFollowsTheSchema) {
+  const std::map<std::string, std::string> files = {{"run.par", example("normal.par")},
+                                                    {"run.dat", example("normal.dat")}};
+  const testrun::RunResult r =
+      command(files, {"run", "run.par", "run.dat", "-o", "r.txt", "--json", "r.json", "-q"});
+  ASSERT_EQ(r.status, 0) << r.errors;
+  const nlohmann::json j = nlohmann::json::parse(r.outputs.at("r.json"));
+  const Printed p = lastBlock(r.outputs.at("r.txt"));
+  const char* names[3] = {"sigma1", "sigma2", "sigma3"};
+  for (int k = 0; k < 3; ++k) {
+    const auto& s = j["result"][names[k]];
+    EXPECT_NEAR(s["azimuth"].get<double>(), p.azimuth[k], 0.05 + 1e-9) << names[k];
+    EXPECT_NEAR(s["plunge"].get<double>(), p.plunge[k], 0.05 + 1e-9) << names[k];
+    EXPECT_NEAR(s["value"].get<double>(), p.sigma[k], 0.000005 + 1e-9) << names[k];
+  }
+  EXPECT_NEAR(j["result"]["R"].get<double>(), p.R, 0.005 + 1e-9);
+  EXPECT_EQ(j["result"]["regime"], "normal");
+  ASSERT_EQ(j["data"].size(), 30u);
+  int kept = 0;
+  for (const auto& d : j["data"]) kept += d["kept"].get<bool>() ? 1 : 0;
+  EXPECT_EQ(kept, 24);
+  EXPECT_EQ(j["data"][0]["line"], 2);
+  EXPECT_EQ(j["data"][0]["number"], 1);
+
+  // Validated against the schema by an independent validator, when there is one.
+  if (std::system("/usr/bin/python3 -c 'import jsonschema' 2>/dev/null") != 0) {
+    GTEST_SKIP() << "no jsonschema module for /usr/bin/python3";
+  }
+  const std::string path = testing::TempDir() + "quenor-cli-result.json";
+  std::ofstream(path) << r.outputs.at("r.json");
+  const std::string check = "/usr/bin/python3 -c 'import json,sys,jsonschema; "
+                            "jsonschema.validate(json.load(open(sys.argv[2])), json.load(open(sys.argv[1])))' " +
+                            std::string(QUENOR_SOURCE_DIR) + "/docs/json-schema.json " + path;
+  EXPECT_EQ(std::system(check.c_str()), 0);
+}
+
+TEST(BatchCommand, TwoJobsGiveEachSitesOwnReport) {
+  std::map<std::string, std::string> files = {{"sites.par", example("normal.par")}};
+  std::vector<std::string> args = {"batch", "sites.par"};
+  for (const Site& site : SITES) {
+    files[site.dat] = example(site.dat);
+    args.push_back(site.dat);
+  }
+  for (const std::string a : {"--out", "out", "--json", "--jobs", "2", "-q"}) args.push_back(a);
+  const testrun::RunResult b = command(files, args);
+  ASSERT_EQ(b.status, 0) << b.errors;
+  for (const Site& site : SITES) {
+    SCOPED_TRACE(site.dat);
+    const testrun::RunResult alone =
+        command({{"sites.par", example("normal.par")}, {"d.dat", example(site.dat)}},
+                {"run", "sites.par", "d.dat", "-o", "alone.txt", "-q"});
+    const std::string stem = std::string(site.dat).substr(0, std::string(site.dat).size() - 4);
+    EXPECT_EQ(b.outputs.at("out/" + stem + ".txt"), alone.outputs.at("alone.txt"));
+    EXPECT_NO_THROW((void)nlohmann::json::parse(b.outputs.at("out/" + stem + ".json")));
+  }
+  const std::string& summary = b.outputs.at("out/summary.csv");
+  EXPECT_EQ(std::count(summary.begin(), summary.end(), '\n'), 4);
+  EXPECT_EQ(summary.rfind("file,title,", 0), 0u);
+  EXPECT_NE(summary.find("strike-slip"), std::string::npos);
+}
+
+TEST(BatchCommand, AFailingSiteDoesNotStopTheOthers) {
+  const testrun::RunResult b =
+      command({{"p.par", example("normal.par")}, {"good.dat", example("normal.dat")},
+               {"empty.dat", "TITLE ONLY\n"}},
+              {"batch", "p.par", "empty.dat", "good.dat", "--out", "o", "-q"});
+  EXPECT_EQ(b.status, 1);
+  EXPECT_TRUE(b.outputs.count("o/good.txt"));
+  EXPECT_NE(b.errors.find("empty.dat"), std::string::npos) << b.errors;
+  const std::string& summary = b.outputs.at("o/summary.csv");
+  EXPECT_NE(summary.find(",failed,"), std::string::npos) << summary;
+  EXPECT_NE(summary.find(",ok,"), std::string::npos) << summary;
+}
+
+TEST(RunCommand, WarningsNameTheLineAndStrictRunsNothing) {
+  std::string dat = example("normal.dat");
+  const std::size_t second = dat.find('\n') + 1;
+  dat[second + 34] = 'X';  // the sense of the first datum
+  const std::map<std::string, std::string> files = {{"run.par", example("normal.par")},
+                                                    {"run.dat", dat}};
+  const testrun::RunResult warned = command(files, {"run", "run.par", "run.dat", "-o", "r.txt", "-q"});
+  EXPECT_EQ(warned.status, 0);
+  EXPECT_NE(warned.errors.find("quenor: run.dat:2: sense 'X' is not N, I, D or S"),
+            std::string::npos)
+      << warned.errors;
+  const testrun::RunResult strict =
+      command(files, {"run", "run.par", "run.dat", "-o", "r.txt", "--strict"});
+  EXPECT_EQ(strict.status, 1);
+  EXPECT_FALSE(strict.outputs.count("r.txt"));
+  EXPECT_NE(strict.errors.find("--strict"), std::string::npos) << strict.errors;
+}
+
+TEST(RunCommand, AFailedRunKeepsWhatItWroteBesideThePreviousReport) {
+  std::string par = example("normal.par");
+  par = std::regex_replace(par, std::regex("200"), "abc", std::regex_constants::format_first_only);
+  const testrun::RunResult r = command(
+      {{"run.par", par}, {"run.dat", example("normal.dat")}, {"report.txt", "PRECIOUS\n"}},
+      {"run", "run.par", "run.dat", "-o", "report.txt"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.outputs.at("report.txt"), "PRECIOUS\n");
+  ASSERT_TRUE(r.outputs.count("report.txt.failed"));
+  EXPECT_NE(r.outputs.at("report.txt.failed").find("PARAMETRES CHOISIS"), std::string::npos);
+  EXPECT_NE(r.errors.find("report.txt.failed"), std::string::npos) << r.errors;
+}
+
+struct UsageCase {
+  std::vector<std::string> args;
+  int status;
+  const char* out;  // expected in standard output
+  const char* err;  // expected in standard error
+};
+
+TEST(CommandLine, UsageErrorsAndInformation) {
+  const UsageCase cases[] = {
+      {{"--version"}, 0, "quenor 4.3.0", ""},
+      {{"--help"}, 0, "quenor run PARAMS DATA", ""},
+      {{"run", "--help"}, 0, "--json", ""},
+      {{"frob"}, 2, "", "quenor: unknown command 'frob'"},
+      {{"run"}, 2, "", "PARAMS is required"},
+      {{"run", "p.par", "d.dat", "--bogus"}, 2, "", "--bogus"},
+      {{"batch", "p.par", "d.dat"}, 2, "", "--out is required"},
+      {{"batch", "p.par", "d.dat", "--out", "o", "--jobs", "0"}, 2, "", "--jobs"},
+      {{"run", "p.par", "d.dat", "--json", "-"}, 2, "", "cannot both go to standard output"},
+      {{"run", "missing.par", "d.dat"}, 1, "", "quenor: cannot open missing.par: No such file or directory"},
+      {{"run", "p.par", "."}, 1, "", "quenor: cannot open .: Is a directory"},
+      {{"run", "p.par", "d.dat", "-o", "d.dat"}, 1, "", "is the data file"},
+  };
+  for (const UsageCase& c : cases) {
+    std::string line;
+    for (const std::string& a : c.args) line += a + " ";
+    SCOPED_TRACE(line);
+    const testrun::RunResult r =
+        command({{"p.par", example("normal.par")}, {"d.dat", example("normal.dat")}}, c.args);
+    EXPECT_EQ(r.status, c.status) << r.errors;
+    EXPECT_NE(r.console.find(c.out), std::string::npos) << r.console;
+    EXPECT_NE(r.errors.find(c.err), std::string::npos) << r.errors;
+    if (c.status == 2) {
+      EXPECT_EQ(std::count(r.errors.begin(), r.errors.end(), '\n'), 1) << "one line: " << r.errors;
+    }
+  }
+}
+
+TEST(RunCommand, GraphicalReportPageAndPictures) {
+  const testrun::RunResult r = command(
+      {{"run.par", example("normal.par")}, {"run.dat", example("normal.dat")}},
+      {"run", "run.par", "run.dat", "-o", "r.txt", "--html", "site.html", "--svg", "pics", "-q"});
+  ASSERT_EQ(r.status, 0) << r.errors;
+  const std::string& page = r.outputs.at("site.html");
+  EXPECT_NE(page.find("<svg"), std::string::npos);
+  EXPECT_NE(page.find("SITE A - FAILLES NORMALES"), std::string::npos);
+  for (const char* f : {"pics/stereonet.svg", "pics/tangent-lineation.svg", "pics/mohr.svg",
+                        "pics/histogram.svg"}) {
+    EXPECT_TRUE(r.outputs.count(f)) << f;
+  }
+}
+
+}  // namespace
