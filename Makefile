@@ -4,6 +4,8 @@
 # Further targets:
 #   make test-sanitize   the tests again in build-asan, under AddressSanitizer
 #               and UndefinedBehaviorSanitizer (CI runs it after make test)
+#   make test-tsan  the tests that run analyses side by side in threads (two
+#               runs in one process, batches), under ThreadSanitizer
 #   make fuzz   builds the readers' fuzz targets (clang) and runs each one
 #               FUZZ_SECONDS seconds (60 by default)
 #   make bench  times whole runs in-process (Google Benchmark)
@@ -11,7 +13,7 @@ BUILD ?= build
 SANITIZE_BUILD ?= build-asan
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build test test-sanitize demo clean fuzz bench
+.PHONY: all deps configure build test test-sanitize test-tsan demo clean fuzz bench
 
 all: build
 
@@ -29,13 +31,21 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # Any sanitizer report aborts the program that made it, which fails its test.
-test-sanitize:
+test-sanitize: deps
 	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQUENOR_SANITIZE=ON > /dev/null
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && \
 	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS)
+
+TSAN_BUILD ?= build-tsan
+TSAN_TESTS = TwoRuns|BatchCommand
+test-tsan: deps
+	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=Release -DQUENOR_TSAN=ON > /dev/null
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target quenor test_cli test_run
+	cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1:exitcode=66 \
+	  ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
 
 demo: configure
 	cmake --build $(BUILD) -j $(JOBS) --target quenor
@@ -77,4 +87,4 @@ fuzz:
 	done
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(TSAN_BUILD)
