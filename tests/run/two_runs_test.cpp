@@ -64,14 +64,14 @@ const Input& rejected() {
 
 // What a run leaves: the report, and the message that ended it ("" after a
 // whole run).
-struct Outcome {
+struct RunOutput {
   std::string report;
   std::string ended;
 };
 
 // The quenor program run as a separate process on the files run.par and
 // run.dat, the report written to report.txt.
-Outcome separateProcess(const Input& in) {
+RunOutput separateProcess(const Input& in) {
   testrun::RunSetup setup;
   setup.files = {{"run.par", in.parameters}, {"run.dat", in.data}};
   setup.answers = "\nrun.par\nrun.dat\nreport.txt\n";
@@ -80,7 +80,7 @@ Outcome separateProcess(const Input& in) {
   EXPECT_FALSE(r.timedOut) << in.what;
   EXPECT_EQ(r.signal, 0) << in.what;
   EXPECT_TRUE(r.hasReport) << in.what;
-  Outcome out{r.report, r.errors};
+  RunOutput out{r.report, r.errors};
   if (!out.ended.empty() && out.ended.back() == '\n') out.ended.pop_back();
   EXPECT_EQ(r.status, out.ended.empty() ? 0 : 1) << in.what;
   return out;
@@ -89,7 +89,7 @@ Outcome separateProcess(const Input& in) {
 // The same analysis in this process, on a fresh run: the files in a fresh
 // directory on units 3, 4 and 8, the console output thrown away. The
 // directory is taken out of the message so that it reads as the process's.
-Outcome thisProcess(const Input& in) {
+RunOutput thisProcess(const Input& in) {
   std::string pattern = (fs::temp_directory_path() / "quenor-two-runs-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) {
     ADD_FAILURE() << "cannot make a temporary directory";
@@ -99,7 +99,7 @@ Outcome thisProcess(const Input& in) {
   std::ofstream(dir / "run.par", std::ios::binary) << in.parameters;
   std::ofstream(dir / "run.dat", std::ios::binary) << in.data;
 
-  Outcome out;
+  RunOutput out;
   {
     const auto run = std::make_unique<RunContext>();
     run->io.bind(layout::STDOUT_UNIT, std::fopen("/dev/null", "w"), "", false, true);
@@ -124,7 +124,7 @@ Outcome thisProcess(const Input& in) {
 
 // The same message and the same report bytes; a failure shows the first
 // record that differs.
-void expectSame(const Outcome& expected, const Outcome& got, const std::string& what) {
+void expectSame(const RunOutput& expected, const RunOutput& got, const std::string& what) {
   EXPECT_EQ(got.ended, expected.ended) << what;
   if (got.report == expected.report) return;
   std::istringstream e(expected.report), g(got.report);
@@ -146,8 +146,9 @@ void expectSame(const Outcome& expected, const Outcome& got, const std::string& 
 
 TEST(TwoRuns, OneAfterTheOtherWithDifferentInputs) {
   for (const Input* in : {&inputA(), &inputB(), &inputC()}) {
-    const Outcome expected = separateProcess(*in);
+    const RunOutput expected = separateProcess(*in);
     ASSERT_EQ(expected.ended, "") << in->what;
+    ASSERT_NE(expected.report.find("*  FIN  *"), std::string::npos) << in->what;
     expectSame(expected, thisProcess(*in), in->what);
   }
 }
@@ -155,12 +156,12 @@ TEST(TwoRuns, OneAfterTheOtherWithDifferentInputs) {
 // A value the previous run read must not stand in for one the next run's
 // file leaves out: the run control "/" gives INDX = 0 after a whole run too.
 TEST(TwoRuns, RejectedRunControlAfterAWholeRun) {
-  const Outcome fresh = separateProcess(rejected());
+  const RunOutput fresh = separateProcess(rejected());
   EXPECT_NE(fresh.ended.find("rejected: INDX = 0 "), std::string::npos) << fresh.ended;
 
-  const Outcome whole = thisProcess(inputA());
+  const RunOutput whole = thisProcess(inputA());
   ASSERT_EQ(whole.ended, "");
-  const Outcome after = thisProcess(rejected());
+  const RunOutput after = thisProcess(rejected());
   EXPECT_NE(after.ended.find("rejected: INDX = 0 "), std::string::npos) << after.ended;
   expectSame(fresh, after, "after a whole run");
 }
@@ -168,9 +169,9 @@ TEST(TwoRuns, RejectedRunControlAfterAWholeRun) {
 // Two threads, each running two analyses, started together: every report as
 // a separate process writes it.
 TEST(TwoRuns, InTwoThreadsAtOnce) {
-  const Outcome expectedA = separateProcess(inputA());
-  const Outcome expectedC = separateProcess(inputC());
-  Outcome got[2][2];
+  const RunOutput expectedA = separateProcess(inputA());
+  const RunOutput expectedC = separateProcess(inputC());
+  RunOutput got[2][2];
   std::latch start(2);
   auto worker = [&](int t, const Input& first, const Input& second) {
     start.arrive_and_wait();
