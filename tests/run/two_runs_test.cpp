@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -40,9 +41,9 @@ struct Input {
   std::string parameters, data;
 };
 
-// A: drawn starting tensors (INDX 1, ISEED 7); B: imposed axes and R (INDX 5)
-// with a selection list; C: B's data with drawn tensors, another seed and
-// the shorter report.
+// A: drawn starting tensors (INDX 1, ISEED 7), the longer report (IMP 2);
+// B: imposed axes and R (INDX 5) with a selection list; C: B's data and
+// selection with drawn starting tensors (INDX 1, ISEED 3).
 const Input& inputA() {
   static const Input in{"normal example", example("normal.par"), example("normal.dat")};
   return in;
