@@ -7,34 +7,32 @@
 
 #include "data/fault_data.hpp"
 #include "harness.hpp"
-#include "shared/blocks.hpp"
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::catchRunEnds();
-  return 0;
-}
+#include "shared/run_context.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  fuzz::bindInput(4, data, size, "fuzz.dat");
-  fuzz::Report report;
-  EEETC.ISEL = 0;
-  EEETC.IECHO = 1;
-  EEET.NLIST = 2;
-  EEET.LIST(1) = 12;
-  EEET.LIST(2) = 14;
-  TIR.NDATA = -1;
+  RunContext run;
+  fuzz::bindInput(run.io, 4, data, size, "fuzz.dat");
+  fuzz::Report report(run.io);
+  run.EEETC.ISEL = 0;
+  run.EEETC.IECHO = 1;
+  run.EEET.NLIST = 2;
+  run.EEET.LIST(1) = 12;
+  run.EEET.LIST(2) = 14;
+  run.TIR.NDATA = -1;
   bool ended = false;
   try {
-    GEOLOG();
-  } catch (const fuzz::RunEnded&) {
+    GEOLOG(run);
+  } catch (const layout::RunEnded&) {
     ended = true;
   }
   report.finish();  // the echo holds the title and labels: any text
   if (ended) return 0;
-  if (TIR.NDATA < 0 || TIR.NDATA > 300) __builtin_trap();
-  for (int K = 1; K <= TIR.NDATA; ++K) {
+  if (run.TIR.NDATA < 0 || run.TIR.NDATA > 300) __builtin_trap();
+  for (int K = 1; K <= run.TIR.NDATA; ++K) {
     for (int J = 1; J <= 3; ++J) {
-      if (!std::isfinite(TIR.NORMAL(K, J)) || !std::isfinite(TIR.STRIE(K, J))) __builtin_trap();
+      if (!std::isfinite(run.TIR.NORMAL(K, J)) || !std::isfinite(run.TIR.STRIE(K, J))) {
+        __builtin_trap();
+      }
     }
   }
   return 0;

@@ -1,7 +1,9 @@
 #pragma once
-// Shared pieces of the fuzz targets: the run end turned into an exception so
-// that a reader meeting a bad value hands control back, input units bound to
-// the fuzzer's bytes, and a report unit kept in memory for checks.
+// Shared pieces of the fuzz targets: input units bound to the fuzzer's bytes
+// and a report unit kept in memory for checks. Every input is read by a run
+// of its own (RunContext run; or layout::Units io;), so that nothing one
+// input leaves behind reaches the next; a reader meeting a bad value ends
+// that run by throwing layout::RunEnded.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -13,33 +15,32 @@
 
 namespace fuzz {
 
-struct RunEnded {};
-
-[[noreturn]] inline void throwRunEnded() { throw RunEnded{}; }
-
-// Installed once per process: every endRun throws RunEnded.
-inline void catchRunEnds() { layout::setRunEnd(throwRunEnded); }
-
-// Binds an input unit to the bytes (read only, valid for this input).
-inline void bindInput(int unit, const std::uint8_t* data, std::size_t size, const char* name) {
+// Binds an input unit of io to the bytes (read only, valid for this input).
+inline void bindInput(layout::Units& io, int unit, const std::uint8_t* data, std::size_t size,
+                      const char* name) {
   std::FILE* f = size == 0 ? std::tmpfile()
                            : fmemopen(const_cast<std::uint8_t*>(data), size, "r");
   if (f == nullptr) std::abort();
-  layout::bind(unit, f, name, true, true);
+  io.bind(unit, f, name, true, true);
 }
 
-// The report (unit 8) written into memory.
+// The report (unit 8 of io) written into memory.
 class Report {
  public:
-  Report() {
+  explicit Report(layout::Units& io) : io_(io) {
     f_ = open_memstream(&buf_, &size_);
     if (f_ == nullptr) std::abort();
-    layout::bind(8, f_, "report", false, true);
+    io_.bind(8, f_, "report", false, true);
   }
-  ~Report() { std::free(buf_); }
+  ~Report() {
+    io_.close(8);
+    std::free(buf_);
+  }
+  Report(const Report&) = delete;
+  Report& operator=(const Report&) = delete;
   // Closes every unit and gives the text written so far.
   std::string_view finish() {
-    layout::closeAll();
+    io_.closeAll();
     return {buf_ == nullptr ? "" : buf_, size_};
   }
   // Closes every unit; the numbers written must hold no NaN and no infinity:
@@ -54,6 +55,7 @@ class Report {
   }
 
  private:
+  layout::Units& io_;
   std::FILE* f_;
   char* buf_ = nullptr;
   std::size_t size_ = 0;

@@ -13,16 +13,12 @@ constexpr int UNIT = 10;
 constexpr int MAXITEMS = 8;
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz::catchRunEnds();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
   const unsigned kinds = data[0];
   const int n = 1 + data[1] % MAXITEMS;
-  fuzz::bindInput(UNIT, data + 2, size - 2, "fuzz.txt");
+  layout::Units io;
+  fuzz::bindInput(io, UNIT, data + 2, size - 2, "fuzz.txt");
   std::int32_t ints[MAXITEMS] = {};
   float reals[MAXITEMS] = {};
   layout::Item items[MAXITEMS];
@@ -31,14 +27,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   try {
     for (const bool handled : {true, false}) {
-      layout::listReadItems(UNIT, items, n, handled);
+      layout::listReadItems(io, UNIT, items, n, handled);
       // A value taken by a read is a usable number.
       for (int i = 0; i < n; ++i) {
         if (!std::isfinite(reals[i])) __builtin_trap();
       }
     }
-  } catch (const fuzz::RunEnded&) {
+  } catch (const layout::RunEnded&) {
   }
-  layout::closeAll();
   return 0;
 }

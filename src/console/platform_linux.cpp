@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <vector>
 
 #include "console/platform.hpp"
 
@@ -58,14 +59,14 @@ bool linuxProcessor(Text<8>& NAME) {
 }
 
 bool linuxClock(std::int64_t& HERTZ) {
-  static char buf[1 << 16];
+  std::vector<char> buf(1 << 16);  // each call its own: runs may show banners at once
   std::size_t len = 0;
-  if (readSmallFile("/sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq", buf, sizeof buf,
-                    len) &&
-      cpufreqHertz(std::string_view(buf, len), HERTZ))
+  if (readSmallFile("/sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq", buf.data(),
+                    buf.size(), len) &&
+      cpufreqHertz(std::string_view(buf.data(), len), HERTZ))
     return true;
-  return readSmallFile("/proc/cpuinfo", buf, sizeof buf, len) &&
-         cpuinfoHertz(std::string_view(buf, len), HERTZ);
+  return readSmallFile("/proc/cpuinfo", buf.data(), buf.size(), len) &&
+         cpuinfoHertz(std::string_view(buf.data(), len), HERTZ);
 }
 
 bool linuxLocalTime(ClockReading& NOW) {

@@ -121,7 +121,8 @@ void Units::writeRecord(int unit, const char* text, int len) {
   if (!ok) {
     const std::string msg = "quenor: output error on " + std::string(displayName(unit)) +
                             " (unit " + std::to_string(unit) + ")";
-    u.f = nullptr;  // do not flush a failing stream again
+    if (u.owned) std::fclose(u.f);  // not flushed again: it failed
+    u.f = nullptr;
     endRun(msg);
   }
 }

@@ -59,13 +59,13 @@ TEST_F(Banner, HostDescription) {
       {{false, "", 0, true, "x86_64", true, 2400000000}, "MacOS?-x86_64-2.4GHz"},
       {{true, "Linux", 0x0610, false, "", false, 0}, "Linux610-CPU?-?MHz"},
   };
-  consolePlatform().system = hostSystem;
-  consolePlatform().processor = hostProcessor;
-  consolePlatform().clock = hostClock;
+  queries.system = hostSystem;
+  queries.processor = hostProcessor;
+  queries.clock = hostClock;
   for (const Case& c : cases) {
     HOST = c.host;
     Text<25> host;
-    hostname(host);
+    hostname(queries, host);
     EXPECT_EQ(host.trimmed(), c.expected);
   }
 }
@@ -116,14 +116,14 @@ TEST_F(Banner, TimeAndDate) {
       {{2010, 1, 1, 0, 0, 0}, true, "00:00:00", "2010-01-01"},
       {{0, 0, 0, 0, 0, 0}, false, "?\?:?\?:?\?", "?\?\?\?-?\?-?\?"},
   };
-  consolePlatform().localTime = clockNow;
+  queries.localTime = clockNow;
   for (const Case& c : cases) {
     NOW = c.now;
     nowOk = c.ok;
     Text<8> time;
     Text<10> date;
-    c8time(time);
-    c10date(date);
+    c8time(queries, time);
+    c10date(queries, date);
     EXPECT_EQ(time.view(), c.time);
     EXPECT_EQ(date.view(), c.date);
   }
@@ -131,7 +131,7 @@ TEST_F(Banner, TimeAndDate) {
 
 TEST_F(Banner, WholeBannerThenPause) {
   console("\nnext\n");
-  quenorhead("Quenor     ", " 4.3", "2010-06-21");
+  quenorhead(run, "Quenor     ", " 4.3", "2010-06-21");
   const Records got = transcript();
   const std::string AT = " " + std::string(43, '@');
   const std::string DASHES = " @" + std::string(42, '-');
@@ -150,13 +150,14 @@ TEST_F(Banner, WholeBannerThenPause) {
   expectRecords({DASHES, " @         HIT RETURN TO CONTINUE", AT},
                 Records(got.begin() + 23, got.end()));
   Text<4> next;
-  layout::read(5, "(a)", next);
+  layout::read(run.io, 5, "(a)", next);
   EXPECT_EQ(next.view(), "next");
 }
 
 TEST_F(Banner, ExhaustedInputAtThePauseEndsTheRun) {
   console("");
-  EXPECT_EXIT(quenorhead("Quenor     ", " 4.3", "2010-06-21"), ::testing::ExitedWithCode(1), "");
+  EXPECT_TRUE(testrun::endsRun([&] { quenorhead(run, "Quenor     ", " 4.3", "2010-06-21"); },
+                               "end of file in .*/stdin after line 0: expected a record"));
 }
 
 // True when TEXT has the shape of PATTERN: '9' a digit, '*' any run of
@@ -182,14 +183,14 @@ bool shaped(std::string_view TEXT, std::string_view PATTERN) {
 
 // This machine's own answers, in the shape of the fields.
 TEST_F(Banner, NativeHostAndClock) {
-  consolePlatform() = nativeQueries();
+  const HostQueries native = nativeQueries();
   Text<25> host;
-  hostname(host);
+  hostname(native, host);
   EXPECT_TRUE(shaped(host.trimmed(), "*-*-*")) << host.trimmed();
   Text<8> time;
   Text<10> date;
-  c8time(time);
-  c10date(date);
+  c8time(native, time);
+  c10date(native, date);
   EXPECT_TRUE(shaped(time.view(), "99:99:99")) << time.view();
   EXPECT_TRUE(shaped(date.view(), "9999-99-99")) << date.view();
 }

@@ -8,8 +8,8 @@ const std::string STAR_BLANK = " *** " + std::string(35, ' ') + " ***";
 
 TEST_F(Boxes, FrameShowsTheNameWithItsTrailingBlanks) {
   console("");
-  submenuhead("initsio    ");
-  menutail();
+  submenuhead(run, "initsio    ");
+  menutail(run);
   expectRecords({" " + std::string(43, '@'), " @ subroutine initsio    ",
                  " @" + std::string(42, '='), " " + std::string(43, '@')},
                 transcript());
@@ -17,22 +17,22 @@ TEST_F(Boxes, FrameShowsTheNameWithItsTrailingBlanks) {
 
 TEST_F(Boxes, ErrorBoxPausesUntilReturn) {
   console("\nnot read\n");
-  errorhead("opef2      ");
-  errortail00();
+  errorhead(run, "opef2      ");
+  errortail00(run);
   expectRecords({STARS, STARS, STAR_BLANK, " ***        subroutine opef2             ***", STAR_BLANK,
                  " ***                ERROR                ***", STAR_BLANK, STARS, STARS,
                  " ===> HIT RETURN TO CONTINUE", STARS},
                 transcript());
   // The pause took exactly one line.
   Text<8> next;
-  layout::read(5, "(a)", next);
+  layout::read(run.io, 5, "(a)", next);
   EXPECT_EQ(next.view(), "not read");
 }
 
 TEST_F(Boxes, WarningBoxPausesUntilReturn) {
   console("\n");
-  warninghead("opef2      ");
-  warningtail00();
+  warninghead(run, "opef2      ");
+  warningtail00(run);
   expectRecords({SLASHES, " ///        subroutine opef2             ///",
                  " ///               WARNING               ///", SLASHES,
                  " ===> HIT RETURN TO CONTINUE", SLASHES},
@@ -50,11 +50,11 @@ TEST_F(Boxes, LongNamesAreCutInsideTheBorders) {
       {"abcdefghijklmnopqrstuvwxyz", "       subroutine abcdefghijklmnopq"},
       {"", "       subroutine                  "},
   };
-  IOCOM.lpause = false;
+  run.IOCOM.lpause = false;
   console("");
   for (const Case& c : cases) {
-    errorhead(c.name);
-    warninghead(c.name);
+    errorhead(run, c.name);
+    warninghead(run, c.name);
   }
   const Records got = transcript();
   ASSERT_EQ(got.size(), 3u * 13u);
@@ -77,11 +77,11 @@ TEST_F(Boxes, TailsFollowThePauseSwitches) {
         SLASHES}},
   };
   for (const Case& c : cases) {
-    IOCOM.lpause = c.lpause;
-    IOCOM.lcmd = c.lcmd;
+    run.IOCOM.lpause = c.lpause;
+    run.IOCOM.lcmd = c.lcmd;
     console("\n\n");
-    errortail00();
-    warningtail00();
+    errortail00(run);
+    warningtail00(run);
     expectRecords(c.records, transcript());
   }
 }
@@ -89,8 +89,8 @@ TEST_F(Boxes, TailsFollowThePauseSwitches) {
 // An exhausted console input ends the pause instead of asking again.
 TEST_F(Boxes, ExhaustedInputEndsThePause) {
   console("");
-  errortail00();
-  warningtail00();
+  errortail00(run);
+  warningtail00(run);
   expectRecords({" ===> HIT RETURN TO CONTINUE", STARS, " ===> HIT RETURN TO CONTINUE", SLASHES},
                 transcript());
 }

@@ -1,7 +1,8 @@
 #pragma once
-// Drives the console units through temporary files: unit 5 reads a scripted
-// input, unit 6 writes to a file read back as a list of records. The platform
-// queries answer fixed values so that whole transcripts compare exactly.
+// Drives the console units of a fresh run through temporary files: unit 5
+// reads a scripted input, unit 6 writes to a file read back as a list of
+// records. The run's host queries answer fixed values so that whole
+// transcripts compare exactly.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -16,7 +17,8 @@
 #include "console/console.hpp"
 #include "console/platform.hpp"
 #include "layout/io.hpp"
-#include "shared/blocks.hpp"
+#include "run_end.hpp"
+#include "shared/run_context.hpp"
 
 using Records = std::vector<std::string>;
 
@@ -44,13 +46,10 @@ class Console : public ::testing::Test {
     char pattern[] = "/tmp/quenor-console-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir = pattern;
-    IOCOM = IocomBlock{};
-    consolePlatform() = {fixedSystem, fixedProcessor, fixedClock, fixedTime};
+    run.host = &queries;
   }
   void TearDown() override {
-    layout::closeAll();
-    layout::bindConsole();
-    consolePlatform() = nativeQueries();
+    run.io.closeAll();
     std::filesystem::remove_all(dir);
   }
 
@@ -72,13 +71,13 @@ class Console : public ::testing::Test {
     std::FILE* in = std::fopen(path("stdin").c_str(), "r");
     std::FILE* out = std::fopen(path("stdout").c_str(), "w");
     ASSERT_TRUE(in && out);
-    layout::bind(5, in, path("stdin"), true, true);
-    layout::bind(6, out, path("stdout"), false, true);
+    run.io.bind(5, in, path("stdin"), true, true);
+    run.io.bind(6, out, path("stdout"), false, true);
   }
 
   // The records written on unit 6 so far (the unit is closed).
   Records transcript() {
-    layout::close(6);
+    run.io.close(6);
     return lines(readFile("stdout"));
   }
 
@@ -91,6 +90,9 @@ class Console : public ::testing::Test {
   }
 
   std::string dir;
+  // The run's host and clock queries.
+  HostQueries queries = {fixedSystem, fixedProcessor, fixedClock, fixedTime};
+  RunContext run;
 };
 
 // Compares two transcripts record by record, so that a failure names the

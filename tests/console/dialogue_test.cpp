@@ -50,7 +50,7 @@ using Prompt = Console;
 TEST_F(Prompt, TypedAnswerReplacesTheValue) {
   console("new.txt\n");
   FileName value("old.txt");
-  inchardef(value, "PARAMETERS file name                    ", value.view());
+  inchardef(run, value, "PARAMETERS file name                    ", value.view());
   EXPECT_EQ(value.trimmed(), "new.txt");
   expectRecords({DOTS, " Enter PARAMETERS file name", " or return for default value",
                  " Default = old.txt", " New value = new.txt" + std::string(23, ' '), DOTS},
@@ -79,7 +79,7 @@ TEST_F(Prompt, DefaultOrAnswer) {
   for (const Case& c : cases) {
     console(c.line + "\n");
     FileName value("old.txt");
-    inchardef(value, "DATA file name", value.view());
+    inchardef(run, value, "DATA file name", value.view());
     EXPECT_EQ(value.trimmed(), c.value) << c.line;
     const Records got = transcript();
     ASSERT_GE(got.size(), 6u);
@@ -90,10 +90,10 @@ TEST_F(Prompt, DefaultOrAnswer) {
 }
 
 TEST_F(Prompt, QuietWithoutMoreOutput) {
-  IOCOM.lwito(2) = false;
+  run.IOCOM.lwito(2) = false;
   console("\n");
   FileName value("?");
-  inchardef(value, "OUTPUT file name", value.view());
+  inchardef(run, value, "OUTPUT file name", value.view());
   expectRecords({" Enter OUTPUT file name", " ichar =  32 => use default value",
                  " New value = " + padded30("?")},
                 transcript());
@@ -102,8 +102,8 @@ TEST_F(Prompt, QuietWithoutMoreOutput) {
 TEST_F(Prompt, ExhaustedInputEndsTheRun) {
   console("");
   FileName value("?");
-  EXPECT_EXIT(inchardef(value, "DATA file name", value.view()), ::testing::ExitedWithCode(1),
-              "end of console input");
+  EXPECT_TRUE(testrun::endsRun([&] { inchardef(run, value, "DATA file name", value.view()); },
+                               "end of console input"));
 }
 
 using FileDialogue = Console;
@@ -113,12 +113,12 @@ TEST_F(FileDialogue, OpensTheFileNamedOnTheConsole) {
   const std::string name = path("params.txt");
   console(name + "\n");
   FileName fname("?");
-  opef2(fname, "PARAMETERS          ", 3, "old    ", 0);
+  opef2(run, fname, "PARAMETERS          ", 3, "old    ", 0);
   EXPECT_EQ(fname.trimmed(), name);
-  ASSERT_TRUE(layout::isOpen(3));
-  EXPECT_EQ(layout::unitName(3), name);
+  ASSERT_TRUE(run.io.isOpen(3));
+  EXPECT_EQ(run.io.unitName(3), name);
   std::int32_t first = 0;
-  layout::listRead(3, first);
+  layout::listRead(run.io, 3, first);
   EXPECT_EQ(first, 1);
   expectRecords(concat({opening("PARAMETERS"), prompt("PARAMETERS", "?", name)}), transcript());
 }
@@ -130,9 +130,9 @@ TEST_F(FileDialogue, MissingFileRetriesTheWholeDialogue) {
   const std::string good = path("data.txt");
   console("nofile.txt\n\n" + good + "\n");
   FileName fname("?");
-  opef2(fname, "DATA", 4, "old", 0);
+  opef2(run, fname, "DATA", 4, "old", 0);
   EXPECT_EQ(fname.trimmed(), good);
-  EXPECT_TRUE(layout::isOpen(4));
+  EXPECT_TRUE(run.io.isOpen(4));
   expectRecords(concat({opening("DATA"), prompt("DATA", "?", "nofile.txt"), retrying("nofile.txt"),
                         opening("DATA"), prompt("DATA", "nofile.txt", good)}),
                 transcript());
@@ -143,8 +143,8 @@ TEST_F(FileDialogue, KeepingTheUnsetNameIsARefusal) {
   const std::string report = path("report.txt");
   console("\n\n" + report + "\n");
   FileName fname("?");
-  opef2(fname, "OUTPUT", 8, "unknown", 0);
-  EXPECT_TRUE(layout::isOpen(8));
+  opef2(run, fname, "OUTPUT", 8, "unknown", 0);
+  EXPECT_TRUE(run.io.isOpen(8));
   EXPECT_FALSE(std::filesystem::exists("?"));
   expectRecords(concat({opening("OUTPUT"), prompt("OUTPUT", "?", ""), retrying("?"),
                         opening("OUTPUT"), prompt("OUTPUT", "?", report)}),
@@ -156,15 +156,15 @@ TEST_F(FileDialogue, KeepingTheUnsetNameIsARefusal) {
 TEST_F(FileDialogue, OutputOverAnOpenInputIsRefused) {
   writeFile("data.txt", "title\n");
   std::filesystem::create_directory(path("sub"));
-  ASSERT_TRUE(layout::open(4, path("data.txt"), layout::Status::Old));
+  ASSERT_TRUE(run.io.open(4, path("data.txt"), layout::Status::Old));
   const std::string sameFile = path("sub/../data.txt");
   const std::string report = path("report.txt");
   console(sameFile + "\n\n" + report + "\n");
   FileName fname("?");
-  opef2(fname, "OUTPUT", 8, "unknown", 0);
+  opef2(run, fname, "OUTPUT", 8, "unknown", 0);
   EXPECT_EQ(fname.trimmed(), report);
-  EXPECT_EQ(layout::unitName(8), report);
-  layout::close(8);
+  EXPECT_EQ(run.io.unitName(8), report);
+  run.io.close(8);
   EXPECT_EQ(readFile("data.txt"), "title\n");
   expectRecords(concat({opening("OUTPUT"), prompt("OUTPUT", "?", sameFile), retrying(sameFile),
                         opening("OUTPUT"), prompt("OUTPUT", sameFile, report)}),
@@ -178,8 +178,8 @@ TEST_F(FileDialogue, DirectoryIsRefused) {
   const std::string good = path("data.txt");
   console(dir + "\n\n" + good + "\n");
   FileName fname("?");
-  opef2(fname, "DATA", 4, "old", 0);
-  EXPECT_EQ(layout::unitName(4), good);
+  opef2(run, fname, "DATA", 4, "old", 0);
+  EXPECT_EQ(run.io.unitName(4), good);
   expectRecords(concat({opening("DATA"), prompt("DATA", "?", dir), retrying(dir), opening("DATA"),
                         prompt("DATA", dir, good)}),
                 transcript());
@@ -188,8 +188,8 @@ TEST_F(FileDialogue, DirectoryIsRefused) {
 TEST_F(FileDialogue, ExhaustedInputEndsTheRun) {
   console("nofile.txt\n\n");
   FileName fname("?");
-  EXPECT_EXIT(opef2(fname, "PARAMETERS", 3, "old", 0), ::testing::ExitedWithCode(1),
-              "end of console input");
+  EXPECT_TRUE(testrun::endsRun([&] { opef2(run, fname, "PARAMETERS", 3, "old", 0); },
+                               "end of console input"));
   const Records got = transcript();
   ASSERT_FALSE(got.empty());
   EXPECT_EQ(got.back(), " Default = nofile.txt");
@@ -199,8 +199,9 @@ TEST_F(FileDialogue, ExhaustedInputEndsTheRun) {
 TEST_F(FileDialogue, FixedNameThatCannotOpenStopsTheRun) {
   console("\n");
   FileName fname("nofile.txt");
-  EXPECT_EXIT(opef2(fname, "PARAMETERS", 3, "old", 1), ::testing::ExitedWithCode(1),
-              "nofile.txt");
+  EXPECT_TRUE(testrun::endsRun([&] { opef2(run, fname, "PARAMETERS", 3, "old", 1); },
+                               "nofile.txt"));
+  EXPECT_FALSE(run.io.isOpen(3));
   expectRecords({AT,
                  " @ subroutine opef2      ",
                  " @" + std::string(42, '='),
@@ -227,17 +228,17 @@ TEST_F(FileDialogue, FixedNameOpensWithoutAsking) {
   const std::string report = path("a-report-name-longer-than-thirty-characters.txt");
   console("");
   FileName fname(report);
-  opef2(fname, "OUTPUT", 8, "unknown", 1);
-  EXPECT_EQ(layout::unitName(8), report);
+  opef2(run, fname, "OUTPUT", 8, "unknown", 1);
+  EXPECT_EQ(run.io.unitName(8), report);
   EXPECT_EQ(transcript().size(), 5u);
 }
 
 // Other modes retry the same name, a bounded number of times.
 TEST_F(FileDialogue, RetriesOfAFixedNameAreBounded) {
-  IOCOM.lpause = false;
+  run.IOCOM.lpause = false;
   console("");
   FileName fname("nofile.txt");
-  EXPECT_EXIT(opef2(fname, "DATA", 4, "old", 2), ::testing::ExitedWithCode(1), "nofile.txt");
+  EXPECT_TRUE(testrun::endsRun([&] { opef2(run, fname, "DATA", 4, "old", 2); }, "nofile.txt"));
   int warnings = 0;
   for (const std::string& r : transcript()) warnings += r == " ===> RETRYING";
   EXPECT_EQ(warnings, 10);
@@ -250,12 +251,12 @@ TEST_F(FileDialogue, OtherInputUnitAsksWithoutChoose) {
   const std::string good = path("data.txt");
   console("");
   writeFile("answers", good + "\n");
-  layout::bind(7, std::fopen(path("answers").c_str(), "r"), path("answers"), true, true);
-  IOCOM.iuin = 7;
+  run.io.bind(7, std::fopen(path("answers").c_str(), "r"), path("answers"), true, true);
+  run.IOCOM.iuin = 7;
   FileName fname("?");
-  opef2(fname, "DATA", 4, "old", 0);
-  layout::close(7);
-  EXPECT_TRUE(layout::isOpen(4));
+  opef2(run, fname, "DATA", 4, "old", 0);
+  run.io.close(7);
+  EXPECT_TRUE(run.io.isOpen(4));
   Records expected = opening("DATA");
   expected.pop_back();
   expectRecords(concat({expected, prompt("DATA", "?", good)}), transcript());

@@ -2,22 +2,32 @@
 
 using SettingsListing = Console;
 
-TEST_F(SettingsListing, SetsDefaultsAndListsThemInAFrame) {
-  IOCOM.iuin = 7;  // initsio restores every member
-  IOCOM.lpause = false;
-  IOCOM.lwito(3) = true;
-  console("");
-  initsio();
-  EXPECT_EQ(IOCOM.iuin, 5);
-  EXPECT_EQ(IOCOM.iuout, 6);
-  EXPECT_EQ(IOCOM.iuerrin, 5);
-  EXPECT_EQ(IOCOM.iuerrout, 6);
-  EXPECT_FALSE(IOCOM.lplot);
-  EXPECT_FALSE(IOCOM.lcmd);
-  EXPECT_TRUE(IOCOM.lpause);
-  EXPECT_TRUE(IOCOM.lwito(1));
-  EXPECT_TRUE(IOCOM.lwito(2));
-  EXPECT_FALSE(IOCOM.lwito(3));
+// initsio replaces whatever units and switches the run had by the console's
+// (units 5 and 6, pause on, more output on, no command file), lists them in
+// an "initsio" frame, and the routines that follow use them.
+TEST_F(SettingsListing, ConsoleSettingsTakeEffectAndAreListed) {
+  run.IOCOM.iuin = 7;
+  run.IOCOM.iuout = 9;
+  run.IOCOM.iuerrin = 7;
+  run.IOCOM.iuerrout = 9;
+  run.IOCOM.lpause = false;
+  run.IOCOM.lcmd = true;
+  run.IOCOM.lplot = true;
+  run.IOCOM.lwito(1) = false;
+  run.IOCOM.lwito(2) = false;
+  run.IOCOM.lwito(3) = true;
+  console("answer.txt\n\nnot read\n");
+  initsio(run);
+
+  // The prompt reads unit 5 and shows its whole dialogue on unit 6.
+  FileName value("old.txt");
+  inchardef(run, value, "DATA file name", value.view());
+  EXPECT_EQ(value.trimmed(), "answer.txt");
+  // The error box is written on unit 6 and pauses for one line of unit 5.
+  errortail00(run);
+  Text<8> next;
+  layout::read(run.io, 5, "(a)", next);
+  EXPECT_EQ(next.view(), "not read");
 
   const Records listing = {
       " INITIALIZING INPUT/OUTPUT",
@@ -32,10 +42,15 @@ TEST_F(SettingsListing, SetsDefaultsAndListsThemInAFrame) {
       " plot    file open status    :  F",
       " pause after warning or error:  T",
   };
+  const std::string DOTS = " " + std::string(42, '.');
   const Records expected = concat({{" " + std::string(43, '@'), " @ subroutine initsio    ",
                                     " @" + std::string(42, '=')},
                                    listing,
-                                   {" " + std::string(43, '@')}});
+                                   {" " + std::string(43, '@')},
+                                   {DOTS, " Enter DATA file name", " or return for default value",
+                                    " Default = old.txt", " New value = answer.txt" + std::string(20, ' '),
+                                    DOTS},
+                                   {" ===> HIT RETURN TO CONTINUE", " " + std::string(43, '*')}});
   const Records got = transcript();
   expectRecords(expected, got);
   for (std::size_t k = 4; k < 14 && k < got.size(); ++k) EXPECT_EQ(got[k].size(), 33u) << got[k];

@@ -13,7 +13,8 @@
 #include "data/datum_vectors.hpp"
 #include "data/selection_rule.hpp"
 #include "layout/io.hpp"
-#include "shared/blocks.hpp"
+#include "run_end.hpp"
+#include "shared/run_context.hpp"
 
 namespace {
 
@@ -40,33 +41,28 @@ const std::string DATA =
     "  999\n" +
     rec(5, 10, 'E', 10, 'N', 0, 'N', 16, "NOT") + "\n";
 
+// Each test reads with a fresh run (RunContext run;) whose units 4 and 8 are
+// the data file and the report, temporary files named after the test.
 class FaultData : public ::testing::Test {
  protected:
   void SetUp() override {
-    layout::closeAll();
-    EEETC = EeetcBlock{};
-    EEET = EeetBlock{};
-    TIR = TirBlock{};
-    MODI1 = Modi1Block{};
-    MODI2 = Modi2Block{};
     const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     dataPath = ::testing::TempDir() + "quenor_data_" + name + ".dat";
     reportPath = ::testing::TempDir() + "quenor_data_" + name + ".out";
   }
-  void TearDown() override { layout::closeAll(); }
 
-  void openFiles(const std::string& data) {
+  void openFiles(RunContext& run, const std::string& data) {
     std::ofstream(dataPath) << data;
-    ASSERT_TRUE(layout::open(4, dataPath, layout::Status::Old));
-    ASSERT_TRUE(layout::open(8, reportPath, layout::Status::Unknown));
+    ASSERT_TRUE(run.io.open(4, dataPath, layout::Status::Old));
+    ASSERT_TRUE(run.io.open(8, reportPath, layout::Status::Unknown));
   }
-  void select(int ISEL, int IECHO, std::initializer_list<int> list) {
-    EEETC.ISEL = ISEL;
-    EEETC.IECHO = IECHO;
-    for (int n : list) EEET.LIST(++EEET.NLIST) = n;
+  static void select(RunContext& run, int ISEL, int IECHO, std::initializer_list<int> list) {
+    run.EEETC.ISEL = ISEL;
+    run.EEETC.IECHO = IECHO;
+    for (int n : list) run.EEET.LIST(++run.EEET.NLIST) = n;
   }
-  std::string report() {
-    layout::close(8);
+  std::string report(RunContext& run) {
+    run.io.close(8);
     std::ifstream in(reportPath);
     std::stringstream s;
     s << in.rdbuf();
@@ -77,11 +73,12 @@ class FaultData : public ::testing::Test {
 };
 
 TEST_F(FaultData, EchoesTitleAndKeptRecordsAndStoresTheirVectors) {
-  openFiles(DATA);
-  select(0, 1, {12});
-  GEOLOG();
-  EXPECT_EQ(MODI2.TITRE.view(), TITLE + std::string(80 - TITLE.size(), ' '));
-  EXPECT_EQ(report(),
+  RunContext run;
+  openFiles(run, DATA);
+  select(run, 0, 1, {12});
+  GEOLOG(run);
+  EXPECT_EQ(run.MODI2.TITRE.view(), TITLE + std::string(80 - TITLE.size(), ' '));
+  EXPECT_EQ(report(run),
             "  Resultats du traitement par le programme QUENOR\n"
             " \n"
             " " + TITLE + std::string(80 - TITLE.size(), ' ') + "\n"
@@ -89,9 +86,9 @@ TEST_F(FaultData, EchoesTitleAndKeptRecordsAndStoresTheirVectors) {
             "   30    50     S    0      135   D    13  C  \n"
             "  400    60     N   30   E    0   S    14  XYZ\n"
             "  150    70     E   10   W    0   D    15     \n");
-  ASSERT_EQ(TIR.NDATA, 4);
+  ASSERT_EQ(run.TIR.NDATA, 4);
   const int want[] = {11, 13, 14, 15};
-  for (int K = 1; K <= 4; ++K) EXPECT_EQ(MODI1.NUM(K), want[K - 1]);
+  for (int K = 1; K <= 4; ++K) EXPECT_EQ(run.MODI1.NUM(K), want[K - 1]);
 
   // Slot 2 holds record 13 (the left-out 12 leaves no gap); DIR 400 is strike 40.
   DataRecord R;
@@ -103,10 +100,10 @@ TEST_F(FaultData, EchoesTitleAndKeptRecordsAndStoresTheirVectors) {
   Vec3 N3{}, S3{};
   convertDatum(R, N3, S3);
   for (int J = 1; J <= 3; ++J) {
-    EXPECT_EQ(TIR.NORMAL(2, J), N(J));
-    EXPECT_EQ(TIR.STRIE(2, J), S(J));
-    EXPECT_EQ(TIR.NORMAL(3, J), N3(J));
-    EXPECT_EQ(TIR.STRIE(3, J), S3(J));
+    EXPECT_EQ(run.TIR.NORMAL(2, J), N(J));
+    EXPECT_EQ(run.TIR.STRIE(2, J), S(J));
+    EXPECT_EQ(run.TIR.NORMAL(3, J), N3(J));
+    EXPECT_EQ(run.TIR.STRIE(3, J), S3(J));
   }
 }
 
@@ -123,46 +120,48 @@ TEST_F(FaultData, SelectionModes) {
       {1, {11, 12, 13, 14, 15}},      // no selection at all
   };
   for (const Case& c : cases) {
-    SetUp();
-    openFiles(DATA);
-    select(c.ISEL, 0, {12, 14});
-    GEOLOG();
-    ASSERT_EQ(TIR.NDATA, static_cast<int>(c.kept.size())) << "ISEL " << c.ISEL;
-    for (int K = 1; K <= TIR.NDATA; ++K) EXPECT_EQ(MODI1.NUM(K), c.kept[K - 1]) << c.ISEL;
-    EXPECT_EQ(report(), "") << "no echo with IECHO = 0";
-    layout::closeAll();
+    RunContext run;
+    openFiles(run, DATA);
+    select(run, c.ISEL, 0, {12, 14});
+    GEOLOG(run);
+    ASSERT_EQ(run.TIR.NDATA, static_cast<int>(c.kept.size())) << "ISEL " << c.ISEL;
+    for (int K = 1; K <= run.TIR.NDATA; ++K) EXPECT_EQ(run.MODI1.NUM(K), c.kept[K - 1]) << c.ISEL;
+    EXPECT_EQ(report(run), "") << "no echo with IECHO = 0";
   }
 }
 
 TEST_F(FaultData, SelectionRuleFlag) {
-  select(0, 0, {7, 12});
+  RunContext run;
+  select(run, 0, 0, {7, 12});
   struct Case {
     int ISEL, N, FLAG;
   } cases[] = {{0, 12, 1}, {0, 5, 0}, {3, 12, 0}, {3, 5, 1}, {-1, 12, 0}, {-1, 5, -1}};
   for (const Case& c : cases) {
-    EEETC.ISEL = c.ISEL;
+    run.EEETC.ISEL = c.ISEL;
     std::int32_t FLAG = 99;
-    CONTRO(c.N, FLAG);
+    CONTRO(run, c.N, FLAG);
     EXPECT_EQ(FLAG, c.FLAG) << c.ISEL << " " << c.N;
   }
 }
 
 TEST_F(FaultData, EndRecordIsTheFirstAbove400) {
-  openFiles(TITLE + "\n" + rec(10, 30, 'E', 90, 'N', 0, 'N', 1, "") + "\n" +
+  RunContext run;
+  openFiles(run, TITLE + "\n" + rec(10, 30, 'E', 90, 'N', 0, 'N', 1, "") + "\n" +
             rec(401, 0, ' ', 0, ' ', 0, ' ', 2, "") + "\n" +
             rec(10, 30, 'E', 90, 'N', 0, 'N', 3, "") + "\n");
-  select(1, 0, {});
-  GEOLOG();
-  EXPECT_EQ(TIR.NDATA, 1);
-  EXPECT_EQ(MODI1.NUM(1), 1);
+  select(run, 1, 0, {});
+  GEOLOG(run);
+  EXPECT_EQ(run.TIR.NDATA, 1);
+  EXPECT_EQ(run.MODI1.NUM(1), 1);
 }
 
 TEST_F(FaultData, TitleAndEndRecordOnly) {
-  openFiles("T\n  999\n");
-  select(1, 1, {});
-  GEOLOG();
-  EXPECT_EQ(TIR.NDATA, 0);
-  EXPECT_EQ(report(),
+  RunContext run;
+  openFiles(run, "T\n  999\n");
+  select(run, 1, 1, {});
+  GEOLOG(run);
+  EXPECT_EQ(run.TIR.NDATA, 0);
+  EXPECT_EQ(report(run),
             "  Resultats du traitement par le programme QUENOR\n \n T" + std::string(79, ' ') +
                 "\n");
 }
@@ -171,31 +170,37 @@ TEST_F(FaultData, MoreThan300KeptDataEndTheRun) {
   std::string data = TITLE + "\n";
   for (int I = 1; I <= 301; ++I) data += rec(10, 30, 'E', 90, 'N', 0, 'N', I % 1000, "") + "\n";
   data += "  999\n";
-  openFiles(data);
-  select(-1, 0, {});
-  EXPECT_EXIT(GEOLOG(), ::testing::ExitedWithCode(1), "\\.dat, line 302: .*limit of 300 kept data");
+  {
+    RunContext run;
+    openFiles(run, data);
+    select(run, -1, 0, {});
+    EXPECT_TRUE(testrun::endsRun([&] { GEOLOG(run); }, "\\.dat, line 302: .*limit of 300 kept data"));
+  }
 
   // Exactly 300 is fine.
-  SetUp();
+  RunContext run;
   data = TITLE + "\n";
   for (int I = 1; I <= 300; ++I) data += rec(10, 30, 'E', 90, 'N', 0, 'N', I, "") + "\n";
-  openFiles(data + rec(10, 30, 'E', 90, 'N', 0, 'N', 301, "") + "\n  999\n");
-  select(0, 0, {301});
-  GEOLOG();
-  EXPECT_EQ(TIR.NDATA, 300);
+  openFiles(run, data + rec(10, 30, 'E', 90, 'N', 0, 'N', 301, "") + "\n  999\n");
+  select(run, 0, 0, {301});
+  GEOLOG(run);
+  EXPECT_EQ(run.TIR.NDATA, 300);
 }
 
 TEST_F(FaultData, ReadFailuresEndTheRunNamingFileAndLine) {
-  openFiles(TITLE + "\n" + rec(10, 30, 'E', 90, 'N', 0, 'N', 1, "") + "\n");
-  select(1, 0, {});
-  EXPECT_EXIT(GEOLOG(), ::testing::ExitedWithCode(1), "quenor_data_ReadFailures.*\\.dat");
+  {
+    RunContext run;
+    openFiles(run, TITLE + "\n" + rec(10, 30, 'E', 90, 'N', 0, 'N', 1, "") + "\n");
+    select(run, 1, 0, {});
+    EXPECT_TRUE(testrun::endsRun([&] { GEOLOG(run); }, "quenor_data_ReadFailures.*\\.dat"));
+  }
 
-  SetUp();
+  RunContext run;
   std::string bad = rec(10, 30, 'E', 90, 'N', 0, 'N', 2, "");
   bad[10] = 'x';  // inside the dip field, columns 10-11
-  openFiles(TITLE + "\n" + rec(10, 30, 'E', 90, 'N', 0, 'N', 1, "") + "\n" + bad + "\n  999\n");
-  select(1, 0, {});
-  EXPECT_EXIT(GEOLOG(), ::testing::ExitedWithCode(1), "\\.dat, line 3: ");
+  openFiles(run, TITLE + "\n" + rec(10, 30, 'E', 90, 'N', 0, 'N', 1, "") + "\n" + bad + "\n  999\n");
+  select(run, 1, 0, {});
+  EXPECT_TRUE(testrun::endsRun([&] { GEOLOG(run); }, "\\.dat, line 3: "));
 }
 
 }  // namespace

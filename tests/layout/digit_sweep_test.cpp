@@ -17,13 +17,13 @@
 
 namespace {
 
-struct Spec {
+struct FieldCase {
   char kind;
   int w;
   int d;
 };
 
-const Spec SPECS[] = {
+const FieldCase FIELD_CASES[] = {
     {'E', 10, 2}, {'E', 11, 4}, {'E', 14, 3}, {'E', 14, 5}, {'E', 14, 6}, {'E', 15, 6},
     {'F', 10, 5}, {'F', 14, 5}, {'F', 5, 3},  {'F', 6, 1},  {'F', 6, 2},  {'F', 6, 3},
     {'F', 6, 4},  {'F', 7, 1},  {'F', 8, 3},  {'F', 8, 4},  {'F', 9, 4},  {'F', 9, 5},
@@ -35,9 +35,9 @@ std::string rightJustified(const std::string& s, int w) {
   return std::string(static_cast<std::size_t>(w) - s.size(), ' ') + s;
 }
 
-std::string reference(const Spec& sp, float v) {
-  if (std::isnan(v)) return rightJustified("NaN", sp.w);
-  if (std::isinf(v)) return rightJustified(v < 0 ? "-INF" : "INF", sp.w);
+std::string reference(const FieldCase& fc, float v) {
+  if (std::isnan(v)) return rightJustified("NaN", fc.w);
+  if (std::isinf(v)) return rightJustified(v < 0 ? "-INF" : "INF", fc.w);
   const bool neg = v < 0.0f;
   const bool zero = v == 0.0f;
   std::int64_t D = 0;  // D1..D8 as an eight-digit integer
@@ -52,7 +52,7 @@ std::string reference(const Spec& sp, float v) {
     X = std::atoi(p + 1) + 1;
     D = std::stoll(digits.substr(0, 8));
   }
-  const int n = sp.kind == 'F' ? X + sp.d : sp.d;
+  const int n = fc.kind == 'F' ? X + fc.d : fc.d;
   if (!zero && n + 1 > 0) {
     const int P = n + 1 <= 8 ? n + 1 : 8;
     std::int64_t unit = 1;  // the place value of DP within D
@@ -67,9 +67,9 @@ std::string reference(const Spec& sp, float v) {
   }
   const std::string S = std::to_string(D + 100000000).substr(1);
   auto dig = [&](int i) { return (i >= 1 && i <= 8) ? S[static_cast<std::size_t>(i - 1)] : '0'; };
-  const int d = sp.d;
-  const int w = sp.w;
-  if (sp.kind == 'E') {
+  const int d = fc.d;
+  const int w = fc.w;
+  if (fc.kind == 'E') {
     if (w < d + 5 + (neg ? 1 : 0)) return std::string(static_cast<std::size_t>(w), '*');
     std::string s = neg ? "-" : "";
     if (w > d + 5 + (neg ? 1 : 0)) s += "0";
@@ -149,13 +149,13 @@ std::vector<float> sweepValues() {
 TEST(DigitSweep, FieldsMatchTheIndependentRule) {
   const std::vector<float> vs = sweepValues();
   int failures = 0;
-  for (const Spec& sp : SPECS) {
+  for (const FieldCase& fc : FIELD_CASES) {
     char fmt[32];
-    std::snprintf(fmt, sizeof fmt, "(%c%d.%d)", sp.kind, sp.w, sp.d);
+    std::snprintf(fmt, sizeof fmt, "(%c%d.%d)", fc.kind, fc.w, fc.d);
     for (const float v : vs) {
       Text<20> got;
       layout::writeInternal(got, fmt, v);
-      const std::string want = reference(sp, v) + std::string(static_cast<std::size_t>(20 - sp.w), ' ');
+      const std::string want = reference(fc, v) + std::string(static_cast<std::size_t>(20 - fc.w), ' ');
       if (std::string(got.view()) != want && ++failures <= 20) {
         ADD_FAILURE() << fmt << " of " << std::hexfloat << v << std::defaultfloat << " ("
                       << static_cast<double>(v) << "): got \"" << got.view() << "\" want \""

@@ -26,16 +26,16 @@ TEST(ListReadRegressions, NoValueReadIsInfiniteOrNaN) {
     ++replayed;
     const unsigned kinds = static_cast<unsigned char>(bytes[0]);
     const int n = 1 + static_cast<unsigned char>(bytes[1]) % 8;
-    layout_test::input(bytes.substr(2));
+    layout::Units io;
+    layout_test::input(io, bytes.substr(2));
     std::int32_t ints[8] = {};
     float reals[8] = {};
     layout::Item items[8];
     for (int i = 0; i < n; ++i) {
       items[i] = (kinds >> i) & 1u ? layout::item(reals[i]) : layout::item(ints[i]);
     }
-    layout::listReadItems(layout_test::IN, items, n, true);
+    layout::listReadItems(io, layout_test::IN, items, n, true);
     for (int i = 0; i < n; ++i) EXPECT_TRUE(std::isfinite(reals[i])) << entry.path();
-    layout::close(layout_test::IN);
   }
   EXPECT_GT(replayed, 0);
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "capture.hpp"
+#include "run_end.hpp"
 #include "shared/farray.hpp"
 
 using layout::Outcome;
@@ -18,6 +19,7 @@ using layout_test::input;
 namespace {
 
 TEST(FormattedRead, IntegerFields) {
+  layout::Units io;
   struct Case {
     const char* record;
     const char* fmt;
@@ -38,8 +40,8 @@ TEST(FormattedRead, IntegerFields) {
   };
   for (const Case& c : cases) {
     std::int32_t a = -1, b = -1;
-    input(std::string(c.record) + "\n");
-    EXPECT_EQ(layout::tryRead(IN, c.fmt, a, b), c.outcome) << c.record;
+    input(io, std::string(c.record) + "\n");
+    EXPECT_EQ(layout::tryRead(io, IN, c.fmt, a, b), c.outcome) << c.record;
     if (c.outcome == Outcome::Done) {
       EXPECT_EQ(a, c.a) << c.record;
       EXPECT_EQ(b, c.b) << c.record;
@@ -48,45 +50,47 @@ TEST(FormattedRead, IntegerFields) {
 }
 
 TEST(FormattedRead, CharacterFields) {
+  layout::Units io;
   Text<1> one;
   Text<3> three("???");
-  input("xyz\nx\n");
-  layout::read(IN, "(A3)", one);
-  layout::read(IN, "(A1)", three);
+  input(io, "xyz\nx\n");
+  layout::read(io, IN, "(A3)", one);
+  layout::read(io, IN, "(A1)", three);
   EXPECT_EQ(one.view(), "z");
   EXPECT_EQ(three.view(), "x  ");
 
   // A without width takes the item's length; an array of one-character items.
   FArray<char, 5> c{};
   Text<2> t;
-  input("abcdefgh\n");
-  layout::read(IN, "(A,1X,5A1)", t, c);
+  input(io, "abcdefgh\n");
+  layout::read(io, IN, "(A,1X,5A1)", t, c);
   EXPECT_EQ(t.view(), "ab");
   EXPECT_EQ(std::string(c.data(), 5), "defgh");
 }
 
 TEST(FormattedRead, RecordsOfAStatement) {
+  layout::Units io;
   // Each statement starts a new record and drops what is left of its last.
   std::int32_t a = 0, b = 0, k = 0;
-  input("1 2 3\n4 5 6\n 7\n 8\n 9\n");
-  layout::read(IN, "(I2)", a);
-  layout::read(IN, "(I2,/,I2)", b, k);
+  input(io, "1 2 3\n4 5 6\n 7\n 8\n 9\n");
+  layout::read(io, IN, "(I2)", a);
+  layout::read(io, IN, "(I2,/,I2)", b, k);
   EXPECT_EQ(a, 1);
   EXPECT_EQ(b, 4);
   EXPECT_EQ(k, 7);
   // At the closing parenthesis with items left, the next record is read.
   FArray<std::int32_t, 2> v{};
-  layout::read(IN, "(I2)", v);
+  layout::read(io, IN, "(I2)", v);
   EXPECT_EQ(v(1), 8);
   EXPECT_EQ(v(2), 9);
-  EXPECT_EQ(layout::tryRead(IN, "(I2)", a), Outcome::EndOfFile);
+  EXPECT_EQ(layout::tryRead(io, IN, "(I2)", a), Outcome::EndOfFile);
 
   // End of file in the middle of a statement.
-  input(" 1\n");
-  EXPECT_EQ(layout::tryRead(IN, "(I2/I2)", a, b), Outcome::EndOfFile);
+  input(io, " 1\n");
+  EXPECT_EQ(layout::tryRead(io, IN, "(I2/I2)", a, b), Outcome::EndOfFile);
   // A position beyond the end of the record stays at its end.
-  input("12\n");
-  EXPECT_EQ(layout::tryRead(IN, "(T40,I2,T1,I2)", a, b), Outcome::Done);
+  input(io, "12\n");
+  EXPECT_EQ(layout::tryRead(io, IN, "(T40,I2,T1,I2)", a, b), Outcome::Done);
   EXPECT_EQ(a, 0);
   EXPECT_EQ(b, 12);
 }
@@ -100,6 +104,7 @@ TEST(InternalRecords, Read) {
 }
 
 TEST(ListDirectedRead, Values) {
+  layout::Units io;
   struct Case {
     const char* text;
     Outcome outcome;
@@ -125,8 +130,8 @@ TEST(ListDirectedRead, Values) {
   };
   for (const Case& c : cases) {
     std::int32_t a = -1, b = -1, d = -1;
-    input(c.text);
-    EXPECT_EQ(layout::tryListRead(IN, a, b, d), c.outcome) << c.text;
+    input(io, c.text);
+    EXPECT_EQ(layout::tryListRead(io, IN, a, b, d), c.outcome) << c.text;
     EXPECT_EQ(a, c.i1) << c.text;
     EXPECT_EQ(b, c.i2) << c.text;
     EXPECT_EQ(d, c.i3) << c.text;
@@ -134,131 +139,126 @@ TEST(ListDirectedRead, Values) {
 }
 
 TEST(ListDirectedRead, RealsAndStatements) {
+  layout::Units io;
   float x = -1.0f, y = -1.0f, z = -1.0f;
-  input("1.5D2 -.5e-1 7\n0.1\n2\n  3  \n");
-  layout::listRead(IN, x, y, z);
+  input(io, "1.5D2 -.5e-1 7\n0.1\n2\n  3  \n");
+  layout::listRead(io, IN, x, y, z);
   EXPECT_EQ(x, 150.0f);
   EXPECT_EQ(y, -0.05f);
   EXPECT_EQ(z, 7.0f);
   // Each statement starts with a new record.
   std::int32_t k = 0;
-  layout::listRead(IN, x);
-  layout::listRead(IN, k);
+  layout::listRead(io, IN, x);
+  layout::listRead(io, IN, k);
   EXPECT_EQ(x, 0.1f);
   EXPECT_EQ(k, 2);
   // Beyond single precision a value has no float to go to: an error, not an infinity.
   for (const char* bad : {"1.2.3", "e5", ".", "1e", "1.0x", "1d+", "1e39", "-3.5E38", "1.e55"}) {
-    input(std::string(bad) + "\n");
-    EXPECT_EQ(layout::tryListRead(IN, x), Outcome::Error) << bad;
+    input(io, std::string(bad) + "\n");
+    EXPECT_EQ(layout::tryListRead(io, IN, x), Outcome::Error) << bad;
   }
-  input("1.00000006 1.00000005\n");
-  EXPECT_EQ(layout::tryListRead(IN, x, y), Outcome::Done);
+  input(io, "1.00000006 1.00000005\n");
+  EXPECT_EQ(layout::tryListRead(io, IN, x, y), Outcome::Done);
   EXPECT_EQ(x, 0x1.000002p0f);  // nearest float, just above the halfway point
   EXPECT_EQ(y, 1.0f);
-  input("3.4E38 1e-50\n");
-  EXPECT_EQ(layout::tryListRead(IN, x, y), Outcome::Done);
+  input(io, "3.4E38 1e-50\n");
+  EXPECT_EQ(layout::tryListRead(io, IN, x, y), Outcome::Done);
   EXPECT_EQ(x, 3.4E38f);
   EXPECT_EQ(y, 0.0f);  // underflow reads as zero
 }
 
 TEST(Units, OpenCloseAndStatus) {
+  layout::Units io;
   const std::string path = testing::TempDir() + "quenor_units_test.txt";
   std::remove(path.c_str());
-  EXPECT_FALSE(layout::open(3, path, layout::Status::Old));
-  EXPECT_FALSE(layout::isOpen(3));
+  EXPECT_FALSE(io.open(3, path, layout::Status::Old));
+  EXPECT_FALSE(io.isOpen(3));
   {
     std::ofstream f(path);
     f << "old content that must go\n";
   }
-  ASSERT_TRUE(layout::open(8, path, layout::Status::Unknown));
-  EXPECT_EQ(layout::unitName(8), path);
-  layout::write(8, "(1X,'NEW')");
-  layout::close(8);
-  ASSERT_TRUE(layout::open(3, path, layout::Status::Old));
+  ASSERT_TRUE(io.open(8, path, layout::Status::Unknown));
+  EXPECT_EQ(io.unitName(8), path);
+  layout::write(io, 8, "(1X,'NEW')");
+  io.close(8);
+  ASSERT_TRUE(io.open(3, path, layout::Status::Old));
   Text<4> t;
-  layout::read(3, "(A4)", t);
+  layout::read(io, 3, "(A4)", t);
   EXPECT_EQ(t.view(), " NEW");
-  layout::closeAll();
-  EXPECT_FALSE(layout::isOpen(3));
+  io.closeAll();
+  EXPECT_FALSE(io.isOpen(3));
   std::remove(path.c_str());
 }
 
-TEST(UnitsDeath, UnhandledOutcomesEndTheRun) {
+std::string fileText(const std::string& path) {
+  std::ifstream f(path);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+// A read whose outcome the statement does not handle ends the run: the units
+// are closed, what was written stays, and the message names the file, the
+// line, what was expected and what was found.
+TEST(RunEnd, UnhandledOutcomesEndTheRun) {
   const std::string path = testing::TempDir() + "quenor_endrun_report.txt";
-  auto withReport = [&](const char* data, auto statement) {
-    input(data);
-    layout::open(8, path, layout::Status::Unknown);
-    layout::write(8, "('kept')");
-    statement();
-  };
   std::int32_t a = 0;
   float x = 0.0f;
-  EXPECT_EXIT(withReport(" 1\nab\n", [&] {
-                layout::read(IN, "(I2)", a);
-                layout::read(IN, "(T1,I2)", a);
-              }),
-              testing::ExitedWithCode(1),
-              "input error in data.txt, line 2: expected an integer \\(I2\\) in columns 1-2, "
-              "found \"ab\"");
-  {
-    std::ifstream f(path);
-    std::stringstream s;
-    s << f.rdbuf();
-    EXPECT_EQ(s.str(), "kept\n");  // what was written stays
-  }
-  EXPECT_EXIT(withReport(" 1\n", [&] { layout::read(IN, "(I2/I2)", a, a); }),
-              testing::ExitedWithCode(1), "end of file in data.txt after line 1: expected");
-  EXPECT_EXIT(withReport("1 2\n", [&] { layout::listRead(IN, x, x, x); }),
-              testing::ExitedWithCode(1), "end of file in data.txt after line 1: expected a real");
-  EXPECT_EXIT(withReport("\n1 q\n", [&] { layout::listRead(IN, x, x); }),
-              testing::ExitedWithCode(1),
-              "input error in data.txt, line 2: expected a real \\(value 2 of 2\\), found \"q\"");
-  EXPECT_EXIT(layout::endRun("stopped"), testing::ExitedWithCode(1), "^stopped\n$");
+  auto endsWithReport = [&](const char* data, auto statement, const char* message) {
+    layout::Units io;
+    input(io, data);
+    EXPECT_TRUE(io.open(8, path, layout::Status::Unknown));
+    layout::write(io, 8, "('kept')");
+    const ::testing::AssertionResult ended = testrun::endsRun([&] { statement(io); }, message);
+    EXPECT_FALSE(io.isOpen(IN)) << data;
+    EXPECT_FALSE(io.isOpen(8)) << data;
+    EXPECT_EQ(fileText(path), "kept\n") << data;
+    return ended;
+  };
+  EXPECT_TRUE(endsWithReport(" 1\nab\n",
+                             [&](layout::Units& io) {
+                               layout::read(io, IN, "(I2)", a);
+                               layout::read(io, IN, "(T1,I2)", a);
+                             },
+                             "^quenor: input error in data.txt, line 2: expected an integer "
+                             "\\(I2\\) in columns 1-2, found \"ab\"$"));
+  EXPECT_TRUE(endsWithReport(" 1\n", [&](layout::Units& io) { layout::read(io, IN, "(I2/I2)", a, a); },
+                             "end of file in data.txt after line 1: expected"));
+  EXPECT_TRUE(endsWithReport("1 2\n", [&](layout::Units& io) { layout::listRead(io, IN, x, x, x); },
+                             "end of file in data.txt after line 1: expected a real"));
+  EXPECT_TRUE(endsWithReport(
+      "\n1 q\n", [&](layout::Units& io) { layout::listRead(io, IN, x, x); },
+      "input error in data.txt, line 2: expected a real \\(value 2 of 2\\), found \"q\""));
   std::remove(path.c_str());
 }
 
-struct RunEnded {};
-[[noreturn]] void throwRunEnded() { throw RunEnded{}; }
-void returnFromRunEnd() {}
-
-// An installed run end gets control once the units are closed and the
-// message written; one that returns still ends the run.
-TEST(UnitsDeath, InstalledRunEndTakesControl) {
-  const std::string path = testing::TempDir() + "quenor_runend_report.txt";
-  input("1 q\n");
-  ASSERT_TRUE(layout::open(8, path, layout::Status::Unknown));
-  layout::write(8, "('kept')");
-  layout::setRunEnd(throwRunEnded);
+// Values read before the failing one are kept; the run's own end closes the
+// units and carries its message unchanged.
+TEST(RunEnd, ValuesReadBeforeTheFailureAreKept) {
+  layout::Units io;
+  input(io, "1 q\n");
   std::int32_t a = 0, b = 0;
-  testing::internal::CaptureStderr();
-  EXPECT_THROW(layout::listRead(IN, a, b), RunEnded);
-  const std::string message = testing::internal::GetCapturedStderr();
-  layout::setRunEnd(nullptr);
+  EXPECT_TRUE(testrun::endsRun([&] { layout::listRead(io, IN, a, b); },
+                               "input error in data.txt, line 1"));
   EXPECT_EQ(a, 1);
-  EXPECT_NE(message.find("input error in data.txt, line 1"), std::string::npos) << message;
-  EXPECT_FALSE(layout::isOpen(IN));
-  EXPECT_FALSE(layout::isOpen(8));
-  {
-    std::ifstream f(path);
-    std::stringstream s;
-    s << f.rdbuf();
-    EXPECT_EQ(s.str(), "kept\n");
+
+  input(io, "1\n");
+  try {
+    io.endRun("stopped");
+    ADD_FAILURE() << "endRun returned";
+  } catch (const layout::RunEnded& end) {
+    EXPECT_EQ(end.message, "stopped");
   }
-  std::remove(path.c_str());
-  EXPECT_EXIT(
-      {
-        layout::setRunEnd(returnFromRunEnd);
-        layout::endRun("stopped");
-      },
-      testing::ExitedWithCode(1), "^stopped\n$");
+  EXPECT_FALSE(io.isOpen(IN));
 }
 
 TEST(UnitsDeath, MisuseIsAProgrammingError) {
+  layout::Units io;
   std::int32_t a = 0;
-  input("1\n");
-  EXPECT_DEATH(layout::write(IN, "('x')"), "open for input, not for output");
-  EXPECT_DEATH(layout::read(42, "(I2)", a), "unit 42 is not open");
-  EXPECT_DEATH(layout::read(IN, "('x',I2)", a), "literal");
+  input(io, "1\n");
+  EXPECT_DEATH(layout::write(io, IN, "('x')"), "open for input, not for output");
+  EXPECT_DEATH(layout::read(io, 42, "(I2)", a), "unit 42 is not open");
+  EXPECT_DEATH(layout::read(io, IN, "('x',I2)", a), "literal");
 }
 
 }  // namespace

@@ -124,10 +124,11 @@ TEST(Records, QuotedWalksWithItems) {
 }
 
 TEST(Records, ListDirectedWrite) {
-  layout_test::Captured c;
-  layout::listWrite(layout_test::OUT, "abc");
-  layout::listWrite(layout_test::OUT, "   SIGMA1 = ", "+");
-  layout::listWrite(layout_test::OUT);
+  layout::Units io;
+  layout_test::Captured c(io);
+  layout::listWrite(io, layout_test::OUT, "abc");
+  layout::listWrite(io, layout_test::OUT, "   SIGMA1 = ", "+");
+  layout::listWrite(io, layout_test::OUT);
   EXPECT_EQ(c.text(), " abc\n    SIGMA1 = +\n \n");
 }
 

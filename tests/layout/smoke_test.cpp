@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "shared/blocks.hpp"
+#include <cmath>
+#include <numbers>
+
+#include "shared/run_context.hpp"
 
 TEST(Blocks, ArraysAreOneBasedFirstIndexFastest) {
   FArray<int, 2, 3> a{};
@@ -10,5 +13,12 @@ TEST(Blocks, ArraysAreOneBasedFirstIndexFastest) {
   FArray<int, 3, 3, 4> b{};
   b(2, 3, 4) = 7;
   EXPECT_EQ(b.v[1 + 3 * (2 + 3 * 3)], 7);
-  EXPECT_EQ(BLOCK.PI, 3.1415929f);
+}
+
+// A fresh run reads pi as one unit in the last place above the float nearest
+// to pi, not the library's value: the report's digits depend on it.
+TEST(Blocks, FreshRunReadsItsOwnPi) {
+  const RunContext run;
+  const float nearest = std::numbers::pi_v<float>;
+  EXPECT_EQ(run.BLOCK.PI, std::nextafter(nearest, 4.0f));
 }

@@ -1,12 +1,13 @@
 // The chosen-parameters box, the run-control values and their checks, and
 // the imposed tensor of INDX = 6.
-#include "run/chosen_parameters.hpp"
+#include "run/parameters_file.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "model/generator.hpp"
 #include "run_files.hpp"
 
 namespace {
@@ -33,17 +34,18 @@ const std::vector<std::string> BOX_HEAD = {
 
 class ChosenParameters : public RunFiles {
  protected:
-  void start(const std::string& parameters, int NDATA) {
-    MODI2.TITRE = TITLE;
-    TIR.NDATA = NDATA;
-    openFiles(parameters);
+  void start(RunContext& run, const std::string& parameters, int NDATA) {
+    run.MODI2.TITRE = TITLE;
+    run.TIR.NDATA = NDATA;
+    openFiles(run, parameters);
   }
   std::int32_t POURC = 0, NTIR = 0, IMP = 0;
 };
 
 TEST_F(ChosenParameters, BoxRecordByRecord) {
-  start("1 80 500 7 2\n", 10);
-  chosenParameters(POURC, NTIR, IMP);
+  RunContext run;
+  start(run, "1 80 500 7 2\n", 10);
+  chosenParameters(run, POURC, NTIR, IMP);
   std::vector<std::string> want = BOX_HEAD;
   for (const std::string& line : {
            boxed(" *  VALEUR DE INDX CHOISIE 1"),
@@ -55,13 +57,13 @@ TEST_F(ChosenParameters, BoxRecordByRecord) {
            "  " + std::string(77, '*'),
        })
     want.push_back(line);
-  EXPECT_EQ(reportRecords(), want);
-  EXPECT_EQ(TIRAZ.INDX, 1);
+  EXPECT_EQ(reportRecords(run), want);
+  EXPECT_EQ(run.TIRAZ.INDX, 1);
   EXPECT_EQ(POURC, 80);
   EXPECT_EQ(NTIR, 500);
-  EXPECT_EQ(TIRAZ.ISEED, 7);
+  EXPECT_EQ(run.TIRAZ.ISEED, 7);
   EXPECT_EQ(IMP, 2);
-  EXPECT_EQ(IND.IND, 8);
+  EXPECT_EQ(run.IND.IND, 8);
 }
 
 TEST_F(ChosenParameters, IndIsTruncatedPercentageOfKeptData) {
@@ -71,41 +73,44 @@ TEST_F(ChosenParameters, IndIsTruncatedPercentageOfKeptData) {
   } cases[] = {{"1 50 10 0 0", 10, 5}, {"1 100 10 0 0", 7, 7}, {"1 80 10 0 0", 7, 5},
                {"1 99 10 0 0", 300, 297}};
   for (const Case& c : cases) {
-    reset();
-    start(c.text, c.NDATA);
-    chosenParameters(POURC, NTIR, IMP);
-    EXPECT_EQ(IND.IND, c.IND) << c.text;
+    RunContext run;
+    start(run, c.text, c.NDATA);
+    chosenParameters(run, POURC, NTIR, IMP);
+    EXPECT_EQ(run.IND.IND, c.IND) << c.text;
   }
 }
 
 TEST_F(ChosenParameters, GeneratorSkipsIseedValues) {
+  // The values of a fresh generator.
+  RandomBlock fresh;
   float want[9];
-  for (float& u : want) RANDUN(u);
+  for (float& u : want) RANDUN(fresh, u);
   struct Case {
     const char* text;
     int next;  // index of the value the generator gives next
   } cases[] = {{"1 100 10 0 0", 0}, {"1 100 10 -3 0", 0}, {"1 100 10 1 0", 1},
                {"1 100 10 8 0", 8}};
   for (const Case& c : cases) {
-    reset();
-    start(c.text, 10);
-    chosenParameters(POURC, NTIR, IMP);
+    RunContext run;
+    start(run, c.text, 10);
+    chosenParameters(run, POURC, NTIR, IMP);
     float u = 0.0f;
-    RANDUN(u);
+    RANDUN(run.RANDOM, u);
     EXPECT_EQ(u, want[c.next]) << c.text;
   }
 }
 
 TEST_F(ChosenParameters, ImposedTensorLine) {
-  start("6 100 0 0 0\n0.5 1.25 -0.3 0.4\n", 10);  // NTIR is not used with INDX = 6
-  chosenParameters(POURC, NTIR, IMP);
+  RunContext run;
+  start(run, "6 100 0 0 0\n0.5 1.25 -0.3 0.4\n", 10);  // NTIR is not used with INDX = 6
+  chosenParameters(run, POURC, NTIR, IMP);
   Vec4 X{};
-  imposedTensor(X);
+  imposedTensor(run, X);
   EXPECT_EQ(X(1), 0.5f);
   EXPECT_EQ(X(2), 1.25f);
   EXPECT_EQ(X(3), -0.3f);
   EXPECT_EQ(X(4), 0.4f);
-  const std::vector<std::string> records = reportRecords();
+  const std::vector<std::string> records = reportRecords(run);
   ASSERT_FALSE(records.empty());
   EXPECT_EQ(records.back(),
             boxed(" *     PSI=  0.5000  TETA=  1.2500  PHI= -0.3000  R=  0.4000"));
@@ -130,12 +135,12 @@ TEST_F(ChosenParameters, ValuesThatCannotGiveARunEndIt) {
       {"1 80 10", 10, "\\.par"},
   };
   for (const Case& c : cases) {
-    reset();
-    start(c.text, c.NDATA);
-    EXPECT_EXIT(chosenParameters(POURC, NTIR, IMP), ::testing::ExitedWithCode(1), c.message)
+    RunContext run;
+    start(run, c.text, c.NDATA);
+    EXPECT_TRUE(testrun::endsRun([&] { chosenParameters(run, POURC, NTIR, IMP); }, c.message))
         << c.text;
     // The report keeps the head of the box, and nothing after the read.
-    EXPECT_EQ(reportRecords(), BOX_HEAD) << c.text;
+    EXPECT_EQ(reportRecords(run), BOX_HEAD) << c.text;
   }
 }
 

@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "run/chosen_parameters.hpp"
+#include "run/parameters_file.hpp"
 #include "run_files.hpp"
-#include "run/selection.hpp"
 
 namespace {
 
@@ -61,45 +60,47 @@ class ParametersFile : public RunFiles {};
 
 TEST_F(ParametersFile, SelectionPartThenRunControl) {
   for (const FileCase& c : FILE_CASES) {
-    reset();
-    TIR.NDATA = 100;
-    openFiles(c.text);
-    ENREG();
-    EXPECT_EQ(EEETC.ISEL, c.ISEL) << c.what;
-    EXPECT_EQ(EEETC.IECHO, c.IECHO) << c.what;
-    ASSERT_EQ(EEET.NLIST, static_cast<int>(c.LIST.size())) << c.what;
-    for (int I = 1; I <= EEET.NLIST; ++I) EXPECT_EQ(EEET.LIST(I), c.LIST[I - 1]) << c.what;
+    RunContext run;
+    run.TIR.NDATA = 100;
+    openFiles(run, c.text);
+    ENREG(run);
+    EXPECT_EQ(run.EEETC.ISEL, c.ISEL) << c.what;
+    EXPECT_EQ(run.EEETC.IECHO, c.IECHO) << c.what;
+    ASSERT_EQ(run.EEET.NLIST, static_cast<int>(c.LIST.size())) << c.what;
+    for (int I = 1; I <= run.EEET.NLIST; ++I) EXPECT_EQ(run.EEET.LIST(I), c.LIST[I - 1]) << c.what;
 
     std::int32_t POURC = 0, NTIR = 0, IMP = 0;
-    chosenParameters(POURC, NTIR, IMP);
-    EXPECT_EQ(TIRAZ.INDX, c.INDX) << c.what;
+    chosenParameters(run, POURC, NTIR, IMP);
+    EXPECT_EQ(run.TIRAZ.INDX, c.INDX) << c.what;
     EXPECT_EQ(POURC, c.POURC) << c.what;
     EXPECT_EQ(NTIR, c.NTIR) << c.what;
-    EXPECT_EQ(TIRAZ.ISEED, c.ISEED) << c.what;
+    EXPECT_EQ(run.TIRAZ.ISEED, c.ISEED) << c.what;
     EXPECT_EQ(IMP, c.IMP) << c.what;
   }
 }
 
 TEST_F(ParametersFile, EndOfFileEndsTheListQuietly) {
-  openFiles("0 0\n12 14\n");
-  ENREG();
-  ASSERT_EQ(EEET.NLIST, 2);
-  EXPECT_EQ(EEET.LIST(2), 14);
+  RunContext run;
+  openFiles(run, "0 0\n12 14\n");
+  ENREG(run);
+  ASSERT_EQ(run.EEET.NLIST, 2);
+  EXPECT_EQ(run.EEET.LIST(2), 14);
   // ... and the run then stops at the run-control read.
-  TIR.NDATA = 10;
+  run.TIR.NDATA = 10;
   std::int32_t POURC = 0, NTIR = 0, IMP = 0;
-  EXPECT_EXIT(chosenParameters(POURC, NTIR, IMP), ::testing::ExitedWithCode(1), "\\.par");
+  EXPECT_TRUE(testrun::endsRun([&] { chosenParameters(run, POURC, NTIR, IMP); }, "\\.par"));
 }
 
 TEST_F(ParametersFile, GroupFourLineIsLeftForItsReader) {
+  RunContext run;
   // INDX = 1 reads no group 4: the line stays unread after the run control.
-  TIR.NDATA = 10;
-  openFiles("1 0\n1 80 10 0 0\n120 30 300 60 0.4\n");
-  ENREG();
+  run.TIR.NDATA = 10;
+  openFiles(run, "1 0\n1 80 10 0 0\n120 30 300 60 0.4\n");
+  ENREG(run);
   std::int32_t POURC = 0, NTIR = 0, IMP = 0;
-  chosenParameters(POURC, NTIR, IMP);
+  chosenParameters(run, POURC, NTIR, IMP);
   std::int32_t DIR1 = 0, PEND1 = 0;
-  layout::listRead(3, DIR1, PEND1);
+  layout::listRead(run.io, 3, DIR1, PEND1);
   EXPECT_EQ(DIR1, 120);
   EXPECT_EQ(PEND1, 30);
 }
@@ -115,19 +116,19 @@ TEST_F(ParametersFile, SelectionFailuresEndTheRun) {
       {"", "\\.par"},
   };
   for (const Case& c : cases) {
-    reset();
-    openFiles(c.text);
-    EXPECT_EXIT(ENREG(), ::testing::ExitedWithCode(1), c.message) << c.text;
+    RunContext run;
+    openFiles(run, c.text);
+    EXPECT_TRUE(testrun::endsRun([&] { ENREG(run); }, c.message)) << c.text;
   }
   // 201 numbers: one past the room of the list.
-  reset();
+  RunContext run;
   std::string text = "0 0\n";
   for (int L = 0; L < 10; ++L) {
     for (int I = 1; I <= 20; ++I) text += std::to_string(L * 20 + I) + " ";
     text += "\n";
   }
-  openFiles(text + "201 999\n");
-  EXPECT_EXIT(ENREG(), ::testing::ExitedWithCode(1), "more than 200 numbers");
+  openFiles(run, text + "201 999\n");
+  EXPECT_TRUE(testrun::endsRun([&] { ENREG(run); }, "more than 200 numbers"));
 }
 
 }  // namespace
