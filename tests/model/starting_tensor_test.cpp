@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr float DEGRAD = 0.017453294f;
+constexpr float DEGRAD = angles::DEGRAD;
 
 // Unit vector of azimuth D, plunge P (degrees), in double precision.
 void lineVector(int D, int P, double v[3]) {
@@ -112,7 +112,7 @@ TEST_F(StartingTensor, ImposedAxesAreReproduced) {
                {300, 10, 30, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.D1);
-    RunContext run;
+    RunContext run;  // a run of its own for each case, in place of the fixture's
     run.TIRAZ.INDX = 4;
     run.CHOSEN = ChosenAxesBlock{c.D1, c.P1, c.D3, c.P3};
     float PSI, TETA, PHI, R = 9.0f;
