@@ -1,14 +1,17 @@
-// Whole runs timed in-process: the dialogue answered from memory, the console
-// thrown away, the report written into a scratch directory.
+// Whole runs timed in-process, each in a run context of its own: the
+// parameters, data and report files opened on units 3, 4 and 8 of the run,
+// the console thrown away, the report written into a scratch directory.
 //
 //   capacity_999  300 data, NTIR = 999, IMP = 2 (every section of the report)
 //   normal        30 data, the bundled parameters
 //
-// Counters: time per run, and misfit evaluations (SOMME calls) per second.
+// Counters: time per run, and misfit evaluations (SOMME calls) per second,
+// from the run's count of them.
 // QUENOR_BENCH_REPORTS=DIR keeps each case's report there for comparison.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,9 +21,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "model/misfit.hpp"
 #include "layout/io.hpp"
 #include "run/driver.hpp"
+#include "shared/run_context.hpp"
 
 namespace {
 
@@ -42,7 +45,6 @@ void spill(const fs::path& p, const std::string& text) {
 // replaced when asked.
 struct Case {
   fs::path dir;
-  std::string answers;  // Return to the banner, then the three file names
 
   Case(const std::string& name, const std::string& runControl) {
     std::string pattern = (fs::temp_directory_path() / "quenor-bench-XXXXXX").string();
@@ -60,35 +62,40 @@ struct Case {
     }
     spill(dir / "run.par", parameters);
     spill(dir / "run.dat", slurp(examples / (name + ".dat")));
-    answers = "\n" + (dir / "run.par").string() + "\n" + (dir / "run.dat").string() + "\n" +
-              (dir / "report.txt").string() + "\n";
   }
   ~Case() {
     std::error_code ignored;
     fs::remove_all(dir, ignored);
   }
 
-  // One whole run; units 5 and 6 are bound afresh since the run leaves them
-  // at end of input.
-  void run() {
-    std::FILE* in = fmemopen(answers.data(), answers.size(), "r");
-    std::FILE* out = std::fopen("/dev/null", "w");
-    if (in == nullptr || out == nullptr) throw std::runtime_error("cannot bind the console");
-    layout::bind(layout::STDIN_UNIT, in, "", true, true);
-    layout::bind(layout::STDOUT_UNIT, out, "", false, true);
-    MAIN__();
+  // One whole run in a fresh context; returns its misfit evaluations.
+  std::uint64_t run() const {
+    RunContext run;
+    const bool opened = run.io.open(3, (dir / "run.par").string(), layout::Status::Old) &&
+                        run.io.open(4, (dir / "run.dat").string(), layout::Status::Old) &&
+                        run.io.open(8, (dir / "report.txt").string(), layout::Status::Unknown);
+    std::FILE* console = std::fopen("/dev/null", "w");
+    if (!opened || console == nullptr) throw std::runtime_error("cannot open the run's files");
+    run.io.bind(layout::STDOUT_UNIT, console, "", false, true);
+    analyseOpenFiles(run);
+    run.io.closeAll();
+    return run.misfitCalls;
   }
 };
 
 void wholeRun(benchmark::State& state, const std::string& name, const std::string& runControl) {
   Case c(name, runControl);
-  c.run();
+  const std::uint64_t perRun = c.run();
   const std::string firstReport = slurp(c.dir / "report.txt");
-  const std::uint64_t first = SOMME_CALLS;
-  for (auto _ : state) c.run();
-  const double calls = static_cast<double>(SOMME_CALLS - first);
-  // A run starts from a clean state: the last report is the first one.
+  std::uint64_t total = 0;
+  for (auto _ : state) total += c.run();
+  const double calls = static_cast<double>(total);
+  // A run starts from a clean state: the last report is the first one, and
+  // every run evaluates the misfit as often as the first.
   if (slurp(c.dir / "report.txt") != firstReport) state.SkipWithError("reports differ between runs");
+  if (total != perRun * static_cast<std::uint64_t>(state.iterations())) {
+    state.SkipWithError("misfit evaluations differ between runs");
+  }
   if (const char* keep = std::getenv("QUENOR_BENCH_REPORTS")) {
     spill(fs::path(keep) / (name + ".rep"), firstReport);
   }

@@ -10,48 +10,48 @@ constexpr float FIRST_SIX[6] = {0.391828388f, 0.232551441f, 0.617186427f,
                                 0.896123827f, 0.699254692f, 0.941547036f};
 
 TEST(Generator, FirstSixValuesAndStateAfterOneStep) {
-  resetGenerator();
+  RandomBlock G;
   float U = 0.0f;
-  RANDUN(U);
-  int i1, i2, i3;
-  generatorDigits(i1, i2, i3);
-  EXPECT_EQ(i1, 1604);
-  EXPECT_EQ(i2, 3805);
-  EXPECT_EQ(i3, 1937);
+  RANDUN(G, U);
+  EXPECT_EQ(G.i1, 1604);
+  EXPECT_EQ(G.i2, 3805);
+  EXPECT_EQ(G.i3, 1937);
   EXPECT_EQ(U, FIRST_SIX[0]);
   for (int k = 1; k < 6; ++k) {
-    RANDUN(U);
+    RANDUN(G, U);
     EXPECT_EQ(U, FIRST_SIX[k]) << "value " << k + 1;
   }
 }
 
-TEST(Generator, SkippingThreeValuesStartsAtTheFourth) {
-  resetGenerator();
-  float U;
-  for (int k = 0; k < 3; ++k) RANDUN(U);
-  float V;
-  RINDU(3, V, 1.0f);
-  EXPECT_EQ(V, FIRST_SIX[3]);
-}
-
 TEST(Generator, RinduScalesOneValueAndAdvancesOnce) {
-  resetGenerator();
+  RandomBlock G;
   float V;
-  RINDU(0, V, 3.1415929f);
+  RINDU(G, V, 3.1415929f);
   EXPECT_EQ(V, FIRST_SIX[0] * 3.1415929f);
-  RINDU(0, V, 1.0f);
+  RINDU(G, V, 1.0f);
   EXPECT_EQ(V, FIRST_SIX[1]);
 }
 
+// Two generators never share a state: drawing from one leaves the other
+// where it was.
+TEST(Generator, EachBlockHoldsItsOwnState) {
+  RandomBlock first, second;
+  float U;
+  for (int k = 0; k < 3; ++k) RANDUN(first, U);
+  RANDUN(second, U);
+  EXPECT_EQ(U, FIRST_SIX[0]);
+  RANDUN(first, U);
+  EXPECT_EQ(U, FIRST_SIX[3]);
+}
+
 TEST(Generator, StaysInUnitIntervalAndNeverZero) {
-  resetGenerator();
+  RandomBlock G;
   float U;
   for (int k = 0; k < 200000; ++k) {
-    RANDUN(U);
+    RANDUN(G, U);
     ASSERT_GT(U, 0.0f);
     ASSERT_LE(U, 1.0f);
   }
-  resetGenerator();
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "model/misfit.hpp"
-#include "shared/blocks.hpp"
+#include "shared/run_context.hpp"
 
 namespace {
 
@@ -113,7 +113,9 @@ TEST(TriEquivalence, OrderedReversedAndSpecialValues) {
 
 // ECART of datum i, one datum at a time, from the tensor in MEC:
 // t = T.n, sn = t.n, tau = t - sn.n, q = s.tau / |tau|.
-float deviation(int i) {
+float deviation(const RunContext& run, int i) {
+  const MecBlock& MEC = run.MEC;
+  const TirBlock& TIR = run.TIR;
   float t[4];
   for (int j = 1; j <= 3; ++j) {
     float sum = 0.0f;
@@ -129,9 +131,9 @@ float deviation(int i) {
     tt = tt + tau * tau;
   }
   const float TAUN = std::sqrt(tt);
-  if (TAUN == 0.0f) return BLOCK.PI / 2.0f;
+  if (TAUN == 0.0f) return run.BLOCK.PI / 2.0f;
   const float q = st / TAUN;
-  return q >= 1.0f ? 0.0f : (q <= -1.0f ? BLOCK.PI : std::acos(q));
+  return q >= 1.0f ? 0.0f : (q <= -1.0f ? run.BLOCK.PI : std::acos(q));
 }
 
 TEST(MisfitEquivalence, DeviationsOfEveryDatumAsTheFormulaGivesThem) {
@@ -139,9 +141,9 @@ TEST(MisfitEquivalence, DeviationsOfEveryDatumAsTheFormulaGivesThem) {
   // positions beyond N hold NaN, which must not reach the deviations.
   std::mt19937 gen(1001);
   std::normal_distribution<float> g(0.0f, 1.0f);
-  BLOCK.PI = 3.1415929f;
   for (int N : {1, 2, 3, 4, 5, 30, 297, 298, 299, 300}) {
-    TIR = TirBlock{};
+    RunContext run;
+    TirBlock& TIR = run.TIR;
     for (int i = 1; i <= 300; ++i) {
       for (int j = 1; j <= 3; ++j) {
         TIR.NORMAL(i, j) = i <= N ? g(gen) : std::numeric_limits<float>::quiet_NaN();
@@ -151,18 +153,18 @@ TEST(MisfitEquivalence, DeviationsOfEveryDatumAsTheFormulaGivesThem) {
     // A horizontal plane: principal when the tensor has a vertical axis.
     TIR.NORMAL(1, 1) = 0.0f, TIR.NORMAL(1, 2) = 0.0f, TIR.NORMAL(1, 3) = 1.0f;
     TIR.NDATA = N;
-    IND.IND = N;
+    run.IND.IND = N;
     for (int trial = 0; trial < 5; ++trial) {
       const float R = 0.2f * static_cast<float>(trial);
       const float PSI = g(gen), TETA = 0.3f * static_cast<float>(trial), PHI = g(gen);
       float FLOC = 0.0f, FTOT = 0.0f;
-      SOMME(FLOC, FTOT, R, PSI, TETA, PHI, 0, 1);  // a ranking for the next call
-      SOMME(FLOC, FTOT, R, PSI, TETA, PHI, 0, 0);  // deviations in datum order
+      SOMME(run, FLOC, FTOT, R, PSI, TETA, PHI, 1);  // a ranking for the next call
+      SOMME(run, FLOC, FTOT, R, PSI, TETA, PHI, 0);  // deviations in datum order
       for (int i = 1; i <= N; ++i) {
-        const float expected = deviation(i);
-        ASSERT_EQ(std::memcmp(&expected, &TAB.ECART(i), sizeof(float)), 0)
+        const float expected = deviation(run, i);
+        ASSERT_EQ(std::memcmp(&expected, &run.TAB.ECART(i), sizeof(float)), 0)
             << "N " << N << ", trial " << trial << ", datum " << i << ": " << expected << " vs "
-            << TAB.ECART(i);
+            << run.TAB.ECART(i);
       }
     }
   }

@@ -5,29 +5,31 @@
 
 #include "model/misfit.hpp"
 #include "model/tensor.hpp"
-#include "shared/blocks.hpp"
+#include "shared/run_context.hpp"
 
 namespace {
-
-void setDatum(int i, float nx, float ny, float nz, float sx, float sy, float sz) {
-  TIR.NORMAL(i, 1) = nx;
-  TIR.NORMAL(i, 2) = ny;
-  TIR.NORMAL(i, 3) = nz;
-  TIR.STRIE(i, 1) = sx;
-  TIR.STRIE(i, 2) = sy;
-  TIR.STRIE(i, 3) = sz;
-}
 
 // Under the tensor R = 0.5 with axes east, north, up (T = diag(0.5, 0, -0.5))
 // the plane of normal (0.6, 0, -0.8) carries the shear (0.384, 0, 0.288),
 // whose direction is (0.8, 0, 0.6).
 class Misfit : public ::testing::Test {
  protected:
-  void SetUp() override {
-    TIR = TirBlock{};
-    TAB = TabBlock{};
-    IND.IND = 0;
+  void setDatum(int i, float nx, float ny, float nz, float sx, float sy, float sz) {
+    TIR.NORMAL(i, 1) = nx;
+    TIR.NORMAL(i, 2) = ny;
+    TIR.NORMAL(i, 3) = nz;
+    TIR.STRIE(i, 1) = sx;
+    TIR.STRIE(i, 2) = sy;
+    TIR.STRIE(i, 3) = sz;
   }
+  // NDATA random planes (downward normals) with a random slip in each plane.
+  void randomData(int N);
+
+  RunContext run;
+  TirBlock& TIR = run.TIR;
+  TabBlock& TAB = run.TAB;
+  IndBlock& IND = run.IND;
+  const ConstantsBlock& BLOCK = run.BLOCK;
 };
 
 TEST_F(Misfit, SlipAlongOrAgainstTheShearAndPlanesWithoutShear) {
@@ -39,8 +41,8 @@ TEST_F(Misfit, SlipAlongOrAgainstTheShearAndPlanesWithoutShear) {
   setDatum(5, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f);     // vertical principal plane
   IND.IND = 5;
   float FLOC = -1.0f, FTOT = -1.0f;
-  SOMME(FLOC, FTOT, 0.5f, 0.0f, 0.0f, 0.0f, 0, 1);
-  SOMME(FLOC, FTOT, 0.5f, 0.0f, 0.0f, 0.0f, 0, 0);  // deviations in datum order
+  SOMME(run, FLOC, FTOT, 0.5f, 0.0f, 0.0f, 0.0f, 1);
+  SOMME(run, FLOC, FTOT, 0.5f, 0.0f, 0.0f, 0.0f, 0);  // deviations in datum order
   EXPECT_NEAR(TAB.ECART(1), 0.0f, 5e-4f);
   EXPECT_NEAR(TAB.ECART(2), BLOCK.PI, 5e-4f);
   EXPECT_EQ(TAB.ECART(3), std::acos(0.0f));
@@ -48,6 +50,7 @@ TEST_F(Misfit, SlipAlongOrAgainstTheShearAndPlanesWithoutShear) {
   EXPECT_EQ(TAB.ECART(5), BLOCK.PI / 2.0f);
   EXPECT_TRUE(std::isfinite(FLOC));
   EXPECT_EQ(FLOC, FTOT);
+  EXPECT_EQ(run.misfitCalls, 2u) << "each evaluation counts once";
 }
 
 TEST_F(Misfit, CosineBeyondOneGivesExactlyZeroOrPi) {
@@ -57,16 +60,15 @@ TEST_F(Misfit, CosineBeyondOneGivesExactlyZeroOrPi) {
   setDatum(2, 0.0f, 0.70710677f, -0.70710677f, 0.0f, -0.7072f, -0.7072f);
   IND.IND = 2;
   float FLOC, FTOT;
-  SOMME(FLOC, FTOT, 1.0f, 0.0f, 0.0f, 0.0f, 0, 1);
-  SOMME(FLOC, FTOT, 1.0f, 0.0f, 0.0f, 0.0f, 0, 0);
+  SOMME(run, FLOC, FTOT, 1.0f, 0.0f, 0.0f, 0.0f, 1);
+  SOMME(run, FLOC, FTOT, 1.0f, 0.0f, 0.0f, 0.0f, 0);
   EXPECT_EQ(TAB.ECART(1), 0.0f);
   EXPECT_EQ(TAB.ECART(2), BLOCK.PI);
 }
 
 std::mt19937 gen(2024);
 
-// NDATA random planes (downward normals) with a random slip in each plane.
-void randomData(int N) {
+void Misfit::randomData(int N) {
   std::uniform_real_distribution<float> u(-1.0f, 1.0f);
   TIR.NDATA = N;
   for (int i = 1; i <= N; ++i) {
@@ -89,10 +91,10 @@ TEST_F(Misfit, RankedCallSortsAndKeepsTheBestIndData) {
   randomData(37);
   IND.IND = 20;
   float FLOC, FTOT;
-  SOMME(FLOC, FTOT, 0.3f, 1.0f, 0.8f, 2.1f, 0, 1);
-  SOMME(FLOC, FTOT, 0.3f, 1.0f, 0.8f, 2.1f, 0, 0);
+  SOMME(run, FLOC, FTOT, 0.3f, 1.0f, 0.8f, 2.1f, 1);
+  SOMME(run, FLOC, FTOT, 0.3f, 1.0f, 0.8f, 2.1f, 0);
   const TabBlock byDatum = TAB;
-  SOMME(FLOC, FTOT, 0.3f, 1.0f, 0.8f, 2.1f, 0, 1);
+  SOMME(run, FLOC, FTOT, 0.3f, 1.0f, 0.8f, 2.1f, 1);
   bool seen[38] = {};
   float keep = 0.0f, all = 0.0f;
   for (int r = 1; r <= 37; ++r) {
@@ -110,7 +112,7 @@ TEST_F(Misfit, RankedCallSortsAndKeepsTheBestIndData) {
   EXPECT_EQ(FTOT, all);
 
   IND.IND = 37;
-  SOMME(FLOC, FTOT, 0.3f, 1.0f, 0.8f, 2.1f, 0, 1);
+  SOMME(run, FLOC, FTOT, 0.3f, 1.0f, 0.8f, 2.1f, 1);
   EXPECT_EQ(FLOC, FTOT);
 }
 
@@ -120,12 +122,12 @@ TEST_F(Misfit, UnrankedCallSumsTheDataKeptAtTheLastRanking) {
   randomData(25);
   IND.IND = 10;
   float FLOC, FTOT;
-  SOMME(FLOC, FTOT, 0.7f, 2.5f, 0.4f, 1.2f, 0, 1);
-  SOMME(FLOC, FTOT, 0.7f, 2.5f, 0.4f, 1.2f, 0, 0);
+  SOMME(run, FLOC, FTOT, 0.7f, 2.5f, 0.4f, 1.2f, 1);
+  SOMME(run, FLOC, FTOT, 0.7f, 2.5f, 0.4f, 1.2f, 0);
   const TabBlock second = TAB;  // deviations of the second tensor by datum
-  SOMME(FLOC, FTOT, 0.2f, 0.5f, 1.3f, 0.9f, 0, 1);
+  SOMME(run, FLOC, FTOT, 0.2f, 0.5f, 1.3f, 0.9f, 1);
   const TabBlock ranked = TAB;
-  SOMME(FLOC, FTOT, 0.7f, 2.5f, 0.4f, 1.2f, 0, 2);
+  SOMME(run, FLOC, FTOT, 0.7f, 2.5f, 0.4f, 1.2f, 2);
   float keep = 0.0f, all = 0.0f;
   for (int r = 1; r <= 25; ++r) {
     EXPECT_EQ(TAB.IORD(r), ranked.IORD(r));
@@ -171,13 +173,13 @@ TEST_F(Misfit, TieAtTheKeptBoundaryFollowsTheExchangeSort) {
   setDatum(3, 0.6f, 0.0f, -0.8f, 0.8f, 0.0f, 0.6f);
   IND.IND = 2;
   float FLOC, FTOT;
-  SOMME(FLOC, FTOT, 0.5f, 0.0f, 0.0f, 0.0f, 0, 1);
+  SOMME(run, FLOC, FTOT, 0.5f, 0.0f, 0.0f, 0.0f, 1);
   ASSERT_EQ(TAB.ECART(2), TAB.ECART(3));
   EXPECT_EQ(TAB.IORD(1), 3);
   EXPECT_EQ(TAB.IORD(2), 2);
   EXPECT_EQ(TAB.IORD(3), 1);
 
-  SOMME(FLOC, FTOT, 0.5f, 0.3f, 0.2f, 0.1f, 0, 0);
+  SOMME(run, FLOC, FTOT, 0.5f, 0.3f, 0.2f, 0.1f, 0);
   ASSERT_NE(TAB.ECART(1), TAB.ECART(2));
   EXPECT_EQ(FLOC, TAB.ECART(3) * TAB.ECART(3) + TAB.ECART(2) * TAB.ECART(2));
 }
@@ -191,10 +193,10 @@ TEST_F(Misfit, SameTensorInTwoParametrisationsGivesTheSameDeviations) {
   for (int n = 0; n < 10; ++n) {
     const float PSI = PI + ang(gen), TETA = ang(gen), PHI = ang(gen), R = r(gen);
     float F1, T1, F2, T2;
-    SOMME(F1, T1, R, PSI, TETA, PHI, 0, 1);
-    SOMME(F1, T1, R, PSI, TETA, PHI, 0, 0);
+    SOMME(run, F1, T1, R, PSI, TETA, PHI, 1);
+    SOMME(run, F1, T1, R, PSI, TETA, PHI, 0);
     const TabBlock first = TAB;
-    SOMME(F2, T2, R, PSI - PI, PI - TETA, PI - PHI, 0, 0);
+    SOMME(run, F2, T2, R, PSI - PI, PI - TETA, PI - PHI, 0);
     for (int i = 1; i <= 40; ++i) EXPECT_NEAR(TAB.ECART(i), first.ECART(i), 1e-3f) << i;
     EXPECT_NEAR(T2, T1, 1e-3f * T1);
   }
@@ -205,18 +207,18 @@ TEST_F(Misfit, DifIsTheRankedMisfitOfTheMinimiserVector) {
   IND.IND = 6;
   Vec4 X{{1.1f, 0.6f, 2.0f, 0.35f}};
   float F;
-  DIF(X, F);
+  DIF(run, X, F);
   float FLOC, FTOT;
-  SOMME(FLOC, FTOT, 0.35f, 1.1f, 0.6f, 2.0f, 0, 1);
+  SOMME(run, FLOC, FTOT, 0.35f, 1.1f, 0.6f, 2.0f, 1);
   EXPECT_EQ(F, FLOC);
 
   // Outside 1..NDATA the minimiser still gets a defined value.
   IND.IND = 13;
-  DIF(X, F);
+  DIF(run, X, F);
   EXPECT_EQ(F, FTOT);
   IND.IND = 0;
   F = 99.0f;
-  DIF(X, F);
+  DIF(run, X, F);
   EXPECT_EQ(F, 0.0f);
 }
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "model/tensor.hpp"
-#include "shared/blocks.hpp"
+#include "shared/run_context.hpp"
 
 namespace {
 
@@ -16,6 +16,7 @@ namespace {
 struct DModel {
   double A[3][3];
   double T[3][3];
+  double S[3];  // principal values
 };
 
 DModel dmodel(double R, double PSI, double TETA, double PHI) {
@@ -28,6 +29,7 @@ DModel dmodel(double R, double PSI, double TETA, double PHI) {
                           {s1 * s2, -c1 * s2, c2}};
   std::memcpy(m.A, A, sizeof A);
   const double S[3] = {(2 - R) / 3, (2 * R - 1) / 3, -(1 + R) / 3};
+  std::memcpy(m.S, S, sizeof S);
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) {
       m.T[i][j] = 0;
@@ -65,15 +67,18 @@ TEST(Chang, PrincipalValues) {
                {0.0f, 2.0f / 3.0f, -1.0f / 3.0f, -1.0f / 3.0f},
                {1.0f, 1.0f / 3.0f, 1.0f / 3.0f, -2.0f / 3.0f}};
   for (const Case& c : cases) {
-    CHANG(c.R, 0.3f, 0.2f, 0.1f);
-    EXPECT_EQ(MEC.SIGMA(1), c.s1) << c.R;
-    EXPECT_EQ(MEC.SIGMA(2), c.s2) << c.R;
-    EXPECT_EQ(MEC.SIGMA(3), c.s3) << c.R;
+    RunContext run;
+    CHANG(run, c.R, 0.3f, 0.2f, 0.1f);
+    EXPECT_EQ(run.MEC.SIGMA(1), c.s1) << c.R;
+    EXPECT_EQ(run.MEC.SIGMA(2), c.s2) << c.R;
+    EXPECT_EQ(run.MEC.SIGMA(3), c.s3) << c.R;
   }
 }
 
 TEST(Chang, ZeroAnglesGiveIdentityAxesAndDiagonalTensor) {
-  CHANG(0.5f, 0.0f, 0.0f, 0.0f);
+  RunContext run;
+  CHANG(run, 0.5f, 0.0f, 0.0f, 0.0f);
+  const MecBlock& MEC = run.MEC;
   for (int i = 1; i <= 3; ++i)
     for (int j = 1; j <= 3; ++j) {
       EXPECT_EQ(MEC.A(i, j), i == j ? 1.0f : 0.0f) << i << j;
@@ -85,7 +90,9 @@ TEST(Chang, ZeroAnglesGiveIdentityAxesAndDiagonalTensor) {
 // eigenvector of T with its principal value.
 TEST(Chang, AxesAreEigenvectorsOfTheTensor) {
   for (const Params& p : randomParams()) {
-    CHANG(p.R, p.PSI, p.TETA, p.PHI);
+    RunContext run;
+    CHANG(run, p.R, p.PSI, p.TETA, p.PHI);
+    const MecBlock& MEC = run.MEC;
     const DModel d = dmodel(p.R, p.PSI, p.TETA, p.PHI);
     for (int k = 1; k <= 3; ++k) {
       for (int l = 1; l <= 3; ++l) {
@@ -106,30 +113,25 @@ TEST(Chang, AxesAreEigenvectorsOfTheTensor) {
   }
 }
 
-TEST(Changd, WritesTheSameModelAsChangAndItsConstants) {
+TEST(Changd, WritesTheSameModelAsChang) {
   const Params p = randomParams()[3];
-  CHANG(p.R, p.PSI, p.TETA, p.PHI);
-  const MecBlock plain = MEC;
-  MEC = MecBlock{};
-  CHANGD(p.R, p.PSI, p.TETA, p.PHI);
-  EXPECT_EQ(std::memcmp(&plain, &MEC, sizeof plain), 0);
-  EXPECT_EQ(MECD.DSIGMA(1), -0.33333334f);
-  EXPECT_EQ(MECD.DSIGMA(2), 0.6666667f);
-  EXPECT_EQ(MECD.DSIGMA(3), -0.33333334f);
-  EXPECT_EQ(MECD.G(4, 4), 2.4674015f);
-  for (int l = 1; l <= 3; ++l) {
-    EXPECT_EQ(MECD.G(4, l), 0.0f);
-    EXPECT_EQ(MECD.G(l, 4), 0.0f);
-  }
+  RunContext plain, derived;
+  CHANG(plain, p.R, p.PSI, p.TETA, p.PHI);
+  CHANGD(derived, p.R, p.PSI, p.TETA, p.PHI);
+  EXPECT_EQ(std::memcmp(&plain.MEC, &derived.MEC, sizeof(MecBlock)), 0);
 }
 
-// DA and DT against central differences of the double-precision model; G
-// against its definition: the squared motion of the SIGMA(1) axis weighted
-// by (1 - R)^2 plus that of the SIGMA(3) axis weighted by R^2.
+// DA, DT and DSIGMA against central differences of the double-precision
+// model; G against its definition: for the angles, the squared motion of the
+// SIGMA(1) axis weighted by (1 - R)^2 plus that of the SIGMA(3) axis weighted
+// by R^2; R apart from the angles, a change dR weighing as a turn of
+// (pi/2).dR.
 TEST(Changd, DerivativesMatchCentralDifferences) {
   const double h = 1e-6;
   for (const Params& p : randomParams()) {
-    CHANGD(p.R, p.PSI, p.TETA, p.PHI);
+    RunContext run;
+    CHANGD(run, p.R, p.PSI, p.TETA, p.PHI);
+    const MecdBlock& MECD = run.MECD;
     const double x[4] = {p.R, p.PSI, p.TETA, p.PHI};
     double dA[4][3][3];  // dA[q][i][j], q = 1..3
     for (int q = 1; q <= 4; ++q) {
@@ -142,6 +144,15 @@ TEST(Changd, DerivativesMatchCentralDifferences) {
           dA[q][i][j] = (up.A[i][j] - down.A[i][j]) / (2 * h);
           EXPECT_NEAR(MECD.DA(i + 1, j + 1, q), dA[q][i][j], 2e-6) << "DA " << i + 1 << j + 1 << q;
         }
+    }
+    const DModel up = shifted(x, 4, h), down = shifted(x, 4, -h);
+    for (int k = 1; k <= 3; ++k) {
+      EXPECT_NEAR(MECD.DSIGMA(k), (up.S[k - 1] - down.S[k - 1]) / (2 * h), 1e-6) << "DSIGMA " << k;
+    }
+    EXPECT_NEAR(MECD.G(4, 4), M_PI * M_PI / 4, 1e-6);
+    for (int l = 1; l <= 3; ++l) {
+      EXPECT_EQ(MECD.G(4, l), 0.0f);
+      EXPECT_EQ(MECD.G(l, 4), 0.0f);
     }
     const double R = p.R;
     for (int l = 1; l <= 3; ++l)

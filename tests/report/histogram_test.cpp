@@ -6,7 +6,7 @@
 
 #include "report/histogram.hpp"
 #include "report_capture.hpp"
-#include "shared/blocks.hpp"
+#include "shared/run_context.hpp"
 
 namespace {
 
@@ -22,8 +22,9 @@ std::vector<std::string> histogram(const std::vector<float>& ecart,
     ECART(static_cast<int>(i) + 1) = ecart[i];
     IORD(static_cast<int>(i) + 1) = iord[i];
   }
-  for (std::size_t i = 0; i < num.size(); ++i) MODI1.NUM(static_cast<int>(i) + 1) = num[i];
-  return captureReport([&] { HISTO(IORD, ECART, static_cast<int>(ecart.size()), 21); });
+  RunContext run;
+  for (std::size_t i = 0; i < num.size(); ++i) run.MODI1.NUM(static_cast<int>(i) + 1) = num[i];
+  return captureReport(run, [&] { HISTO(run, IORD, ECART, static_cast<int>(ecart.size()), 21); });
 }
 
 std::vector<std::string> withHeading(std::vector<std::string> lines) {
@@ -50,6 +51,33 @@ TEST(Histogram, ClassesUpToTheLastDatumWithRunningTotal) {
                                                               "   2    6- 11    1",
                                                               "   3   11- 17    2      12",
                                                           }));
+}
+
+// The classes handed back are the ones printed, in the same numbers.
+TEST(Histogram, ReturnsThePrintedClasses) {
+  RunContext run;
+  DataReals ECART{};
+  DataInts IORD{};
+  ECART(1) = 0.05f, ECART(2) = 0.25f;
+  IORD(1) = 2, IORD(2) = 1;
+  run.MODI1.NUM(1) = 12, run.MODI1.NUM(2) = 345;
+  std::vector<HistogramClass> classes;
+  captureReport(run, [&] { classes = HISTO(run, IORD, ECART, 2, 21); });
+  ASSERT_EQ(classes.size(), 3u);
+  const struct {
+    int lowDeg, highDeg;
+    float low, high;
+    int cumulative;
+    std::vector<std::int32_t> numbers;
+  } expected[] = {{0, 6, 0.0f, 0.1f, 1, {345}}, {6, 11, 0.1f, 0.2f, 1, {}}, {11, 17, 0.2f, 0.3f, 2, {12}}};
+  for (std::size_t k = 0; k < 3; ++k) {
+    EXPECT_EQ(classes[k].lowDeg, expected[k].lowDeg) << k + 1;
+    EXPECT_EQ(classes[k].highDeg, expected[k].highDeg) << k + 1;
+    EXPECT_EQ(classes[k].low, expected[k].low) << k + 1;
+    EXPECT_EQ(classes[k].high, expected[k].high) << k + 1;
+    EXPECT_EQ(classes[k].cumulative, expected[k].cumulative) << k + 1;
+    EXPECT_EQ(classes[k].numbers, expected[k].numbers) << k + 1;
+  }
 }
 
 TEST(Histogram, LowerBoundBelongsToItsClass) {

@@ -8,43 +8,13 @@
 #include "model/tensor.hpp"
 #include "report/mohr_plot.hpp"
 #include "report_capture.hpp"
-#include "shared/blocks.hpp"
+#include "shared/run_context.hpp"
 
 namespace {
 
-// Rows 16 to 40 of the circles of R = 0.5 (SIGMA = 0.5, 0, -0.5): the three
-// circles meet the axis row at columns 1, 33 and 66.
-const std::vector<std::string> CIRCLES_HALF = {
-    "                                                                  ",
-    "                                                                  ",
-    "                                                                  ",
-    "                                                                  ",
-    "                      .. . .. .. .. .. . ..                       ",
-    "                   ..                       ..                    ",
-    "                . .                           . .                 ",
-    "              ..                                 ..               ",
-    "           ..                                       ..            ",
-    "          .                                           .           ",
-    "        ..                                             ..         ",
-    "       .                                                 .        ",
-    "      .                                                   .       ",
-    "    ..                                                     ..     ",
-    "   .     ..............                   ..............     .    ",
-    "   .   ...             ...             ...             ...   .    ",
-    "  .  ..                   ..         ..                   ..  .   ",
-    " . ..                      ..       ..                      .. .  ",
-    " ...                         ..   ..                         ...  ",
-    "..                            .   .                            .. ",
-    "..                             . .                             .. ",
-    ".                              ...                              . ",
-    ".                               .                               . ",
-    ".                               .                               . ",
-    ".-------------------------------.--------------------------------.",
-};
-
-// R = 0 and R = 1: two circles coincide and the third collapses onto one
-// point of the axis row (column 1, resp. 66), already on the large circle.
-const std::vector<std::string> CIRCLES_EDGE = {
+// Rows 16 to 40 of the large circle, from SIGMA(3) at column 1 to SIGMA(1)
+// at column 66 of the axis row: the same for every R.
+const std::vector<std::string> LARGE_CIRCLE = {
     "                                                                  ",
     "                                                                  ",
     "                                                                  ",
@@ -71,6 +41,39 @@ const std::vector<std::string> CIRCLES_EDGE = {
     ".                                                               . ",
     ".----------------------------------------------------------------.",
 };
+
+// Rows 30 to 40 of the two small circles of R = 0.5 (SIGMA = 0.5, 0, -0.5),
+// laid over the large circle: they meet the axis row at column 33. Under
+// R = 0 and R = 1 one small circle coincides with the large one and the
+// other collapses onto one end of the axis row (column 1, resp. 66), a point
+// the large circle already has: nothing is laid over it.
+const std::vector<std::string> SMALL_CIRCLES_HALF = {
+    "         ..............                   ..............          ",
+    "       ...             ...             ...             ...        ",
+    "     ..                   ..         ..                   ..      ",
+    "   ..                      ..       ..                      ..    ",
+    "  ..                         ..   ..                         ..   ",
+    " .                            .   .                            .  ",
+    " .                             . .                             .  ",
+    "                               ...                                ",
+    "                                .                                 ",
+    "                                .                                 ",
+    "                                .                                 ",
+};
+
+// Rows 16 to 40 of the circles of R: the small circles' points laid over
+// the large circle.
+std::vector<std::string> circles(float R) {
+  std::vector<std::string> rows = LARGE_CIRCLE;
+  if (R != 0.5f) return rows;
+  for (std::size_t r = 0; r < SMALL_CIRCLES_HALF.size(); ++r) {
+    std::string& row = rows[rows.size() - SMALL_CIRCLES_HALF.size() + r];
+    for (std::size_t c = 0; c < row.size(); ++c) {
+      if (SMALL_CIRCLES_HALF[r][c] != ' ') row[c] = SMALL_CIRCLES_HALF[r][c];
+    }
+  }
+  return rows;
+}
 
 struct Cell {
   int col, row;
@@ -99,15 +102,15 @@ std::vector<std::string> plot(std::vector<std::string> rows, const std::vector<C
 
 // Tensor of R with axes east, north, vertical; data K = 1..N with NUM(K) = K
 // and the ranking IORD(r) = r unless given.
-void setUp(float R, const std::vector<std::vector<float>>& normals) {
-  CHANG(R, 0.0f, 0.0f, 0.0f);
+void setUp(RunContext& run, float R, const std::vector<std::vector<float>>& normals) {
+  CHANG(run, R, 0.0f, 0.0f, 0.0f);
   const int N = static_cast<int>(normals.size());
-  TIR.NDATA = N;
-  IND.IND = N;
+  run.TIR.NDATA = N;
+  run.IND.IND = N;
   for (int K = 1; K <= N; ++K) {
-    for (int j = 1; j <= 3; ++j) TIR.NORMAL(K, j) = normals[static_cast<std::size_t>(K - 1)][static_cast<std::size_t>(j - 1)];
-    MODI1.NUM(K) = K;
-    TAB.IORD(K) = K;
+    for (int j = 1; j <= 3; ++j) run.TIR.NORMAL(K, j) = normals[static_cast<std::size_t>(K - 1)][static_cast<std::size_t>(j - 1)];
+    run.MODI1.NUM(K) = K;
+    run.TAB.IORD(K) = K;
   }
 }
 
@@ -128,31 +131,52 @@ Cell freeCell(int i) { return {15 + i % 36, 24 + i / 36, ' '}; }
 
 const char JCAR[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890!\">$%&():=+/?<*";
 
+// The plot of the tensor of R with axes east, north, vertical and the data
+// of the given normals (NUM(K) = K, IORD(r) = r).
+std::vector<std::string> mohr(float R, const std::vector<std::vector<float>>& normals) {
+  RunContext run;
+  setUp(run, R, normals);
+  return captureReport(run, [&] { MOHR(run); });
+}
+
 }  // namespace
 
-TEST(MohrPlot, SharedCellAndCirclePoint) {
-  // Data 1 and 2 share a cell; datum 3 (tau = 0) lands on the circle point
-  // at column 1 of the axis row. Ranking 2, 3, 1: datum 2 draws "A",
-  // datum 3 draws "B", datum 1 joins "A".
-  setUp(0.5f, {{0.48f, 0.6f, -0.64f}, {0.48f, 0.6f, -0.64f}, {0.0f, 0.0f, -1.0f}});
-  MODI1.NUM(1) = 11, MODI1.NUM(2) = 22, MODI1.NUM(3) = 33;
-  TAB.IORD(1) = 2, TAB.IORD(2) = 3, TAB.IORD(3) = 1;
-  EXPECT_EQ(captureReport([] { MOHR(); }),
-            plot(CIRCLES_HALF, {{27, 24, 'A'}, {1, 40, 'B'}}, {{'A', {22, 11}}, {'B', {33}}}));
-}
-
-TEST(MohrPlot, CollapsedCircleWithoutData) {
-  for (float R : {0.0f, 1.0f}) {
-    setUp(R, {});
-    EXPECT_EQ(captureReport([] { MOHR(); }), plot(CIRCLES_EDGE, {}, {})) << "R = " << R;
+TEST(MohrPlot, CirclesAndFewData) {
+  struct Case {
+    const char* what;
+    float R;
+    std::vector<std::vector<float>> normals;
+    std::vector<int> NUM, IORD;  // empty: K and r
+    std::vector<Cell> cells;
+    std::vector<Legend> legend;
+  };
+  const Case cases[] = {
+      // Data 1 and 2 share a cell; datum 3 (tau = 0) lands on the circle
+      // point at column 1 of the axis row. Ranking 2, 3, 1: datum 2 draws
+      // "A", datum 3 draws "B", datum 1 joins "A".
+      {"shared cell and circle point",
+       0.5f,
+       {{0.48f, 0.6f, -0.64f}, {0.48f, 0.6f, -0.64f}, {0.0f, 0.0f, -1.0f}},
+       {11, 22, 33},
+       {2, 3, 1},
+       {{27, 24, 'A'}, {1, 40, 'B'}},
+       {{'A', {22, 11}}, {'B', {33}}}},
+      {"R = 0, collapsed circle, no data", 0.0f, {}, {}, {}, {}, {}},
+      {"R = 1, collapsed circle, no data", 1.0f, {}, {}, {}, {}, {}},
+      // A normal slightly longer than 1: SN is below SIGMA(3) (column 0) and
+      // t.t - SN^2 is negative (shear not a number, taken as 0): the point
+      // is held on the edge of the plot, cell (1, 40).
+      {"point just outside the plot", 0.5f, {{0.0f, 0.0f, -1.01f}}, {}, {}, {{1, 40, 'A'}},
+       {{'A', {1}}}},
+  };
+  for (const Case& c : cases) {
+    RunContext run;
+    setUp(run, c.R, c.normals);
+    for (std::size_t k = 0; k < c.NUM.size(); ++k) run.MODI1.NUM(static_cast<int>(k) + 1) = c.NUM[k];
+    for (std::size_t r = 0; r < c.IORD.size(); ++r) run.TAB.IORD(static_cast<int>(r) + 1) = c.IORD[r];
+    EXPECT_EQ(captureReport(run, [&] { MOHR(run); }), plot(circles(c.R), c.cells, c.legend))
+        << c.what;
   }
-}
-
-TEST(MohrPlot, PointJustOutsideThePlotIsHeldOnItsEdge) {
-  // A normal slightly longer than 1: SN is below SIGMA(3) (column 0) and
-  // t.t - SN^2 is negative (shear not a number, taken as 0): cell (1, 40).
-  setUp(0.5f, {{0.0f, 0.0f, -1.01f}});
-  EXPECT_EQ(captureReport([] { MOHR(); }), plot(CIRCLES_HALF, {{1, 40, 'A'}}, {{'A', {1}}}));
 }
 
 TEST(MohrPlot, FromTheFiftyFirstCharacterOnEveryCharacterIsAStar) {
@@ -172,8 +196,7 @@ TEST(MohrPlot, FromTheFiftyFirstCharacterOnEveryCharacterIsAStar) {
   normals.push_back(normals[0]);
   legend[50].data.push_back(54);
   legend[0].data.push_back(55);
-  setUp(0.5f, normals);
-  EXPECT_EQ(captureReport([] { MOHR(); }), plot(CIRCLES_HALF, cells, legend));
+  EXPECT_EQ(mohr(0.5f, normals), plot(circles(0.5f), cells, legend));
 }
 
 TEST(MohrPlot, ListsNoMoreThanTheLegendHolds) {
@@ -198,6 +221,5 @@ TEST(MohrPlot, ListsNoMoreThanTheLegendHolds) {
   }
   normals.push_back(normals[22 + 149]);  // on the cell of character 151
   legend[50].data.push_back(static_cast<int>(normals.size()));
-  setUp(0.5f, normals);
-  EXPECT_EQ(captureReport([] { MOHR(); }), plot(CIRCLES_HALF, cells, legend));
+  EXPECT_EQ(mohr(0.5f, normals), plot(circles(0.5f), cells, legend));
 }

@@ -7,7 +7,7 @@
 #include "model/tensor.hpp"
 #include "report/results_block.hpp"
 #include "report_capture.hpp"
-#include "shared/blocks.hpp"
+#include "shared/run_context.hpp"
 
 namespace {
 
@@ -15,16 +15,16 @@ namespace {
 // the strike (0, 1, 0), datum 2 down the dip (0.8, 0, 0.6). Under a tensor
 // with axes along x, y, z the shear on that plane lies along the dip, so
 // datum 1 deviates pi/2 and datum 2 about 0.
-void twoData() {
-  MODI2.TITRE = "ESSAI";
-  TIR.NDATA = 2;
-  IND.IND = 1;
+void twoData(RunContext& run) {
+  run.MODI2.TITRE = "ESSAI";
+  run.TIR.NDATA = 2;
+  run.IND.IND = 1;
   const float normal[3] = {0.6f, 0.0f, -0.8f};
   const float strie[2][3] = {{0.0f, 1.0f, 0.0f}, {0.8f, 0.0f, 0.6f}};
   for (int k = 1; k <= 2; ++k) {
     for (int j = 1; j <= 3; ++j) {
-      TIR.NORMAL(k, j) = normal[j - 1];
-      TIR.STRIE(k, j) = strie[k - 1][j - 1];
+      run.TIR.NORMAL(k, j) = normal[j - 1];
+      run.TIR.STRIE(k, j) = strie[k - 1][j - 1];
     }
   }
 }
@@ -47,66 +47,103 @@ std::vector<std::string> block(const std::vector<std::string>& axes, const std::
   return r;
 }
 
-}  // namespace
-
-TEST(ResultsBlock, AxesEastNorthVerticalPointDownward) {
-  // PSI = TETA = PHI = 0: axes east, north, vertical. The horizontal rows are
-  // negated like the vertical one, so east prints as 270 and north as 180;
-  // the vertical axis has no azimuth and prints DIRECTION 0.0.
-  twoData();
-  float R = 0.25f, PSI = 0.0f, TETA = 0.0f, PHI = 0.0f;
-  Vec3 PEN{}, DIRE{};
-  const auto records = captureReport([&] { SORTIE(1, R, PSI, TETA, PHI, PEN, DIRE); });
-  EXPECT_EQ(records,
-            block({"     SIGMA(1)=  0.58333    DIRECTION  270.0    PENDAGE    0.0",
-                   "     SIGMA(2)= -0.16667    DIRECTION  180.0    PENDAGE    0.0",
-                   "     SIGMA(3)= -0.41667    DIRECTION    0.0    PENDAGE   90.0"},
-                  "  0.25"));
-  EXPECT_EQ(R, 0.25f);
-  EXPECT_NEAR(PEN(1), 0.0f, 1e-3f);
-  EXPECT_NEAR(DIRE(1), 270.0f, 1e-3f);
-  EXPECT_EQ(PEN(3), 90.0f);
-  EXPECT_EQ(DIRE(3), 0.0f);
-  // The ranking of the tensor printed is left for the histogram.
-  EXPECT_EQ(TAB.IORD(1), 2);
-  EXPECT_EQ(TAB.IORD(2), 1);
+// The block returned holds the numbers the records show.
+void expectSameNumbers(const TensorBlock& B, const RunContext& run, float R, float PSI, float TETA,
+                       float PHI, const Vec3& PEN, const Vec3& DIRE) {
+  EXPECT_EQ(B.R, R);
+  EXPECT_EQ(B.PSI, PSI);
+  EXPECT_EQ(B.TETA, TETA);
+  EXPECT_EQ(B.PHI, PHI);
+  for (int k = 1; k <= 3; ++k) {
+    EXPECT_EQ(B.sigma[k - 1].value, run.MEC.SIGMA(k)) << k;
+    EXPECT_EQ(B.sigma[k - 1].azimuth, DIRE(k)) << k;
+    EXPECT_EQ(B.sigma[k - 1].plunge, PEN(k)) << k;
+  }
 }
 
-TEST(ResultsBlock, RatioAboveOneExchangesAxesOneAndTwo) {
-  // R = 1.5 is the tensor of R = 1/1.5 with SIGMA(1) now along north and
-  // SIGMA(2) along east-west; the caller's vector holds the corrected values.
-  twoData();
-  float R = 1.5f, PSI = 0.0f, TETA = 0.0f, PHI = 0.0f;
-  Vec3 PEN{}, DIRE{};
-  const auto records = captureReport([&] { SORTIE(1, R, PSI, TETA, PHI, PEN, DIRE); });
-  EXPECT_EQ(records,
-            block({"     SIGMA(1)=  0.44444    DIRECTION  180.0    PENDAGE    0.0",
-                   "     SIGMA(2)=  0.11111    DIRECTION   90.0    PENDAGE    0.0",
-                   "     SIGMA(3)= -0.55556    DIRECTION    0.0    PENDAGE   90.0"},
-                  "  0.67"));
-  EXPECT_EQ(R, 1.0f / 1.5f);
-  EXPECT_EQ(PHI, 3.1415929f / 2.0f);
-  EXPECT_EQ(PSI, 0.0f);
-  EXPECT_EQ(TETA, 0.0f);
-  for (int k = 1; k <= 3; ++k) {
-    EXPECT_GE(DIRE(k), 0.0f);
-    EXPECT_LT(DIRE(k), 360.0f);
+}  // namespace
+
+TEST(ResultsBlock, RatioInOrAboveTheUnitInterval) {
+  // Axes of SIGMA(1), SIGMA(2), SIGMA(3): DIRECTION and PENDAGE.
+  struct Axis {
+    float dir, pen;
+  };
+  struct Case {
+    const char* what;
+    float R;  // PSI = TETA = PHI = 0: axes east, north, vertical
+    std::vector<std::string> axes;
+    std::string ratio;
+    float newR, newPHI;  // the caller's vector after the call (PSI, TETA stay 0)
+    Axis expected[3];
+  };
+  const Case cases[] = {
+      // The horizontal rows are negated like the vertical one, so east
+      // prints as 270 and north as 180; the vertical axis has no azimuth and
+      // prints DIRECTION 0.0.
+      {"axes east, north, vertical point downward",
+       0.25f,
+       {"     SIGMA(1)=  0.58333    DIRECTION  270.0    PENDAGE    0.0",
+        "     SIGMA(2)= -0.16667    DIRECTION  180.0    PENDAGE    0.0",
+        "     SIGMA(3)= -0.41667    DIRECTION    0.0    PENDAGE   90.0"},
+       "  0.25",
+       0.25f,
+       0.0f,
+       {{270.0f, 0.0f}, {180.0f, 0.0f}, {0.0f, 90.0f}}},
+      // R = 1.5 is the tensor of R = 1/1.5 with SIGMA(1) now along north and
+      // SIGMA(2) along east-west; the caller's vector holds the corrected values.
+      {"ratio above one exchanges axes 1 and 2",
+       1.5f,
+       {"     SIGMA(1)=  0.44444    DIRECTION  180.0    PENDAGE    0.0",
+        "     SIGMA(2)=  0.11111    DIRECTION   90.0    PENDAGE    0.0",
+        "     SIGMA(3)= -0.55556    DIRECTION    0.0    PENDAGE   90.0"},
+       "  0.67",
+       1.0f / 1.5f,
+       3.1415929f / 2.0f,
+       {{180.0f, 0.0f}, {90.0f, 0.0f}, {0.0f, 90.0f}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunContext run;
+    twoData(run);
+    float R = c.R, PSI = 0.0f, TETA = 0.0f, PHI = 0.0f;
+    Vec3 PEN{}, DIRE{};
+    TensorBlock B;
+    const auto records = captureReport(run, [&] { B = SORTIE(run, R, PSI, TETA, PHI, PEN, DIRE); });
+    EXPECT_EQ(records, block(c.axes, c.ratio));
+    EXPECT_EQ(R, c.newR);
+    EXPECT_EQ(PSI, 0.0f);
+    EXPECT_EQ(TETA, 0.0f);
+    EXPECT_EQ(PHI, c.newPHI);
+    for (int k = 1; k <= 3; ++k) {
+      EXPECT_NEAR(DIRE(k), c.expected[k - 1].dir, 1e-3f) << k;
+      EXPECT_NEAR(PEN(k), c.expected[k - 1].pen, 1e-3f) << k;
+      EXPECT_GE(DIRE(k), 0.0f);
+      EXPECT_LT(DIRE(k), 360.0f);
+    }
+    // A vertical axis prints exactly.
+    EXPECT_EQ(PEN(3), 90.0f);
+    EXPECT_EQ(DIRE(3), 0.0f);
+    // The ranking of the tensor printed is left for the histogram.
+    EXPECT_EQ(run.TAB.IORD(1), 2);
+    EXPECT_EQ(run.TAB.IORD(2), 1);
+    expectSameNumbers(B, run, R, PSI, TETA, PHI, PEN, DIRE);
   }
 }
 
 TEST(ResultsBlock, NegativeRatioUsesTheAxesOfTheVectorGiven) {
   // R = -1 relabels the axes from MEC.A; the shared tensor holds another
   // tensor (as after a rejected trial), which must not leak into the result.
-  twoData();
+  RunContext run;
+  twoData(run);
   Vec3 PEN{}, DIRE{};
   float R = -1.0f, PSI = 0.0f, TETA = 0.0f, PHI = 0.0f;
-  CHANG(R, PSI, TETA, PHI);
-  const auto fresh = captureReport([&] { SORTIE(1, R, PSI, TETA, PHI, PEN, DIRE); });
+  CHANG(run, R, PSI, TETA, PHI);
+  const auto fresh = captureReport(run, [&] { SORTIE(run, R, PSI, TETA, PHI, PEN, DIRE); });
   const float fresh_vector[4] = {R, PSI, TETA, PHI};
 
   R = -1.0f, PSI = 0.0f, TETA = 0.0f, PHI = 0.0f;
-  CHANG(0.3f, 1.0f, 1.0f, 1.0f);
-  const auto stale = captureReport([&] { SORTIE(1, R, PSI, TETA, PHI, PEN, DIRE); });
+  CHANG(run, 0.3f, 1.0f, 1.0f, 1.0f);
+  const auto stale = captureReport(run, [&] { SORTIE(run, R, PSI, TETA, PHI, PEN, DIRE); });
   EXPECT_EQ(stale, fresh);
   const float stale_vector[4] = {R, PSI, TETA, PHI};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(stale_vector[i], fresh_vector[i]) << i;

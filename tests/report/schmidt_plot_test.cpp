@@ -6,7 +6,7 @@
 
 #include "report/schmidt_plot.hpp"
 #include "report_capture.hpp"
-#include "shared/blocks.hpp"
+#include "shared/run_context.hpp"
 
 namespace {
 
@@ -86,8 +86,9 @@ std::vector<Cell> join(std::initializer_list<std::vector<Cell>> parts) {
 
 std::vector<std::string> grap(const Vec3& PEN, const Vec3& DIRE, const AxisTable& PENST = {},
                               const AxisTable& DIRST = {}, int NDATA = 0) {
-  MODI2.TITRE = "RESEAU";
-  return captureReport([&] { GRAP(PENST, DIRST, NDATA, PEN, DIRE); });
+  RunContext run;
+  run.MODI2.TITRE = "RESEAU";
+  return captureReport(run, [&] { GRAP(run, PENST, DIRST, NDATA, PEN, DIRE); });
 }
 
 const Cell CENTRE = {34, 21, '*'};

@@ -4,14 +4,14 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "../report/report_capture.hpp"
 #include "model/tensor.hpp"
-#include "layout/io.hpp"
-#include "shared/blocks.hpp"
+#include "report/search_trace.hpp"
+#include "shared/run_context.hpp"
 
 namespace {
 
@@ -20,52 +20,52 @@ Vec3 unit(float x, float y, float z) {
   return Vec3{{x / n, y / n, z / n}};
 }
 
-void setDatum(int K, const Vec3& n, const Vec3& s) {
+void setDatum(RunContext& run, int K, const Vec3& n, const Vec3& s) {
   for (int l = 1; l <= 3; ++l) {
-    TIR.NORMAL(K, l) = n(l);
-    TIR.STRIE(K, l) = s(l);
+    run.TIR.NORMAL(K, l) = n(l);
+    run.TIR.STRIE(K, l) = s(l);
   }
-  TAB.IORD(K) = K;
+  run.TAB.IORD(K) = K;
 }
 
 // A tensor routine that ignores the parameters: T is STUB_T scaled towards
 // STUB_T + STUB_DRIFT/c at its c-th call, DT is STUB_DT, the axes are the
-// coordinate axes (the third vertical) with derivatives STUB_DA.
+// coordinate axes (the third vertical) with derivatives STUB_DA. One test at
+// a time sets these.
 FArray<float, 3, 3> STUB_T{};
 FArray<float, 3, 3> STUB_DRIFT{};
 FArray<float, 3, 3, 4> STUB_DT{};
 FArray<float, 3, 3, 3> STUB_DA{};
 int STUB_CALLS = 0;
 
-void stubTensor(float, float, float, float) {
+void stubTensor(RunContext& run, float, float, float, float) {
   ++STUB_CALLS;
-  for (int i = 1; i <= 9; ++i) MEC.T(i) = STUB_T(i) + STUB_DRIFT(i) / float(STUB_CALLS);
-  MECD.DT = STUB_DT;
-  MEC.A = FArray<float, 3, 3>{};
-  for (int k = 1; k <= 3; ++k) MEC.A(k, k) = 1.0f;
-  MECD.DA = STUB_DA;
+  for (int i = 1; i <= 9; ++i) run.MEC.T(i) = STUB_T(i) + STUB_DRIFT(i) / float(STUB_CALLS);
+  run.MECD.DT = STUB_DT;
+  run.MEC.A = FArray<float, 3, 3>{};
+  for (int k = 1; k <= 3; ++k) run.MEC.A(k, k) = 1.0f;
+  run.MECD.DA = STUB_DA;
 }
 
 class Cmq : public ::testing::Test {
  protected:
   void SetUp() override {
-    path = testing::TempDir() + "cmq_report.txt";
     STUB_T = {};
     STUB_DRIFT = {};
     STUB_DT = {};
     STUB_DA = {};
     STUB_CALLS = 0;
   }
-  void TearDown() override { CMQ_TENSOR = CHANGD; }
 
-  std::vector<std::string> run(Vec4& P, int N, int IMP, int NIT = 10) {
-    EXPECT_TRUE(layout::open(8, path, layout::Status::Unknown));
-    CMQ(P, NIT, N, IMP);
-    layout::close(8);
-    std::ifstream in(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
+  // The least squares as the run does it at print level IMP: the report's
+  // trace for IMP 1, then the closing records. Returns the report's records;
+  // the outcome is kept in `out`.
+  std::vector<std::string> refine(RunContext& run, Vec4& P, int N, int IMP, int NIT = 10) {
+    return captureReport(run, [&] {
+      ReportLeastSquaresTrace trace(run);
+      out = CMQ(run, P, NIT, N, IMP == 1 ? &trace : nullptr);
+      writeLeastSquaresEnd(run, out, IMP);
+    });
   }
   static int count(const std::vector<std::string>& lines, const std::string& key) {
     int n = 0;
@@ -82,7 +82,7 @@ class Cmq : public ::testing::Test {
     return v;
   }
   // Random planes with striations in them; T a fixed deviatoric tensor.
-  void randomData(int N, float dtScale) {
+  void randomData(RunContext& run, int N, float dtScale) {
     std::mt19937 gen(11);
     std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
     const float t[9] = {0.6f, 0.2f, -0.1f, 0.2f, -0.1f, 0.3f, -0.1f, 0.3f, -0.5f};
@@ -92,20 +92,20 @@ class Cmq : public ::testing::Test {
       const Vec3 n = unit(dist(gen), dist(gen), -1.0f);
       Vec3 SP{};
       Mat3x4 DSP{};
-      CMQ_TENSOR = stubTensor;
       STUB_CALLS = 1000000;  // no drift: the fitted tensor
-      stubTensor(0, 0, 0, 0);
-      STRIED(n, SP, DSP);
-      setDatum(K, n, SP);
+      stubTensor(run, 0, 0, 0, 0);
+      STRIED(run, n, SP, DSP);
+      setDatum(run, K, n, SP);
     }
     STUB_CALLS = 0;
   }
-  std::string path;
+  LeastSquaresOutcome out;
 };
 
 TEST_F(Cmq, RecoversATensorFromExactData) {
+  RunContext run;
   const Vec4 truth{{0.6f, 0.9f, -0.3f, 0.4f}};
-  CHANGD(truth(4), truth(1), truth(2), truth(3));
+  CHANGD(run, truth(4), truth(1), truth(2), truth(3));
   std::mt19937 gen(5);
   std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
   const int N = 30;
@@ -113,15 +113,16 @@ TEST_F(Cmq, RecoversATensorFromExactData) {
     const Vec3 n = unit(dist(gen), dist(gen), -1.0f);
     Vec3 SP{};
     Mat3x4 DSP{};
-    STRIED(n, SP, DSP);
-    setDatum(K, n, SP);
+    STRIED(run, n, SP, DSP);
+    setDatum(run, K, n, SP);
   }
   Vec4 P{{0.63f, 0.88f, -0.26f, 0.43f}};
-  const auto lines = run(P, N, 0);
+  const auto lines = refine(run, P, N, 0);
   for (int p = 1; p <= 4; ++p) EXPECT_NEAR(P(p), truth(p), 2e-3f) << p;
   const auto mean = numbersAfter(lines, "ECART MOYEN EN DEGRES");
   ASSERT_EQ(mean.size(), 1u);
   EXPECT_LT(mean[0], 0.05f);
+  EXPECT_NEAR(out.ECMOY, mean[0], 5e-6f);  // the outcome is what the record shows
   for (const auto& l : lines) {
     EXPECT_EQ(l.find("NaN"), std::string::npos) << l;
     EXPECT_EQ(l.find("INF"), std::string::npos) << l;
@@ -136,11 +137,12 @@ TEST_F(Cmq, RecordsForEachPrintLevel) {
   const Case cases[] = {{0, 0, 0, 0, 0}, {1, 10, 10, 10, 44}, {2, 0, 0, 0, 4}};
   for (const Case& c : cases) {
     SetUp();
-    randomData(8, 0.3f);
+    RunContext run;
+    run.tensorRoutine = stubTensor;
+    randomData(run, 8, 0.3f);
     STUB_DRIFT(1, 3) = STUB_DRIFT(3, 1) = 0.05f;
-    CMQ_TENSOR = stubTensor;
     Vec4 P{{0.1f, 0.2f, 0.3f, 0.4f}};
-    const auto lines = run(P, 8, c.IMP);
+    const auto lines = refine(run, P, 8, c.IMP);
     EXPECT_EQ(count(lines, "FORME QUADRATIQUE"), c.fq) << c.IMP;
     EXPECT_EQ(count(lines, "V.PROPRES"), c.vpropres) << c.IMP;
     EXPECT_EQ(count(lines, "ON CONSERVE"), c.conserve) << c.IMP;
@@ -160,11 +162,12 @@ TEST_F(Cmq, RecordsForEachPrintLevel) {
 }
 
 TEST_F(Cmq, NoConvergenceStopBeforeTheSixthIteration) {
-  randomData(8, 30.0f);  // long derivatives: tiny steps from the first one
+  RunContext run;
+  run.tensorRoutine = stubTensor;
+  randomData(run, 8, 30.0f);  // long derivatives: tiny steps from the first one
   STUB_DRIFT(1, 3) = STUB_DRIFT(3, 1) = 0.05f;
-  CMQ_TENSOR = stubTensor;
   Vec4 P{{0.1f, 0.2f, 0.3f, 0.4f}};
-  const auto lines = run(P, 8, 1);
+  const auto lines = refine(run, P, 8, 1);
   const auto fq = numbersAfter(lines, "FORME QUADRATIQUE");
   ASSERT_EQ(fq.size(), 6u);
   for (size_t i = 1; i < fq.size(); ++i) EXPECT_LT(fq[i], fq[i - 1]);
@@ -176,11 +179,12 @@ TEST_F(Cmq, NoConvergenceStopBeforeTheSixthIteration) {
 }
 
 TEST_F(Cmq, EachRejectionKeepsOneSingularValueFewer) {
-  randomData(8, 1.0f);  // the stub ignores the parameters: every later sum equals the first
-  CMQ_TENSOR = stubTensor;
+  RunContext run;
+  run.tensorRoutine = stubTensor;
+  randomData(run, 8, 1.0f);  // the stub ignores the parameters: every later sum equals the first
   const Vec4 start{{0.1f, 0.2f, 0.3f, 0.4f}};
   Vec4 P = start;
-  const auto lines = run(P, 8, 1);
+  const auto lines = refine(run, P, 8, 1);
   EXPECT_EQ(count(lines, "FORME QUADRATIQUE"), 5);
   const auto kept = numbersAfter(lines, "ON CONSERVE");
   ASSERT_EQ(kept.size(), 4u);
@@ -191,13 +195,14 @@ TEST_F(Cmq, EachRejectionKeepsOneSingularValueFewer) {
 TEST_F(Cmq, AllSingularValuesTinyAndUnboundedErrors) {
   // Horizontal shear (1, 0, 0) on every plane z = const, matching striations,
   // and no derivative at all: a zero sum and a zero matrix.
+  RunContext run;
+  run.tensorRoutine = stubTensor;
   STUB_T(1, 3) = STUB_T(3, 1) = 1.0f;
   STUB_DA(1, 2, 1) = 1.0f;  // PSI swings the SIGMA1 azimuth...
   STUB_DA(3, 1, 2) = 0.5f;  // ...and TETA tilts the vertical SIGMA3 axis
-  for (int K = 1; K <= 5; ++K) setDatum(K, Vec3{{0.0f, 0.0f, 1.0f}}, Vec3{{1.0f, 0.0f, 0.0f}});
-  CMQ_TENSOR = stubTensor;
+  for (int K = 1; K <= 5; ++K) setDatum(run, K, Vec3{{0.0f, 0.0f, 1.0f}}, Vec3{{1.0f, 0.0f, 0.0f}});
   Vec4 P{{0.5f, 0.25f, -1.0f, 0.125f}};
-  const auto lines = run(P, 5, 1);
+  const auto lines = refine(run, P, 5, 1);
   std::string text;
   for (const auto& l : lines) text += l + "\n";
   const std::string expected =
@@ -236,6 +241,10 @@ TEST_F(Cmq, AllSingularValuesTinyAndUnboundedErrors) {
       "     ERREUR SUR R           INF\n";
   EXPECT_EQ(text, expected);
   EXPECT_EQ(STUB_CALLS, 2);
+  // The unbounded errors are infinite in the outcome too.
+  EXPECT_TRUE(std::isinf(out.ERRD[0]));
+  EXPECT_TRUE(std::isinf(out.ERRP[2]));
+  EXPECT_TRUE(std::isinf(out.ERRR));
 }
 
 TEST_F(Cmq, CosinePastOneByRoundingIsAnExactFit) {
@@ -248,14 +257,15 @@ TEST_F(Cmq, CosinePastOneByRoundingIsAnExactFit) {
     if (s1 * s1 + s2 * s2 > 1.0f) a = x;
   }
   ASSERT_NE(a, 0.0f);
+  RunContext run;
+  run.tensorRoutine = stubTensor;
   STUB_T(1, 3) = STUB_T(3, 1) = a;
   STUB_T(2, 3) = STUB_T(3, 2) = 1.0f;
   const float tau = std::sqrt(a * a + 1.0f);
   for (int K = 1; K <= 6; ++K)
-    setDatum(K, Vec3{{0.0f, 0.0f, 1.0f}}, Vec3{{a / tau, 1.0f / tau, 0.0f}});
-  CMQ_TENSOR = stubTensor;
+    setDatum(run, K, Vec3{{0.0f, 0.0f, 1.0f}}, Vec3{{a / tau, 1.0f / tau, 0.0f}});
   Vec4 P{{0.1f, 0.2f, 0.3f, 0.4f}};
-  const auto lines = run(P, 6, 1);
+  const auto lines = refine(run, P, 6, 1);
   const auto fq = numbersAfter(lines, "FORME QUADRATIQUE");
   ASSERT_FALSE(fq.empty());
   EXPECT_EQ(fq[0], 0.0f);
@@ -263,13 +273,14 @@ TEST_F(Cmq, CosinePastOneByRoundingIsAnExactFit) {
 }
 
 TEST_F(Cmq, FewDataGiveTheRootMeanSquareDeviation) {
+  RunContext run;
+  run.tensorRoutine = stubTensor;
   STUB_T(1, 3) = STUB_T(3, 1) = 1.0f;
   STUB_DT(1, 3, 1) = STUB_DT(3, 1, 1) = 1.0f;
   const Vec3 s{{std::cos(0.1f), std::sin(0.1f), 0.0f}};
-  for (int K = 1; K <= 3; ++K) setDatum(K, Vec3{{0.0f, 0.0f, 1.0f}}, s);
-  CMQ_TENSOR = stubTensor;
+  for (int K = 1; K <= 3; ++K) setDatum(run, K, Vec3{{0.0f, 0.0f, 1.0f}}, s);
   Vec4 P{{0.1f, 0.2f, 0.3f, 0.4f}};
-  const auto lines = run(P, 3, 0);
+  const auto lines = refine(run, P, 3, 0);
   const float theta = std::acos(s(1));
   const auto mean = numbersAfter(lines, "ECART MOYEN EN DEGRES");
   ASSERT_EQ(mean.size(), 1u);
@@ -284,16 +295,17 @@ namespace {
 // An isotropic tensor exerts no shear on any plane: every datum counts π/2,
 // as the misfit counts it, and nothing becomes "not a number".
 TEST_F(Cmq, PlaneWithoutShearCountsHalfPiAsTheMisfitDoes) {
-  CMQ_TENSOR = stubTensor;
+  RunContext run;
+  run.tensorRoutine = stubTensor;
   for (int i = 1; i <= 3; ++i) STUB_T(i, i) = 1.0f;
   // Normals along the coordinate axes, so that the shear is exactly zero.
   const Vec3 normals[3] = {unit(0.0f, 0.0f, -1.0f), unit(1.0f, 0.0f, 0.0f), unit(0.0f, 1.0f, 0.0f)};
   const Vec3 striae[3] = {unit(1.0f, 0.0f, 0.0f), unit(0.0f, 0.0f, 1.0f), unit(1.0f, 0.0f, 0.0f)};
-  for (int K = 1; K <= 5; ++K) setDatum(K, normals[K % 3], striae[K % 3]);
+  for (int K = 1; K <= 5; ++K) setDatum(run, K, normals[K % 3], striae[K % 3]);
   Vec4 P{{0.1f, 0.2f, 0.3f, 0.4f}};
-  const auto lines = run(P, 5, 1, 1);
+  const auto lines = refine(run, P, 5, 1, 1);
   float FQ = 0.0f;
-  for (int K = 1; K <= 5; ++K) FQ = FQ + (BLOCK.PI / 2.0f) * (BLOCK.PI / 2.0f);
+  for (int K = 1; K <= 5; ++K) FQ = FQ + (run.BLOCK.PI / 2.0f) * (run.BLOCK.PI / 2.0f);
   const auto values = numbersAfter(lines, "FORME QUADRATIQUE ");
   ASSERT_FALSE(values.empty());
   // The record shows three digits: 5 × (π/2)² = 12.337 prints as 0.123E+02.

@@ -3,25 +3,24 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "layout/io.hpp"
-#include "shared/blocks.hpp"
+#include "../report/report_capture.hpp"
+#include "report/search_trace.hpp"
+#include "shared/run_context.hpp"
 
 namespace {
 
-// Every point the minimiser evaluates, in order, with the function used.
+// Every point the minimiser evaluates, in order, with the function used
+// (one test at a time uses it).
 struct Log {
   std::vector<Vec4> points;
   float (*f)(const Vec4&) = nullptr;
 };
 Log LOG;
 
-void recorded(Vec4& X, float& F) {
+void recorded(RunContext&, Vec4& X, float& F) {
   LOG.points.push_back(X);
   F = LOG.f(X);
 }
@@ -40,36 +39,35 @@ float tiltedValley(const Vec4& x) {  // long valley across the axes
   return (u - 3.0f) * (u - 3.0f) + 10.0f * w * w + x(3) * x(3) + x(4) * x(4);
 }
 
+// A run whose minimiser lowers the recorded function: 40 trials over four
+// parameters unless a test says otherwise.
 class Optimi : public ::testing::Test {
  protected:
   void SetUp() override {
-    IOP.KMAX = 40;
-    IOP.NPAR = 4;
-    OPTIMI_OBJECTIVE = recorded;
+    run.IOP.KMAX = 40;
+    run.IOP.NPAR = 4;
+    run.objective = recorded;
     LOG.points.clear();
   }
-  void TearDown() override { OPTIMI_OBJECTIVE = saved; }
-  float run(float (*f)(const Vec4&), Vec4& X, Vec4& Y, int IMP = 0) {
+  float minimise(float (*f)(const Vec4&), Vec4& X, Vec4& Y, MinimiserTrace* trace = nullptr) {
     LOG.f = f;
-    Vec4 XMIN{}, XMAX{};
-    IVec4 IBOUND{};
     float F = -7.0f;
-    OPTIMI(X, XMIN, XMAX, IBOUND, Y, F, IMP);
+    OPTIMI(run, X, Y, F, trace);
     return F;
   }
-  Objective saved = OPTIMI_OBJECTIVE;
+  RunContext run;
 };
 
 TEST_F(Optimi, MakesExactlyKmaxTrialsWhateverTheOutcome) {
   float (*functions[])(const Vec4&) = {bowlAtStart, slopeAlongFirst, flat, tiltedValley};
   for (int kmax : {1, 7, 40}) {
     for (auto f : functions) {
-      IOP.KMAX = kmax;
+      run.IOP.KMAX = kmax;
       LOG.points.clear();
       Vec4 X{{0.3f, -0.2f, 0.7f, 0.4f}}, Y{};
-      const float F = run(f, X, Y);
+      const float F = minimise(f, X, Y);
       EXPECT_EQ(LOG.points.size(), size_t(kmax + 2));
-      EXPECT_EQ(IOP.K, kmax + 1);
+      EXPECT_EQ(run.IOP.K, kmax + 1);
       // The last evaluation is at the returned point, and F is its value.
       for (int i = 1; i <= 4; ++i) EXPECT_EQ(LOG.points.back()(i), X(i));
       EXPECT_EQ(F, f(X));
@@ -80,7 +78,7 @@ TEST_F(Optimi, MakesExactlyKmaxTrialsWhateverTheOutcome) {
 TEST_F(Optimi, StrictMinimumHalvesAndReversesEveryStep) {
   const Vec4 start{{0.3f, -0.2f, 0.7f, 0.4f}};
   Vec4 X = start, Y{};
-  const float F = run(bowlAtStart, X, Y);
+  const float F = minimise(bowlAtStart, X, Y);
   // Trial t (1..40) moves along direction (t−1)%4+1 by 0.1·(−0.5)^cycle:
   // no success, so no direction ever reaches state 0 and none turns.
   for (int t = 1; t <= 40; ++t) {
@@ -102,7 +100,7 @@ TEST_F(Optimi, StrictMinimumHalvesAndReversesEveryStep) {
 
 TEST_F(Optimi, StepGrowsThreefoldAlongADescentDirection) {
   Vec4 X{}, Y{};
-  run(slopeAlongFirst, X, Y);
+  minimise(slopeAlongFirst, X, Y);
   // Trials along direction 1 are 1, 5, 9, 13 (one per cycle of four).
   const float expected[] = {0.1f, 0.3f, 0.9f, 2.7f, 8.1f};
   float before = 0.0f;
@@ -116,9 +114,9 @@ TEST_F(Optimi, StepGrowsThreefoldAlongADescentDirection) {
 }
 
 TEST_F(Optimi, FirstDirectionAfterARotationFollowsTheAccumulatedMove) {
-  IOP.KMAX = 200;
+  run.IOP.KMAX = 200;
   Vec4 X{}, Y{};
-  run(tiltedValley, X, Y);
+  minimise(tiltedValley, X, Y);
   // Walk the log: a trial either moves along a coordinate axis (first set of
   // directions) or, once turned, along the accumulated move.
   Vec4 current = LOG.points[0];
@@ -185,24 +183,18 @@ TEST(Rotate, ZeroLengthDirectionKeepsThePreviousSet) {
   }
 }
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-TEST_F(Optimi, TraceForPrintLevelOneOnly) {
-  const std::string path = testing::TempDir() + "optimi_trace.txt";
-  IOP.KMAX = 2;
-  for (int IMP : {0, 1, 2}) {
-    ASSERT_TRUE(layout::open(8, path, layout::Status::Unknown));
+// The report's trace (IMP 1) of two trials, a success and a failure; without
+// a trace (IMP 0 and 2) the minimiser writes nothing.
+TEST_F(Optimi, TraceWrittenOnlyThroughTheReportTrace) {
+  run.IOP.KMAX = 2;
+  for (bool traced : {false, true}) {
+    LOG.points.clear();
+    ReportMinimiserTrace trace(run);
     Vec4 X{{0.0f, 0.0f, 0.0f, 0.0f}}, Y{};
-    run(slopeAlongFirst, X, Y, IMP);
-    layout::close(8);
-    const std::string text = slurp(path);
-    if (IMP != 1) {
-      EXPECT_EQ(text, "") << IMP;
+    const std::string text =
+        joined(captureReport(run, [&] { minimise(slopeAlongFirst, X, Y, traced ? &trace : nullptr); }));
+    if (!traced) {
+      EXPECT_EQ(text, "");
       continue;
     }
     const char* expected =

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <random>
 #include <vector>
@@ -138,15 +141,36 @@ TEST(Svdy, ScalesEpsByTheBidiagonalSizeAndWritesItBack) {
   EXPECT_LE(d.eps, 1e-7f * d.w[0] * 2.0f);
 }
 
-TEST(Svdy, MatrixWithANaNStillReturns) {
-  // Regression: a value that is not a number must not keep the QR steps
-  // turning for ever.
-  Decomposition d(5, 4);
-  for (int j = 1; j <= 4; ++j)
-    for (int i = 1; i <= 5; ++i) d.A(i, j) = float(i + j * j);
-  d.A(3, 2) = std::numeric_limits<float>::quiet_NaN();
-  d.run();
-  SUCCEED();
+// A value that is not a number ends the decomposition (it must not keep the
+// QR steps turning for ever: a child process that has not returned after
+// ten seconds is ended by its alarm) and shows in the singular values, so
+// that no finite decomposition hides it.
+TEST(Svdy, MatrixWithANaNEndsAndShowsInTheSingularValues) {
+  const int positions[][2] = {{3, 2}, {1, 1}, {5, 4}};
+  for (auto [i, j] : positions) {
+    SCOPED_TRACE(::testing::Message() << "NaN at (" << i << ", " << j << ")");
+    Decomposition d(5, 4);
+    for (int c = 1; c <= 4; ++c)
+      for (int r = 1; r <= 5; ++r) d.A(r, c) = float(r + c * c);
+    d.A(i, j) = std::numeric_limits<float>::quiet_NaN();
+    ASSERT_EXIT(
+        {
+          alarm(10);
+          d.run();
+          std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    d.run();
+    int notANumber = 0;
+    for (float w : d.w) {
+      if (std::isnan(w)) {
+        ++notANumber;
+      } else {
+        EXPECT_GE(w, 0.0f);
+      }
+    }
+    EXPECT_GT(notANumber, 0);
+  }
 }
 
 }  // namespace
