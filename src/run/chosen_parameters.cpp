@@ -60,10 +60,7 @@ void chosenParameters(std::int32_t& POURC, std::int32_t& NTIR, std::int32_t& IMP
   const std::int64_t IND64 = static_cast<std::int64_t>(POURC) * TIR.NDATA / 100;
   checkRunControl(POURC, NTIR, IND64);
 
-  for (std::int32_t I = 1; I <= TIRAZ.ISEED; ++I) {
-    float U = 0.0f;
-    RANDUN(U);
-  }
+  skipValues(TIRAZ.ISEED);
 
   layout::write(8, "(T2,'*  VALEUR DE INDX CHOISIE ',I1,T80,'*',/ ,T2,'*  POURC ENTAGE SERVANT A LA MINIMISATION  ',I3 ,T80,'*' ,/,T2,'*  NOMBRE  DE TIRAGES AU HASARD:   ',I3,T80,'*',/,T2,'*  NOMBRE SERVANT A CE TIRAGE  ',I9,T80,'*',/,T2,'*  NOMBRE DE TRIS DURANT LA MINIMISATION    ' ,I2,T80,'*')",
                 TIRAZ.INDX, POURC, NTIR, TIRAZ.ISEED, NITER2);
