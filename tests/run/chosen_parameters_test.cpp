@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "model/generator.hpp"
 #include "run_files.hpp"
 
 namespace {
@@ -62,6 +63,27 @@ TEST_F(ChosenParameters, BoxRecordByRecord) {
   EXPECT_EQ(TIRAZ.ISEED, 7);
   EXPECT_EQ(IMP, 2);
   EXPECT_EQ(IND.IND, 8);
+}
+
+TEST_F(ChosenParameters, GeneratorMovedByIseedValuesUpToTheLargest) {
+  // Digits of J^(ISEED + 1) mod 2^36, the state after ISEED values: 7 values,
+  // and ISEED = 2147483647, whose one-by-one skip overflowed its counter.
+  struct Case {
+    const char* text;
+    int i1, i2, i3;
+  } cases[] = {{"1 80 500 0 0", 3823, 4006, 2903},
+               {"1 80 500 7 0", 3331, 2908, 1089},
+               {"1 80 500 2147483647 0", 1024, 0, 1}};
+  for (const Case& c : cases) {
+    reset();
+    start(c.text, 10);
+    chosenParameters(POURC, NTIR, IMP);
+    int i1, i2, i3;
+    generatorDigits(i1, i2, i3);
+    EXPECT_EQ(i1, c.i1) << c.text;
+    EXPECT_EQ(i2, c.i2) << c.text;
+    EXPECT_EQ(i3, c.i3) << c.text;
+  }
 }
 
 TEST_F(ChosenParameters, IndIsTruncatedPercentageOfKeptData) {
