@@ -1,4 +1,6 @@
 #pragma once
+#include <limits>
+
 // A lower bound of the misfit of a tensor found without any arc cosine: a
 // draw whose bound is above the best misfit so far cannot win and need not
 // be evaluated.
@@ -15,8 +17,12 @@ namespace model {
 // shear is taken as PI/2 and of an opposed slip as PI, PI the float nearest
 // pi or one unit above.
 //
+// A coarser bound, found without selecting the IND smallest, is returned
+// when it is already above ENOUGH (the best misfit so far).
+//
 // Use: skip a draw only when misfitLowerBound(...) > BEST, strictly, so that
 // a later draw of equal misfit still wins as it would.
-float misfitLowerBound(const float* ST, const float* TT, int N, int IND);
+float misfitLowerBound(const float* ST, const float* TT, int N, int IND,
+                       float ENOUGH = std::numeric_limits<float>::infinity());
 
 }  // namespace model

@@ -37,8 +37,9 @@ float misfit(const std::vector<float>& ST, const std::vector<float>& TT, int IND
   return total;
 }
 
-// Checks bound <= FLOC for a spread of IND; returns the least ratio
-// bound/FLOC met (1 when every FLOC is 0).
+// Checks bound <= FLOC for a spread of IND, for the fine bound and the
+// coarse one; returns the least ratio of the fine bound to FLOC (1 when every
+// FLOC is 0).
 float checkBound(const std::vector<float>& ST, const std::vector<float>& TT) {
   const int N = static_cast<int>(ST.size());
   float least = 1.0f;
@@ -48,6 +49,9 @@ float checkBound(const std::vector<float>& ST, const std::vector<float>& TT) {
     const float bound = model::misfitLowerBound(ST.data(), TT.data(), N, IND);
     EXPECT_LE(bound, FLOC) << "N " << N << ", IND " << IND;
     EXPECT_GE(bound, 0.0f);
+    // The coarse bound, returned whenever it exceeds ENOUGH.
+    const float coarse = model::misfitLowerBound(ST.data(), TT.data(), N, IND, NONE);
+    EXPECT_LE(coarse, FLOC) << "coarse, N " << N << ", IND " << IND;
     if (FLOC > 0.0f) least = std::min(least, bound / FLOC);
   }
   return least;
