@@ -104,10 +104,10 @@ void orderGroup(std::int32_t* member, int count, int nBelow, const CountTree& lo
   front = (front + (nBelow - seen)) % count;
 
   std::int32_t ring[CAP];
-  CountTree free(count, true);
+  CountTree vacant(count, true);
   for (int j = count - 1; j >= 0; --j) {
-    const int p = free.find(slot[j] + 1);
-    free.add(p, -1);
+    const int p = vacant.find(slot[j] + 1);
+    vacant.add(p, -1);
     ring[p - 1] = member[j];
   }
   for (int r = 0; r < count; ++r) member[r] = ring[(front + r) % count];
