@@ -8,7 +8,8 @@
 #               runs in one process, batches), under ThreadSanitizer
 #   make fuzz   builds the readers' fuzz targets (clang) and runs each one
 #               FUZZ_SECONDS seconds (60 by default)
-#   make bench  times whole runs in-process (Google Benchmark)
+#   make bench  times whole runs in-process (Google Benchmark); bench/callgrind.sh
+#               counts their instructions (valgrind)
 BUILD ?= build
 SANITIZE_BUILD ?= build-asan
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)

@@ -5,7 +5,9 @@
 //
 // X is held as three base-4096 digits so that every partial product fits in a
 // 32-bit integer (all intermediate values stay below 2^26). The state starts
-// at the multiplier and is never re-seeded: a run skips ISEED values instead.
+// at the multiplier and is never re-seeded: a run skips ISEED values instead,
+// in one jump:
+//   X <- J^ISEED X mod 2^36.
 #include "model/generator.hpp"
 
 #include <cstdint>
@@ -43,4 +45,25 @@ void RINDU(RandomBlock& G, float& V, float RANGE) {
   float U;
   RANDUN(G, U);
   V = U * RANGE;
+}
+
+// J^STEPS mod 2^36 by squaring, then times X. Products of two residues
+// below 2^36 are taken modulo 2^64 (unsigned wrap-around); 2^36 divides 2^64,
+// so the residue modulo 2^36 is exact.
+void jumpDigits(std::int32_t& I1, std::int32_t& I2, std::int32_t& I3, std::uint64_t STEPS) {
+  constexpr std::uint64_t MASK = (std::uint64_t{1} << 36) - 1;
+  std::uint64_t power = (static_cast<std::uint64_t>(j1) * m12 + j2) * m12 + j3;
+  std::uint64_t X = (static_cast<std::uint64_t>(I1) * m12 + static_cast<std::uint64_t>(I2)) * m12 +
+                    static_cast<std::uint64_t>(I3);
+  for (; STEPS != 0; STEPS >>= 1) {
+    if ((STEPS & 1u) != 0) X = (X * power) & MASK;
+    power = (power * power) & MASK;
+  }
+  I1 = static_cast<std::int32_t>(X >> 24);
+  I2 = static_cast<std::int32_t>((X >> 12) & (m12 - 1));
+  I3 = static_cast<std::int32_t>(X & (m12 - 1));
+}
+
+void skipValues(RandomBlock& G, std::int64_t COUNT) {
+  if (COUNT > 0) jumpDigits(G.i1, G.i2, G.i3, static_cast<std::uint64_t>(COUNT));
 }

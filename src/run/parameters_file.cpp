@@ -67,11 +67,7 @@ void chosenParameters(RunContext& run, std::int32_t& POURC, std::int32_t& NTIR, 
   const std::int64_t IND64 = static_cast<std::int64_t>(POURC) * run.TIR.NDATA / 100;
   checkRunControl(run, POURC, NTIR, IND64);
 
-  // A 64-bit count: every ISEED a 32-bit field holds ends the loop.
-  for (std::int64_t I = 1; I <= run.TIRAZ.ISEED; ++I) {
-    float U = 0.0f;
-    RANDUN(run.RANDOM, U);
-  }
+  skipValues(run.RANDOM, run.TIRAZ.ISEED);
 
   layout::write(run.io, REPORT_UNIT, "(T2,'*  VALEUR DE INDX CHOISIE ',I1,T80,'*',/ ,T2,'*  POURC ENTAGE SERVANT A LA MINIMISATION  ',I3 ,T80,'*' ,/,T2,'*  NOMBRE  DE TIRAGES AU HASARD:   ',I3,T80,'*',/,T2,'*  NOMBRE SERVANT A CE TIRAGE  ',I9,T80,'*',/,T2,'*  NOMBRE DE TRIS DURANT LA MINIMISATION    ' ,I2,T80,'*')",
                 run.TIRAZ.INDX, POURC, NTIR, run.TIRAZ.ISEED, NITER2);

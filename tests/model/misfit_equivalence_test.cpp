@@ -9,6 +9,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "model/misfit.hpp"
 #include "shared/run_context.hpp"
@@ -81,6 +82,33 @@ TEST(TriEquivalence, DistinctValuesWithSomeRepeated) {
     const int copies = trial % 24 + 1;
     for (int c = 0; c < copies; ++c) v(where(gen)) = v(where(gen));
     ASSERT_EQ(compare(v, 300), "") << "trial " << trial << ", " << copies << " copies";
+  }
+}
+
+TEST(TriEquivalence, BootstrapResamples) {
+  // N values drawn with replacement from N distinct ones: about a third of
+  // them repeated, in groups of two to five or more (the data of a bootstrap
+  // resample). Pools with both zeros, and with one NaN, mix ties with them.
+  static constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
+  std::mt19937 gen(1300);
+  struct Pool {
+    const char* name;
+    std::vector<float> first;  // the first values of the pool
+  };
+  const Pool pools[] = {{"distinct", {}}, {"both zeros", {-0.0f, 0.0f}}, {"one NaN", {NaN}}};
+  for (const Pool& pool : pools) {
+    for (int N : {7, 40, 300}) {
+      for (int trial = 0; trial < 60; ++trial) {
+        DataReals source = draw(gen, N, 0);
+        for (std::size_t i = 0; i < pool.first.size(); ++i) {
+          source(static_cast<int>(i) + 1) = pool.first[i];
+        }
+        std::uniform_int_distribution<int> pick(0, N - 1);
+        DataReals v{};
+        for (int i = 1; i <= N; ++i) v(i) = source(pick(gen) + 1);
+        ASSERT_EQ(compare(v, N), "") << pool.name << ", N " << N << ", trial " << trial;
+      }
+    }
   }
 }
 

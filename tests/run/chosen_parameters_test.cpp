@@ -66,6 +66,25 @@ TEST_F(ChosenParameters, BoxRecordByRecord) {
   EXPECT_EQ(run.IND.IND, 8);
 }
 
+TEST_F(ChosenParameters, GeneratorMovedByIseedValuesUpToTheLargest) {
+  // Digits of J^(ISEED + 1) mod 2^36, the state after ISEED values: 7 values,
+  // and ISEED = 2147483647, whose one-by-one skip overflowed its counter.
+  struct Case {
+    const char* text;
+    int i1, i2, i3;
+  } cases[] = {{"1 80 500 0 0", 3823, 4006, 2903},
+               {"1 80 500 7 0", 3331, 2908, 1089},
+               {"1 80 500 2147483647 0", 1024, 0, 1}};
+  for (const Case& c : cases) {
+    RunContext run;
+    start(run, c.text, 10);
+    chosenParameters(run, POURC, NTIR, IMP);
+    EXPECT_EQ(run.RANDOM.i1, c.i1) << c.text;
+    EXPECT_EQ(run.RANDOM.i2, c.i2) << c.text;
+    EXPECT_EQ(run.RANDOM.i3, c.i3) << c.text;
+  }
+}
+
 TEST_F(ChosenParameters, IndIsTruncatedPercentageOfKeptData) {
   struct Case {
     const char* text;

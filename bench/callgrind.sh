@@ -1,0 +1,44 @@
+#!/bin/sh
+# Instructions of whole runs of the quenor binary, counted by callgrind: a
+# figure that does not move with the machine's load.
+#
+#   bench/callgrind.sh [QUENOR] [REPORTS]
+#
+# QUENOR defaults to build/quenor. Each case runs in a scratch directory with
+# the dialogue answered from standard input; REPORTS, when given, is a
+# directory that receives each case's report as CASE.txt (to compare two
+# builds byte for byte).
+#
+#   capacity_999           examples/capacity.dat, INDX 1, POURC 90, NTIR 999, IMP 2
+#   capacity_resample_999  bench/capacity_resample.dat (300 data drawn with
+#                          replacement from capacity.dat), NTIR 999, IMP 0
+#   normal                 examples/normal.dat with its bundled parameters
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(dirname "$here")
+quenor=$(realpath "${1:-$root/build/quenor}")
+reports=${2:-}
+[ -x "$quenor" ] || { echo "callgrind.sh: no quenor binary at $quenor" >&2; exit 2; }
+command -v valgrind > /dev/null || { echo "callgrind.sh: valgrind is not installed" >&2; exit 2; }
+[ -z "$reports" ] || mkdir -p "$reports"
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+# case NAME DATA PARAMETERS-TEXT
+run_case() {
+  dir=$scratch/$1
+  mkdir -p "$dir"
+  cp "$2" "$dir/run.dat"
+  printf '%b' "$3" > "$dir/run.par"
+  (cd "$dir" && printf '\nrun.par\nrun.dat\nreport.txt\n' |
+    valgrind --tool=callgrind --callgrind-out-file=callgrind.out "$quenor" \
+      > console.txt 2> valgrind.txt) ||
+    { echo "callgrind.sh: $1: the run failed (see $dir)" >&2; trap - EXIT; exit 1; }
+  ir=$(sed -n 's/^==[0-9]*== Collected : *\([0-9]*\).*/\1/p' "$dir/valgrind.txt")
+  printf '%-24s %14s Ir\n' "$1" "$ir"
+  [ -z "$reports" ] || cp "$dir/report.txt" "$reports/$1.txt"
+}
+
+run_case capacity_999 "$root/examples/capacity.dat" '1 0\n1 90 999 0 2\n'
+run_case capacity_resample_999 "$here/capacity_resample.dat" '1 0\n1 90 999 0 0\n'
+run_case normal "$root/examples/normal.dat" "$(cat "$root/examples/normal.par")\n"
