@@ -8,28 +8,23 @@
 #include <cstring>
 
 #include "model/misfit.hpp"
+#include "model/misfit_bound.hpp"
+#include "model/ranked_sum.hpp"
 #include "model/ranking.hpp"
 #include "model/tensor.hpp"
 #include "shared/run_context.hpp"
 
-// Deviation of every datum from the shear direction predicted by the tensor
-// (R, PSI, TETA, PHI); IRANK = 1 ranks them afresh, any other value sums the
-// deviations of the data ranked best at the last ranked call.
-void SOMME(RunContext& run, float& FLOC, float& FTOT, float R, float PSI, float TETA, float PHI,
-           int IRANK) {
-  ++run.misfitCalls;
-  CHANG(run, R, PSI, TETA, PHI);
+namespace {
+
+// s.tau and tau.tau of every datum under the tensor of MEC (CHANG done).
+// Four data at a time, each lane doing the scalar operations in the same
+// order. The last group may run past N within the capacity; what it
+// computes there is not used.
+void shearProducts(const RunContext& run, float* ST, float* TT) {
   const auto& T = run.MEC.T;
   const auto& STRIE = run.TIR.STRIE;
   const auto& NORMAL = run.TIR.NORMAL;
-  auto& ECART = run.TAB.ECART;
-  auto& IORD = run.TAB.IORD;
   const int N = run.TIR.NDATA;
-  const float PI = run.BLOCK.PI;
-
-  // s.tau and tau.tau, four data at a time, each lane doing the scalar
-  // operations in the same order. The last group may run past N within the
-  // capacity; what it computes there is not used.
   using Lanes = float __attribute__((vector_size(16)));
   static_assert(DataReals::SIZE % 4 == 0);
   const auto lanes = [](const float& first) {
@@ -37,8 +32,6 @@ void SOMME(RunContext& run, float& FLOC, float& FTOT, float R, float PSI, float 
     std::memcpy(&v, &first, sizeof v);
     return v;
   };
-  float ST[DataReals::SIZE];
-  float TT[DataReals::SIZE];
   const Lanes ZERO = {0.0f, 0.0f, 0.0f, 0.0f};
   for (int i = 1; i <= N; i += 4) {
     const Lanes n1 = lanes(NORMAL(i, 1)), n2 = lanes(NORMAL(i, 2)), n3 = lanes(NORMAL(i, 3));
@@ -52,7 +45,13 @@ void SOMME(RunContext& run, float& FLOC, float& FTOT, float R, float PSI, float 
     std::memcpy(&ST[i - 1], &st, sizeof st);
     std::memcpy(&TT[i - 1], &tt, sizeof tt);
   }
+}
 
+// ECART(i) = arccos(s.tau/|tau|) in [0, PI]; PI/2 for a plane without shear.
+void deviations(RunContext& run, const float* ST, const float* TT) {
+  auto& ECART = run.TAB.ECART;
+  const int N = run.TIR.NDATA;
+  const float PI = run.BLOCK.PI;
   for (int i = 1; i <= N; ++i) {
     const float st = ST[i - 1];
     const float tt = TT[i - 1];
@@ -73,7 +72,25 @@ void SOMME(RunContext& run, float& FLOC, float& FTOT, float R, float PSI, float 
     }
     ECART(i) = dev;
   }
+}
 
+}  // namespace
+
+// Deviation of every datum from the shear direction predicted by the tensor
+// (R, PSI, TETA, PHI); IRANK = 1 ranks them afresh, any other value sums the
+// deviations of the data ranked best at the last ranked call.
+void SOMME(RunContext& run, float& FLOC, float& FTOT, float R, float PSI, float TETA, float PHI,
+           int IRANK) {
+  ++run.misfitCalls;
+  CHANG(run, R, PSI, TETA, PHI);
+  float ST[DataReals::SIZE];
+  float TT[DataReals::SIZE];
+  shearProducts(run, ST, TT);
+  deviations(run, ST, TT);
+
+  auto& ECART = run.TAB.ECART;
+  auto& IORD = run.TAB.IORD;
+  const int N = run.TIR.NDATA;
   if (IRANK == 1) TRI(ECART, IORD, N);
 
   const int KEEP = run.IND.IND;
@@ -84,6 +101,29 @@ void SOMME(RunContext& run, float& FLOC, float& FTOT, float R, float PSI, float 
     if (r == KEEP) FLOC = total;
   }
   FTOT = total;
+}
+
+// The sums of a ranked SOMME, bit for bit, without the ranking: the
+// deviations are summed in increasing order, and equal deviations give
+// equal terms whatever their order.
+void MISFIT_SUMS(RunContext& run, float& FLOC, float& FTOT, float R, float PSI, float TETA,
+                 float PHI, float BEST) {
+  ++run.misfitCalls;
+  CHANG(run, R, PSI, TETA, PHI);
+  float ST[DataReals::SIZE];
+  float TT[DataReals::SIZE];
+  shearProducts(run, ST, TT);
+  const int N = run.TIR.NDATA;
+  if (BEST < 1.0E30f) {
+    const float LOWER = model::misfitLowerBound(ST, TT, N, run.IND.IND, BEST);
+    if (LOWER > BEST) {
+      FLOC = LOWER;
+      FTOT = LOWER;
+      return;
+    }
+  }
+  deviations(run, ST, TT);
+  model::rankedSquareSums(run.TAB.ECART.data(), N, run.IND.IND, FLOC, FTOT);
 }
 
 // Exchange sort of VALUES(1..N), ascending, PERM(r) = former position of the
@@ -97,9 +137,11 @@ void TRI(DataReals& VALUES, DataInts& PERM, int N) {
 // When IND is outside 1..NDATA the sum runs over the best min(IND, NDATA)
 // data: 0 for no datum, FTOT when IND exceeds the data.
 void DIF(RunContext& run, Vec4& X, float& F) {
-  float FLOC = 0.0f;
-  float FTOT = 0.0f;
-  SOMME(run, FLOC, FTOT, X(4), X(1), X(2), X(3), 1);
-  if (run.IND.IND > run.TIR.NDATA) FLOC = FTOT;
-  F = FLOC;
+  ++run.misfitCalls;
+  CHANG(run, X(4), X(1), X(2), X(3));
+  float ST[DataReals::SIZE];
+  float TT[DataReals::SIZE];
+  shearProducts(run, ST, TT);
+  deviations(run, ST, TT);
+  F = model::smallestSquareSum(run.TAB.ECART.data(), run.TIR.NDATA, run.IND.IND);
 }

@@ -81,7 +81,9 @@ void Stages::stage1() {
   for (std::int32_t K = 1; K <= NTIR; ++K) {
     if (K == 1) firstDrawRecords(R);
     EULAZ(run_, K, PSI, TETA, PHI, R);
-    SOMME(run_, F, FTOT, R, PSI, TETA, PHI, 1);
+    // No order of the data is read before the next results block: the sums
+    // alone, and a draw that cannot beat BEST is not evaluated further.
+    MISFIT_SUMS(run_, F, FTOT, R, PSI, TETA, PHI, BEST);
     if (run_.progress != nullptr && K % 64 == 0) run_.progress->draws(K, NTIR);
     if (keepsDraw(BEST, F)) {
       BEST = F;
@@ -123,7 +125,7 @@ void Stages::stage2() {
   ReportMinimiserTrace trace(run_);
   std::int32_t ITER = 1;
   for (; ITER <= NITER2; ++ITER) {
-    SOMME(run_, F, FTOT, X(4), X(1), X(2), X(3), 1);
+    MISFIT_SUMS(run_, F, FTOT, X(4), X(1), X(2), X(3));
     if (ITER == 1 && run_.TIRAZ.INDX != 1) {
       layout::write(run_.io, REPORT_UNIT,
                     "(///,10X,'  RESULTATS AVEC LES PARAMETRES IMPOSES  ',///)");

@@ -145,17 +145,30 @@ bool hasNonNumber(const std::string& report) {
   return std::regex_search(report, NON_NUMBER);
 }
 
+// The error output without the warnings on the data ("quenor: run.dat:N: ..."),
+// which come first and are tested with the data checks.
+std::string withoutDataWarnings(const std::string& errors) {
+  static const std::regex WARNING("^quenor: run\\.dat:[0-9]+: .*\n");
+  std::string rest;
+  std::istringstream in(errors);
+  for (std::string line; std::getline(in, line);) {
+    if (!std::regex_match(line + "\n", WARNING)) rest += line + "\n";
+  }
+  return rest;
+}
+
 void check(const Case& c, const RunResult& r) {
   SCOPED_TRACE(c.name);
   ASSERT_FALSE(r.timedOut) << "the run hangs";
   ASSERT_EQ(r.signal, 0) << "the run ends on a signal\n" << r.errors;
   EXPECT_EQ(r.status, c.status) << r.errors;
+  const std::string errors = withoutDataWarnings(r.errors);
   if (c.errors.empty()) {
-    EXPECT_EQ(r.errors, "");
+    EXPECT_EQ(errors, "");
   } else {
-    EXPECT_TRUE(std::regex_search(r.errors, std::regex(c.errors)))
+    EXPECT_TRUE(std::regex_search(errors, std::regex(c.errors)))
         << "error output: " << r.errors << "expected: " << c.errors;
-    EXPECT_EQ(std::count(r.errors.begin(), r.errors.end(), '\n'), 1) << r.errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << r.errors;
   }
   if (!c.console.empty()) {
     EXPECT_TRUE(std::regex_search(r.console, std::regex(c.console))) << c.console;
