@@ -3,8 +3,8 @@
 #include "report/layout/io.hpp"
 
 void readDataRecord(DataRecord& REC) {
-  layout::read(4, "(T3,I3,T10,I2,T17,A1,T21,I2,T26,A1,T29,I3,T35,A1,T70,I3,T74,A3)", REC.DIR,
-               REC.PEND, REC.QPEND, REC.PITCH, REC.QPITCH, REC.AZST, REC.SENS, REC.NUM, REC.CODE);
+  layout::read(4, DATA_RECORD_LAYOUT, REC.DIR, REC.PEND, REC.QPEND, REC.PITCH, REC.QPITCH, REC.AZST,
+               REC.SENS, REC.NUM, REC.CODE);
 }
 
 void echoDataRecord(const DataRecord& REC) {
