@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,30 @@ TEST(FieldConversion, RecognisesTablesByNameOrHeader) {
       {"site.dat", "strike dip rake\n", false},               // no delimiter: one column
   };
   for (const auto& c : cases) EXPECT_EQ(looksLikeFieldTable(c.name, c.first), c.table) << c.name << ": " << c.first;
+}
+
+// The README's examples of the three forms convert without a word.
+TEST(FieldConversion, ReadmeExamplesConvert) {
+  std::string readme;
+  ASSERT_TRUE(readTextFile(std::string(QUENOR_SOURCE_DIR) + "/README.md", readme));
+  int blocks = 0;
+  for (std::size_t at = readme.find("```\n"); at != std::string::npos; at = readme.find("```\n", at + 4)) {
+    const std::size_t begin = at + 4, end = readme.find("```", begin);
+    const std::string block = readme.substr(begin, end - begin);
+    at = end;
+    if (block.find(",number,label\n") == std::string::npos) continue;
+    ++blocks;
+    std::string text;  // the block's lines without their indentation
+    std::istringstream lines(block);
+    for (std::string line; std::getline(lines, line);) {
+      line.erase(0, line.find_first_not_of(' '));
+      if (!line.empty()) text += line + "\n";
+    }
+    const ConvertedData c = convertFieldData(text, "README.md", "");
+    for (const FieldDiagnostic& d : c.diagnostics) ADD_FAILURE() << formatDiagnostic(d) << "\n" << text;
+    EXPECT_EQ(c.rows, 3) << text;
+  }
+  EXPECT_EQ(blocks, 3);
 }
 
 }  // namespace
