@@ -36,7 +36,8 @@ ConvertedData convertFieldData(std::string_view text, std::string_view fileName,
     if (!labelCut && f.label.size() > 3) {
       labelCut = true;
       out.diagnostics.push_back({std::string(fileName), f.line, "label",
-                                 "label '" + f.label + "' is cut to '" + std::string(w.record.CODE.trimmed()) +
+                                 "label '" + f.label + "' is cut to '" +
+                                     std::string(w.record.CODE.trimmed()) +
                                      "' (the data file holds three characters; later labels are cut alike)",
                                  false});
     }
@@ -44,6 +45,8 @@ ConvertedData convertFieldData(std::string_view text, std::string_view fileName,
     out.csvLines.push_back(f.line);
     out.largestRoundingDeg = std::max(out.largestRoundingDeg, w.lossDeg);
   }
+  std::stable_sort(out.diagnostics.begin(), out.diagnostics.end(),
+                   [](const FieldDiagnostic& a, const FieldDiagnostic& b) { return a.line < b.line; });
   out.rows = static_cast<int>(records.size());
   out.dataFileText = fixedColumnsFile(title.empty() ? baseName(fileName) : title, records);
   return out;

@@ -13,13 +13,13 @@
 #include "data/field_faults.hpp"
 
 struct ConvertedData {
-  std::string dataFileText;                 // title, records, end record ("" when the header is unusable)
-  std::vector<FieldDiagnostic> diagnostics; // in file order of the checks that found them
-  std::vector<int> csvLines;                // line of the table each written record comes from
-  double largestRoundingDeg = 0;            // largest angle between a fault's plane normal or slip and
-                                            // those the program reads from its whole-degree record
-  int rows = 0;                             // records written
-  std::string form;                         // the form's columns, "strike, dip, rake" ("" when none)
+  std::string dataFileText;                  // title, records, end record ("" when the header is unusable)
+  std::vector<FieldDiagnostic> diagnostics;  // by line of the file
+  std::vector<int> csvLines;                 // line of the table each written record comes from
+  double largestRoundingDeg = 0;             // largest angle between a fault's plane normal or slip and
+                                             // those the program reads from its whole-degree record
+  int rows = 0;                              // records written
+  std::string form;                          // the form's columns, "strike, dip, rake" ("" when none)
 };
 
 // The title is the data file's first line; an empty one takes the file name

@@ -11,37 +11,36 @@ using namespace field;
 
 namespace {
 
-enum Col {
-  STRIKE, DIP, RAKE, DIP_DIRECTION, TREND, PLUNGE, SENSE, DIP_QUADRANT, PITCH, PITCH_QUADRANT,
-  NUMBER, LABEL, NCOL
-};
+// clang-format off
+enum Col { STRIKE, DIP, RAKE, DIP_DIRECTION, TREND, PLUNGE, SENSE, DIP_QUADRANT, PITCH, PITCH_QUADRANT,
+           NUMBER, LABEL, NCOL };
 
-constexpr std::string_view CANONICAL[NCOL] = {
-    "strike", "dip",   "rake",           "dip_direction", "trend", "plunge",
-    "sense",  "dip_quadrant", "pitch",   "pitch_quadrant", "number", "label"};
-
-struct Alias {
-  std::string_view key;
-  Col col;
+// Header keys (see columnKey) naming each column, its canonical name first.
+const std::vector<std::string_view> NAMES[NCOL] = {
+    {"strike", "strike_azimuth"},
+    {"dip", "dip_angle"},
+    {"rake"},
+    {"dip_direction", "dipdirection", "dipdir", "dip_dir", "dip_azimuth", "dipazimuth", "dip_azi"},
+    {"trend", "striation_trend", "lineation_trend", "plunge_direction"},
+    {"plunge", "striation_plunge", "lineation_plunge"},
+    {"sense", "sense_of_slip", "slip_sense", "shear_sense", "movement"},
+    {"dip_quadrant", "dipquadrant", "dip_quad"},
+    {"pitch"},
+    {"pitch_quadrant", "pitchquadrant", "pitch_quad"},
+    {"number", "num", "no", "nr", "id"},
+    {"label", "code", "name"},
 };
+// clang-format on
 
-// Header keys (see columnKey) and the column each names.
-constexpr Alias ALIASES[] = {
-    {"strike", STRIKE},          {"strike_azimuth", STRIKE},  {"dip", DIP},
-    {"dip_angle", DIP},          {"rake", RAKE},              {"dip_direction", DIP_DIRECTION},
-    {"dipdirection", DIP_DIRECTION}, {"dipdir", DIP_DIRECTION}, {"dip_dir", DIP_DIRECTION},
-    {"dip_azimuth", DIP_DIRECTION},  {"dipazimuth", DIP_DIRECTION}, {"dip_azi", DIP_DIRECTION},
-    {"trend", TREND},            {"striation_trend", TREND},  {"lineation_trend", TREND},
-    {"plunge_direction", TREND}, {"plunge", PLUNGE},          {"striation_plunge", PLUNGE},
-    {"lineation_plunge", PLUNGE}, {"sense", SENSE},           {"sense_of_slip", SENSE},
-    {"slip_sense", SENSE},       {"shear_sense", SENSE},      {"movement", SENSE},
-    {"dip_quadrant", DIP_QUADRANT}, {"dipquadrant", DIP_QUADRANT}, {"dip_quad", DIP_QUADRANT},
-    {"pitch", PITCH},            {"pitch_quadrant", PITCH_QUADRANT},
-    {"pitchquadrant", PITCH_QUADRANT}, {"pitch_quad", PITCH_QUADRANT}, {"number", NUMBER},
-    {"num", NUMBER},             {"no", NUMBER},              {"nr", NUMBER},
-    {"id", NUMBER},              {"label", LABEL},            {"code", LABEL},
-    {"name", LABEL},
-};
+std::string_view canonical(Col c) { return NAMES[c][0]; }
+
+// The column a header key names, NCOL for none.
+Col columnOf(std::string_view key) {
+  for (int c = 0; c < NCOL; ++c)
+    for (std::string_view k : NAMES[c])
+      if (k == key) return static_cast<Col>(c);
+  return NCOL;
+}
 
 // The columns each form needs, in the order they are listed to the user.
 struct FormColumns {
@@ -52,9 +51,11 @@ struct FormColumns {
 
 const FormColumns FORMS[] = {
     {FieldForm::Rake, "strike, dip, rake", {STRIKE, DIP, RAKE}},
-    {FieldForm::Trend, "dip_direction, dip, trend, plunge, sense",
+    {FieldForm::Trend,
+     "dip_direction, dip, trend, plunge, sense",
      {DIP_DIRECTION, DIP, TREND, PLUNGE, SENSE}},
-    {FieldForm::Pitch, "strike, dip, dip_quadrant, pitch, pitch_quadrant, sense",
+    {FieldForm::Pitch,
+     "strike, dip, dip_quadrant, pitch, pitch_quadrant, sense",
      {STRIKE, DIP, DIP_QUADRANT, PITCH, PITCH_QUADRANT, SENSE}},
 };
 
@@ -113,7 +114,8 @@ bool sideOf(double a, char q, double& side) {
 std::string lettersToward(double a) {
   std::string out;
   for (char q : {'N', 'E', 'S', 'W'})
-    if (azimuthGap(a, letterAzimuth(q)) < 90.0 - 1e-9) out += out.empty() ? std::string(1, q) : std::string(" or ") + q;
+    if (azimuthGap(a, letterAzimuth(q)) < 90.0 - 1e-9)
+      out += out.empty() ? std::string(1, q) : std::string(" or ") + q;
   return out;
 }
 
@@ -129,11 +131,16 @@ bool parseNumber(std::string_view s, double& v) {
 
 bool parseSense(std::string_view s, char& sense) {
   const std::string k = columnKey(s);
-  if (k == "n" || k == "normal") sense = 'N';
-  else if (k == "i" || k == "r" || k == "reverse" || k == "inverse") sense = 'I';
-  else if (k == "d" || k == "dextral" || k == "right" || k == "right_lateral") sense = 'D';
-  else if (k == "s" || k == "sinistral" || k == "left" || k == "left_lateral") sense = 'S';
-  else return false;
+  if (k == "n" || k == "normal")
+    sense = 'N';
+  else if (k == "i" || k == "r" || k == "reverse" || k == "inverse")
+    sense = 'I';
+  else if (k == "d" || k == "dextral" || k == "right" || k == "right_lateral")
+    sense = 'D';
+  else if (k == "s" || k == "sinistral" || k == "left" || k == "left_lateral")
+    sense = 'S';
+  else
+    return false;
   return true;
 }
 
@@ -152,7 +159,7 @@ struct RowReader {
   bool has(Col c) const { return c != NCOL && at[c] >= 0; }
   std::string_view name(Col c) const {
     if (c == NCOL) return {};
-    return has(c) ? std::string_view(names[static_cast<std::size_t>(at[c])]) : CANONICAL[c];
+    return has(c) ? std::string_view(names[static_cast<std::size_t>(at[c])]) : canonical(c);
   }
   std::string_view text(Col c) const {
     if (!has(c) || static_cast<std::size_t>(at[c]) >= row.fields.size()) return {};
@@ -190,8 +197,9 @@ struct RowReader {
   bool planeDip(double& dip) {
     if (!angle(DIP, 0, 90, dip)) return false;
     if (dip < 0.5) {
-      error(DIP, std::string(name(DIP)) + " " + std::string(text(DIP)) +
-                     " is horizontal to the whole degree: the plane has no dip direction and no sense of slip");
+      error(DIP,
+            std::string(name(DIP)) + " " + std::string(text(DIP)) +
+                " is horizontal to the whole degree: the plane has no dip direction and no sense of slip");
       return false;
     }
     return true;
@@ -233,7 +241,8 @@ struct RowReader {
   bool orient(const Dir3& line, double dipDirection, char s, Dir3& slip) {
     if (orientSlip(line, dipDirection, s, slip)) return true;
     const bool vertical = s == 'N' || s == 'I';
-    error(SENSE, std::string(name(SENSE)) + " " + s + " cannot tell the direction of slip: the striation is " +
+    error(SENSE, std::string(name(SENSE)) + " " + s +
+                     " cannot tell the direction of slip: the striation is " +
                      (vertical ? "horizontal (give D or S)" : "along the dip (give N or I)"));
     return false;
   }
@@ -251,9 +260,10 @@ void readRake(RowReader& r, FieldFault& f) {
   char q = ' ';
   if (r.has(DIP_QUADRANT) && r.quadrant(DIP_QUADRANT, q, true) && ok &&
       azimuthGap(strike + 90.0, letterAzimuth(q)) >= 90.0 - 1e-9) {
-    r.error(DIP_QUADRANT, std::string(r.name(DIP_QUADRANT)) + " " + q + " contradicts the right-hand rule: strike " +
-                              std::string(r.text(STRIKE)) + " dips toward " + degrees(wrap360(strike + 90.0)) +
-                              " (" + lettersToward(strike + 90.0) + ")");
+    r.error(DIP_QUADRANT, std::string(r.name(DIP_QUADRANT)) + " " + q +
+                              " contradicts the right-hand rule: strike " + std::string(r.text(STRIKE)) +
+                              " dips toward " + degrees(wrap360(strike + 90.0)) + " (" +
+                              lettersToward(strike + 90.0) + ")");
   }
   if (!ok) return;
   f.dipDirection = wrap360(strike + 90.0);
@@ -266,8 +276,10 @@ void readRake(RowReader& r, FieldFault& f) {
                         : s == 'D' ? std::fabs(rake) > 90
                                    : std::fabs(rake) < 90;
     if (!agrees) {
-      const char* meaning = s == 'N' ? "normal, a rake below 0" : s == 'I' ? "reverse, a rake above 0"
-                          : s == 'D' ? "dextral, a rake beyond +-90" : "sinistral, a rake within +-90";
+      const char* meaning = s == 'N'   ? "normal, a rake below 0"
+                            : s == 'I' ? "reverse, a rake above 0"
+                            : s == 'D' ? "dextral, a rake beyond +-90"
+                                       : "sinistral, a rake within +-90";
       r.error(SENSE, std::string(r.name(SENSE)) + " " + std::string(r.text(SENSE)) + " (" + meaning +
                          ") contradicts rake " + std::string(r.text(RAKE)));
     }
@@ -331,7 +343,8 @@ void readPitch(RowReader& r, FieldFault& f) {
     if (!anyEnd) {
       r.error(PITCH_QUADRANT, std::string(r.name(PITCH_QUADRANT)) + " " + qp + " contradicts strike " +
                                   std::string(r.text(STRIKE)) + ": the pitch is measured from the " +
-                                  lettersToward(strike) + " or the " + lettersToward(strike + 180.0) + " end");
+                                  lettersToward(strike) + " or the " + lettersToward(strike + 180.0) +
+                                  " end");
       return;
     }
     end = strike;
@@ -349,10 +362,8 @@ std::string_view formColumns(FieldForm form) {
 }
 
 std::string_view canonicalColumn(std::string_view headerName) {
-  const std::string key = columnKey(headerName);
-  for (const Alias& a : ALIASES)
-    if (a.key == key) return CANONICAL[a.col];
-  return {};
+  const Col c = columnOf(columnKey(headerName));
+  return c == NCOL ? std::string_view() : canonical(c);
 }
 
 // Header: each column named once; the form is the one whose distinctive
@@ -376,16 +387,14 @@ FieldTable readFieldFaults(std::string_view text, std::string_view fileName) {
   int at[NCOL];
   for (int& a : at) a = -1;
   for (std::size_t i = 0; i < table.names.size(); ++i) {
-    const std::string key = columnKey(table.names[i]);
-    for (const Alias& a : ALIASES) {
-      if (a.key != key) continue;
-      if (at[a.col] >= 0) {
-        fail(table.headerLine, table.names[i],
-             "column '" + table.names[i] + "' names " + std::string(CANONICAL[a.col]) + " again (after '" +
-                 table.names[static_cast<std::size_t>(at[a.col])] + "')");
-      } else {
-        at[a.col] = static_cast<int>(i);
-      }
+    const Col c = columnOf(columnKey(table.names[i]));
+    if (c == NCOL) continue;
+    if (at[c] >= 0) {
+      fail(table.headerLine, table.names[i],
+           "column '" + table.names[i] + "' names " + std::string(canonical(c)) + " again (after '" +
+               table.names[static_cast<std::size_t>(at[c])] + "')");
+    } else {
+      at[c] = static_cast<int>(i);
     }
   }
 
@@ -396,22 +405,25 @@ FieldTable readFieldFaults(std::string_view text, std::string_view fileName) {
   std::string found;
   for (const std::string& n : table.names) found += (found.empty() ? "" : ", ") + n;
   if (present.empty()) {
-    fail(table.headerLine, "", "the header names no form of fault-slip data (found: " + found + "); " + expectedForms());
+    fail(table.headerLine, "",
+         "the header names no form of fault-slip data (found: " + found + "); " + expectedForms());
     return out;
   }
   if (present.size() > 1) {
     std::string forms;
     for (FieldForm f : present) forms += (forms.empty() ? "" : "; ") + std::string(formOf(f).title);
-    fail(table.headerLine, "", "the header mixes the columns of several forms (" + forms + "); keep one form");
+    fail(table.headerLine, "",
+         "the header mixes the columns of several forms (" + forms + "); keep one form");
     return out;
   }
   const FormColumns& form = formOf(present[0]);
   std::string missing;
   for (Col c : form.needed)
-    if (at[c] < 0) missing += (missing.empty() ? "" : ", ") + std::string(CANONICAL[c]);
+    if (at[c] < 0) missing += (missing.empty() ? "" : ", ") + std::string(canonical(c));
   if (!missing.empty()) {
-    fail(table.headerLine, "", "the header lacks " + missing + " (found: " + found + "); expected the columns " +
-                                   std::string(form.title));
+    fail(table.headerLine, "",
+         "the header lacks " + missing + " (found: " + found + "); expected the columns " +
+             std::string(form.title));
     return out;
   }
   if (!out.diagnostics.empty()) return out;  // a column named twice
@@ -438,9 +450,15 @@ FieldTable readFieldFaults(std::string_view text, std::string_view fileName) {
       }
     }
     switch (form.form) {
-      case FieldForm::Rake: readRake(r, f); break;
-      case FieldForm::Trend: readTrend(r, f); break;
-      default: readPitch(r, f); break;
+      case FieldForm::Rake:
+        readRake(r, f);
+        break;
+      case FieldForm::Trend:
+        readTrend(r, f);
+        break;
+      default:
+        readPitch(r, f);
+        break;
     }
     f.number = rank;
     double number = 0;
@@ -459,7 +477,8 @@ FieldTable readFieldFaults(std::string_view text, std::string_view fileName) {
     }
     f.label = std::string(r.text(LABEL));
     for (std::size_t i = 0; i < table.names.size(); ++i) {
-      if (!used[i]) f.extra.emplace_back(table.names[i], i < row.fields.size() ? row.fields[i] : std::string());
+      if (!used[i])
+        f.extra.emplace_back(table.names[i], i < row.fields.size() ? row.fields[i] : std::string());
     }
     if (r.failed) continue;
     f.normal = downwardNormal(f.dipDirection, f.dip);

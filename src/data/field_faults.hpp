@@ -31,22 +31,22 @@ std::string_view formColumns(FieldForm form);
 
 struct FieldDiagnostic {
   std::string file;
-  int line = 0;        // 1-based line of the file (0: the file as a whole)
-  std::string column;  // the column's name as the header writes it ("" for the whole row)
-  std::string message; // one line, without the file and line
-  bool error = true;   // false: a warning, the datum is kept
+  int line = 0;         // 1-based line of the file (0: the file as a whole)
+  std::string column;   // the column's name as the header writes it ("" for the whole row)
+  std::string message;  // one line, without the file and line
+  bool error = true;    // false: a warning, the datum is kept
 };
 
 struct FieldFault {
-  int line = 0;                  // line of the file the row starts on
+  int line = 0;  // line of the file the row starts on
   int number = 0;
   std::string label;
-  double dipDirection = 0;       // degrees, [0, 360)
-  double dip = 0;                // degrees
-  field::Dir3 normal;            // downward unit normal (see downwardNormal)
-  field::Dir3 slip;              // hanging wall's unit slip, in the plane
-  bool trendGiven = false;       // the striation was given by its trend
-  char sense = ' ';              // the sense column's letter (N, I, D, S), ' ' when none
+  double dipDirection = 0;  // degrees, [0, 360)
+  double dip = 0;           // degrees
+  field::Dir3 normal;       // downward unit normal (see downwardNormal)
+  field::Dir3 slip;         // hanging wall's unit slip, in the plane
+  bool trendGiven = false;  // the striation was given by its trend
+  char sense = ' ';         // the sense column's letter (N, I, D, S), ' ' when none
   std::vector<std::pair<std::string, std::string>> extra;  // other columns: header name, value
 };
 

@@ -57,9 +57,7 @@ double trendOf(const Dir3& v) {
   return wrap360(std::atan2(v.x, v.y) * 180.0 / PI);
 }
 
-double plungeOf(const Dir3& v) {
-  return std::asin(std::clamp(-unit(v).z, -1.0, 1.0)) * 180.0 / PI;
-}
+double plungeOf(const Dir3& v) { return std::asin(std::clamp(-unit(v).z, -1.0, 1.0)) * 180.0 / PI; }
 
 Dir3 rakeSlip(double strike, double dip, double rake) {
   const double r = radians(rake);
@@ -74,11 +72,20 @@ Dir3 pitchLine(double strikeEnd, double dipDirection, double dip, double pitch) 
 bool orientSlip(const Dir3& line, double dipDirection, char sense, Dir3& slip) {
   double along = 0;  // component the sense makes positive
   switch (sense) {
-    case 'N': along = -line.z; break;
-    case 'I': along = line.z; break;
-    case 'D': along = dot(line, horizontal(dipDirection + 90.0)); break;
-    case 'S': along = dot(line, horizontal(dipDirection - 90.0)); break;
-    default: return false;
+    case 'N':
+      along = -line.z;
+      break;
+    case 'I':
+      along = line.z;
+      break;
+    case 'D':
+      along = dot(line, horizontal(dipDirection + 90.0));
+      break;
+    case 'S':
+      along = dot(line, horizontal(dipDirection - 90.0));
+      break;
+    default:
+      return false;
   }
   if (std::fabs(along) < DECISIVE) return false;
   slip = along > 0 ? line : -1.0 * line;
