@@ -9,6 +9,7 @@
 #include "cli/outputs.hpp"
 #include "cli/progress.hpp"
 #include "output/json_report.hpp"
+#include "run/report_file.hpp"
 #include "run/site_run.hpp"
 
 namespace {
@@ -57,6 +58,49 @@ int runOne(const RunRequest& request) {
   return status;
 }
 
+struct ConvertRequest {
+  std::string input;
+  std::string output = "-";
+  std::string title;
+};
+
+// A field-data table written as the fixed-column data file.
+int convertOne(const ConvertRequest& request) {
+  std::string why;
+  {
+    std::FILE* f = std::fopen(request.input.c_str(), "r");
+    if (f == nullptr) {
+      std::fprintf(stderr, "quenor: cannot open %s: %s\n", request.input.c_str(), systemReason().c_str());
+      return 1;
+    }
+    std::fclose(f);
+  }
+  const FieldDataInput table = readFieldData(request.input, request.title);
+  if (!table.isTable) {
+    std::fprintf(stderr,
+                 "quenor: %s: not a field-data table (a .csv or .tsv file, or a header naming "
+                 "the columns, such as strike,dip,rake)\n",
+                 request.input.c_str());
+    return 1;
+  }
+  for (const RunWarning& w : table.warnings) std::fprintf(stderr, "%s\n", warningLine(w).c_str());
+  for (const std::string& e : table.errors) std::fprintf(stderr, "%s\n", e.c_str());
+  if (!table.errors.empty()) {
+    std::fprintf(stderr, "quenor: %s: %zu error(s) in the table: nothing written\n",
+                 request.input.c_str(), table.errors.size());
+    return 1;
+  }
+  if (!writeWhole(request.output, table.dataFileText, why)) {
+    std::fprintf(stderr, "quenor: cannot write %s: %s\n", request.output.c_str(), why.c_str());
+    return 1;
+  }
+  std::fprintf(stderr,
+               "quenor: %s: %d faults converted (%s form); angles rounded to whole degrees, "
+               "the largest rounding %.2f deg\n",
+               request.input.c_str(), table.rows, table.form.c_str(), table.largestRoundingDeg);
+  return 0;
+}
+
 }  // namespace
 
 int runCommandLine(int argc, char** argv) {
@@ -69,6 +113,8 @@ int runCommandLine(int argc, char** argv) {
       "\nCommands (quenor COMMAND --help for each):\n"
       "  quenor run PARAMS DATA [-o REPORT] [--json FILE] [--html FILE] [--svg DIR] [--strict] [-q]\n"
       "  quenor batch PARAMS DATA... --out DIR [--json] [--html] [--jobs N] [--strict] [-q]\n"
+      "  quenor convert IN [-o OUT] [--title TEXT]\n"
+      "DATA may be the fixed-column data file or a table of faults (.csv, .tsv).\n"
       "\nExit status: 0 done, 1 input error (file, data, parameters), 2 usage error.\n");
   app.fallthrough(false);
 
@@ -95,11 +141,19 @@ int runCommandLine(int argc, char** argv) {
   batch->add_flag("-q,--quiet", many.quiet, "No summary lines on standard error");
 
   const std::string first = argv[1];
-  if (!first.empty() && first[0] != '-' && first != "run" && first != "batch") {
-    std::fprintf(stderr, "quenor: unknown command '%s': the commands are run and batch (see quenor --help)\n",
+  if (!first.empty() && first[0] != '-' && first != "run" && first != "batch" &&
+      first != "convert") {
+    std::fprintf(stderr, "quenor: unknown command '%s': the commands are run, batch and convert (see quenor --help)\n",
                  first.c_str());
     return 2;
   }
+  ConvertRequest conversion;
+  CLI::App* convert =
+      app.add_subcommand("convert", "Write a field-data table (CSV/TSV) as the fixed-column data file");
+  convert->add_option("IN", conversion.input, "Table of faults (.csv or .tsv)")->required();
+  convert->add_option("-o,--output", conversion.output, "Data file ('-': standard output)");
+  convert->add_option("--title", conversion.title, "Title line (default: the table's file name)");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -120,5 +174,6 @@ int runCommandLine(int argc, char** argv) {
     }
     return runOne(one);
   }
+  if (convert->parsed()) return convertOne(conversion);
   return runBatch(many);
 }

@@ -4,8 +4,8 @@
 #include "shared/run_context.hpp"
 
 void readDataRecord(RunContext& run, DataRecord& REC) {
-  layout::read(run.io, DATA_UNIT, "(T3,I3,T10,I2,T17,A1,T21,I2,T26,A1,T29,I3,T35,A1,T70,I3,T74,A3)", REC.DIR,
-               REC.PEND, REC.QPEND, REC.PITCH, REC.QPITCH, REC.AZST, REC.SENS, REC.NUM, REC.CODE);
+  layout::read(run.io, DATA_UNIT, DATA_RECORD_LAYOUT, REC.DIR, REC.PEND, REC.QPEND, REC.PITCH,
+               REC.QPITCH, REC.AZST, REC.SENS, REC.NUM, REC.CODE);
 }
 
 void echoDataRecord(RunContext& run, const DataRecord& REC) {

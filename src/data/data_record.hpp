@@ -1,6 +1,7 @@
 #pragma once
 // One record of the data file, field by field as read from its columns.
 #include <cstdint>
+#include <string_view>
 
 #include "shared/text.hpp"
 
@@ -17,6 +18,10 @@ struct DataRecord {
   std::int32_t NUM = 0;    // datum number
   Text<3> CODE;            // free label
 };
+
+// The columns of a data record, as the reader takes them.
+inline constexpr std::string_view DATA_RECORD_LAYOUT =
+    "(T3,I3,T10,I2,T17,A1,T21,I2,T26,A1,T29,I3,T35,A1,T70,I3,T74,A3)";
 
 // Reads the next record of the data file (unit 4); end of file or a field that
 // is not a number ends the run.

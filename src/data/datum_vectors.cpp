@@ -124,7 +124,11 @@ void azimuthForm(const DataRecord& REC, std::int32_t D, Vec3& N, Vec3& P, std::i
 
 // Sense of slip: N gives P, I gives -P; S gives -P when SGN = +1 and P when
 // SGN = -1; D gives -P when SGN = -1 and P when SGN = +1; any other letter P.
-void convertDatum(const DataRecord& REC, Vec3& NORMAL, Vec3& STRIE) {
+// The quadrant and sense letters are read in either case.
+void convertDatum(const DataRecord& RECORD, Vec3& NORMAL, Vec3& STRIE) {
+  DataRecord REC = RECORD;
+  for (char* L : {&REC.QPEND(1), &REC.QPITCH(1), &REC.SENS(1)})
+    if (*L >= 'a' && *L <= 'z') *L = static_cast<char>(*L - 'a' + 'A');
   const std::int32_t D = REC.DIR % 180;
   Vec3 P{};
   std::int32_t SGN = 1;

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "data/data_checks.hpp"
+#include "data/field_conversion.hpp"
 #include "layout/io.hpp"
 #include "run/driver.hpp"
 #include "run/report_file.hpp"
@@ -56,6 +57,28 @@ std::string warningLine(const RunWarning& w) {
   return s + ": " + w.message;
 }
 
+FieldDataInput readFieldData(const std::string& dataFile, const std::string& title) {
+  FieldDataInput in;
+  std::string text;
+  if (!readTextFile(dataFile, text)) return in;
+  if (!looksLikeFieldTable(dataFile, std::string_view(text).substr(0, 4096))) return in;
+  in.isTable = true;
+  const ConvertedData c = convertFieldData(text, dataFile, title);
+  in.dataFileText = c.dataFileText;
+  in.tableLines = c.csvLines;
+  in.largestRoundingDeg = c.largestRoundingDeg;
+  in.rows = c.rows;
+  in.form = c.form;
+  for (const FieldDiagnostic& d : c.diagnostics) {
+    if (d.error) {
+      in.errors.push_back("quenor: " + formatDiagnostic(d));
+    } else {
+      in.warnings.push_back(RunWarning{d.file, d.line, d.message});
+    }
+  }
+  return in;
+}
+
 std::vector<RunWarning> dataFileWarnings(const std::string& dataFile) {
   std::ifstream in(dataFile, std::ios::binary);
   if (!in) return {};
@@ -85,7 +108,26 @@ SiteOutcome runSite(const SiteFiles& files, const SiteOptions& options) {
     }
   }
 
-  out.result.warnings = dataFileWarnings(files.data);
+  // A table of field data is converted first; the run then reads the data
+  // file it makes, and its warnings are placed on the table's lines.
+  const FieldDataInput table = readFieldData(files.data);
+  if (table.isTable) {
+    if (!table.errors.empty()) {
+      std::string message;
+      for (const std::string& e : table.errors) message += e + "\n";
+      message += "quenor: " + files.data + ": " + std::to_string(table.errors.size()) +
+                 " error(s) in the table: nothing is run";
+      return failed(std::move(out), message);
+    }
+    out.result.warnings = table.warnings;
+    for (RunWarning w : checkDataFile(table.dataFileText, files.data)) {
+      const std::size_t record = w.line >= 2 ? static_cast<std::size_t>(w.line - 2) : 0;
+      w.line = record < table.tableLines.size() ? table.tableLines[record] : 0;
+      out.result.warnings.push_back(w);
+    }
+  } else {
+    out.result.warnings = dataFileWarnings(files.data);
+  }
   if (options.strict && !out.result.warnings.empty()) {
     return failed(std::move(out), "quenor: " + files.data + ": " +
                                       std::to_string(out.result.warnings.size()) +
@@ -106,7 +148,14 @@ SiteOutcome runSite(const SiteFiles& files, const SiteOptions& options) {
   std::FILE* console = std::fopen("/dev/null", "w");
   run->io.bind(layout::STDOUT_UNIT, console, "", false, true);
   run->io.open(PARAMETERS_UNIT, files.parameters, layout::Status::Old);
-  run->io.open(DATA_UNIT, files.data, layout::Status::Old);
+  if (table.isTable) {
+    std::FILE* converted = fmemopen(const_cast<char*>(table.dataFileText.data()),
+                                    table.dataFileText.size(), "r");
+    if (converted == nullptr) return failed(std::move(out), "quenor: " + files.data + ": " + systemReason());
+    run->io.bind(DATA_UNIT, converted, files.data, true, true);
+  } else {
+    run->io.open(DATA_UNIT, files.data, layout::Status::Old);
+  }
   if (report) {
     run->io.bind(REPORT_UNIT, report->stream(), files.report, false);
   } else {

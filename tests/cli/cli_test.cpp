@@ -243,3 +243,43 @@ TEST(RunCommand, GraphicalReportPageAndPictures) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ConvertCommand, TablesBecomeTheDataFileAndRunDirectly) {
+  for (const char* table : {"normal-rake.csv", "normal-trend.csv", "normal-pitch.csv"}) {
+    SCOPED_TRACE(table);
+    const std::map<std::string, std::string> files = {{"run.par", example("normal.par")},
+                                                      {"site.csv", example(table)}};
+    const testrun::RunResult converted =
+        command(files, {"convert", "site.csv", "-o", "site.dat", "--title", "SITE A"});
+    ASSERT_EQ(converted.status, 0) << converted.errors;
+    const std::string& dat = converted.outputs.at("site.dat");
+    EXPECT_EQ(dat.rfind("SITE A", 0), 0u);
+    EXPECT_EQ(std::count(dat.begin(), dat.end(), '\n'), 32);  // title, 30 faults, end record
+    EXPECT_NE(converted.errors.find("largest rounding"), std::string::npos) << converted.errors;
+
+    // The table run directly gives the tensor of the fixed-column example.
+    const testrun::RunResult direct = command(files, {"run", "run.par", "site.csv", "-q"});
+    ASSERT_EQ(direct.status, 0) << direct.errors;
+    const Printed p = lastBlock(direct.console);
+    EXPECT_NEAR(p.azimuth[0], 250.0, 1.0);
+    EXPECT_NEAR(p.plunge[0], 81.3, 1.0);
+    EXPECT_NEAR(p.R, 0.30, 0.02);
+  }
+}
+
+TEST(ConvertCommand, ErrorsNameTheLineAndNothingIsWrittenOrRun) {
+  const std::map<std::string, std::string> files = {
+      {"run.par", example("normal.par")}, {"bad.csv", "strike,dip,rake\n10,95,-90\n20,40,-80\n"}};
+  const testrun::RunResult converted = command(files, {"convert", "bad.csv", "-o", "bad.dat"});
+  EXPECT_EQ(converted.status, 1);
+  EXPECT_FALSE(converted.outputs.count("bad.dat"));
+  EXPECT_NE(converted.errors.find("bad.csv:2: dip 95"), std::string::npos) << converted.errors;
+  const testrun::RunResult run = command(files, {"run", "run.par", "bad.csv", "-o", "r.txt"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_FALSE(run.outputs.count("r.txt"));
+  EXPECT_NE(run.errors.find("bad.csv:2: dip 95"), std::string::npos) << run.errors;
+}
+
+}  // namespace

@@ -151,6 +151,34 @@ TEST(DatumVectors, AgreesWithGeometryInEveryQuadrant) {
   }
 }
 
+TEST(DatumVectors, LowercaseLettersReadAsUppercase) {
+  // A lowercase dip quadrant, pitch quadrant or sense gives bit for bit the
+  // vectors of its uppercase letter (a lowercase sense once read as "any
+  // other letter", keeping P whatever the sense).
+  const DataRecord cases[] = {
+      datum(30, 40, 'E', 35, 'N', 0, 'D'),    datum(120, 65, 'W', 70, 'S', 0, 'I'),
+      datum(120, 65, 'S', 20, 'N', 0, 'S'),   datum(90, 50, 'N', 30, 'W', 0, 'N'),
+      datum(200, 50, 'N', 0, ' ', 250, 'I'),  datum(120, 65, 'S', 0, ' ', 170, 'S'),
+      datum(0, 90, 'E', 0, ' ', 360, 'D'),
+  };
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  for (const DataRecord& R : cases) {
+    DataRecord L = R;
+    L.QPEND(1) = lower(R.QPEND(1));
+    L.QPITCH(1) = lower(R.QPITCH(1));
+    L.SENS(1) = lower(R.SENS(1));
+    Vec3 N{}, S{}, NL{}, SL{};
+    convertDatum(R, N, S);
+    convertDatum(L, NL, SL);
+    const std::string what = std::to_string(R.DIR) + " " + std::to_string(R.PEND) + L.QPEND(1) +
+                             " " + L.QPITCH(1) + " " + L.SENS(1);
+    for (int J = 1; J <= 3; ++J) {
+      EXPECT_EQ(NL(J), N(J)) << what;
+      EXPECT_EQ(SL(J), S(J)) << what;
+    }
+  }
+}
+
 TEST(DatumVectors, PitchEndsOfTheDipRange) {
   // Pitch 90 is down-dip whatever the pitch letter; pitch 0 runs along the
   // strike end the pitch letter names.

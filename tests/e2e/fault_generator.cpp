@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -260,6 +261,67 @@ std::string dataFile(const std::string& title, const std::vector<FaultDatum>& da
   std::string text = title.substr(0, 80) + "\n";
   for (const FaultDatum& d : data) text += dataRecord(d) + "\n";
   text += endRecord() + "\n";
+  return text;
+}
+
+namespace {
+
+std::string fixed(double v, int decimals) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+  std::string t = buf;
+  if (t == "-0" || t.rfind("-0.", 0) == 0) {  // no negative zero in a table
+    bool zero = t.find_first_not_of("-0.") == std::string::npos;
+    if (zero) t.erase(0, 1);
+  }
+  return t;
+}
+
+// Angle of the line P from the horizontal line H within their plane,
+// degrees in [0, 180]: acos(P . H) for unit vectors.
+double angleFrom(const Vec3& P, const Vec3& H) { return std::acos(std::clamp(dot(P, H), -1.0, 1.0)) / kDeg; }
+
+}  // namespace
+
+std::string fieldTable(const std::vector<FaultDatum>& data, TableForm form, char delimiter, int decimals) {
+  const std::string sep(1, delimiter);
+  std::string text;
+  switch (form) {
+    case TableForm::Rake: text = "strike" + sep + "dip" + sep + "rake"; break;
+    case TableForm::Trend: text = "dip_direction" + sep + "dip" + sep + "trend" + sep + "plunge" + sep + "sense"; break;
+    case TableForm::Pitch:
+      text = "strike" + sep + "dip" + sep + "dip_quadrant" + sep + "pitch" + sep + "pitch_quadrant" + sep + "sense";
+      break;
+  }
+  text += sep + "number" + sep + "label\n";
+  for (const FaultDatum& d : data) {
+    const Vec3& s = d.slip;
+    const Vec3 P = s.z <= 0 ? s : -1.0 * s;  // plunging end of the striation
+    std::string row;
+    switch (form) {
+      case TableForm::Rake: {
+        // Rake: the angle from the strike direction to the slip, counted
+        // toward up-dip: atan2(-(s . downDip), s . strikeDirection).
+        const double strike = std::fmod(d.dipDirection + 270.0, 360.0);
+        const Vec3 downDip = lineVector(d.dipDirection, d.dip);
+        const double rake = std::atan2(-dot(s, downDip), dot(s, horizontal(strike))) / kDeg;
+        row = fixed(strike, decimals) + sep + fixed(d.dip, decimals) + sep + fixed(rake, decimals);
+        break;
+      }
+      case TableForm::Trend:
+        row = fixed(d.dipDirection, decimals) + sep + fixed(d.dip, decimals) + sep + fixed(trend(P), decimals) +
+              sep + fixed(std::asin(std::clamp(-P.z, -1.0, 1.0)) / kDeg, decimals) + sep + d.sense;
+        break;
+      case TableForm::Pitch: {
+        const double endAz = dot(P, horizontal(d.dipDirection + 90.0)) >= 0 ? d.dipDirection + 90.0
+                                                                           : d.dipDirection + 270.0;
+        row = fixed(d.strike, decimals) + sep + fixed(d.dip, decimals) + sep + d.dipQuadrant + sep +
+              fixed(angleFrom(P, horizontal(endAz)), decimals) + sep + cardinal(endAz) + sep + d.sense;
+        break;
+      }
+    }
+    text += row + sep + std::to_string(d.number) + sep + d.code + "\n";
+  }
   return text;
 }
 

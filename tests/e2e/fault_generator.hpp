@@ -124,6 +124,22 @@ std::string endRecord();
 // Whole data file: title, records, end record; lines end with '\n'.
 std::string dataFile(const std::string& title, const std::vector<FaultDatum>& data);
 
+// The same data as a table in one of the field forms (a header row, then one
+// row per datum, '\n' line ends), angles with 'decimals' decimals, derived
+// from the truth of each datum (dip direction, dip, slip before rounding) and
+// its letters and sense:
+//   Rake:  strike (right-hand rule: the plane dips toward strike + 90), dip,
+//          rake (Aki-Richards: from the strike direction within the plane,
+//          positive when the hanging wall moves up).
+//   Trend: dip_direction, dip, trend and plunge of the striation's plunging
+//          end, sense.
+//   Pitch: strike (the end the record writes), dip, dip_quadrant, pitch from
+//          the strike end the plunging end leans toward, pitch_quadrant, sense.
+// Then the number and label columns.
+enum class TableForm { Rake, Trend, Pitch };
+std::string fieldTable(const std::vector<FaultDatum>& data, TableForm form, char delimiter = ',',
+                       int decimals = 1);
+
 struct PrincipalAxes {  // group 4b
   int dir1 = 0, pend1 = 0, dir3 = 0, pend3 = 0;
   double R = 0.5;

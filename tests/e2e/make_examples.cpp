@@ -24,6 +24,7 @@ struct Example {
   Options options;
   Parameters params;
   bool listOutliers = false;  // selection list leaves the outliers out
+  bool tables = false;        // also written as field tables NAME-rake/-trend/-pitch.csv
   std::function<bool(const std::vector<FaultDatum>&)> wanted;
 };
 
@@ -86,6 +87,7 @@ int main(int argc, char** argv) {
     e.shows = "normal faulting, pitch and azimuth records, senses N, I, D and S, 3 outliers; "
               "random start (INDX 1), POURC 80, IMP 2";
     e.wanted = [](const std::vector<FaultDatum>& d) { return senses(d) == "DINS" && bothForms(d); };
+    e.tables = true;
     examples.push_back(e);
   }
   {
@@ -147,7 +149,11 @@ int main(int argc, char** argv) {
             "axes as azimuth/plunge in degrees, R = (s2 - s3)/(s1 - s3)), striations given\n"
             "to the whole degree. Each example is a data file `NAME.dat` and a parameters\n"
             "file `NAME.par`; answer the program's dialogue with `examples/NAME.par`,\n"
-            "`examples/NAME.dat` and a report name. Written by `make_examples` (tests/e2e).\n\n";
+            "`examples/NAME.dat` and a report name. Written by `make_examples` (tests/e2e).\n"
+            "The faults of `normal` also come as field tables in the three forms the\n"
+            "program converts (whole degrees): `normal-rake.csv` (strike, dip, rake),\n"
+            "`normal-trend.csv` (dip direction, dip, trend, plunge, sense) and\n"
+            "`normal-pitch.csv` (the data file's fields as columns).\n\n";
   for (Example& e : examples) {
     std::vector<FaultDatum> data;
     std::uint64_t seed = 1000;
@@ -165,6 +171,21 @@ int main(int argc, char** argv) {
         !writeFile(dir + "/" + e.name + ".par", parametersFile(e.params))) {
       std::fprintf(stderr, "make_examples: cannot write into %s\n", dir.c_str());
       return 1;
+    }
+    const struct {
+      TableForm form;
+      const char* suffix;
+      const char* columns;
+    } tables[] = {
+        {TableForm::Rake, "rake", "strike (right-hand rule), dip, rake (Aki-Richards)"},
+        {TableForm::Trend, "trend", "dip direction, dip, trend and plunge of the striation, sense"},
+        {TableForm::Pitch, "pitch", "strike, dip, dip quadrant, pitch, pitch quadrant, sense"},
+    };
+    if (e.tables) {
+      for (const auto& t : tables) {
+        const std::string text = "# " + e.title + "\n# " + t.columns + "\n" + fieldTable(data, t.form, ',', 0);
+        if (!writeFile(dir + "/" + e.name + "-" + t.suffix + ".csv", text)) return 1;
+      }
     }
     Stress s = makeStress(e.tensor);
     double az2 = std::atan2(s.a2.x, s.a2.y) * 180.0 / 3.14159265358979323846;

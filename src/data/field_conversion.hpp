@@ -1,0 +1,40 @@
+#pragma once
+// A CSV or TSV table of field data converted to the data file the program
+// reads, with every problem found as a diagnostic (see field_faults.hpp for
+// the forms and the checks, fixed_columns_writer.hpp for the records).
+//
+// Pure: the text comes in, the data file's text comes out. A caller refuses
+// the data when any diagnostic is an error; the text then holds the rows that
+// had none.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/field_faults.hpp"
+
+struct ConvertedData {
+  std::string dataFileText;                  // title, records, end record ("" when the header is unusable)
+  std::vector<FieldDiagnostic> diagnostics;  // by line of the file
+  std::vector<int> csvLines;                 // line of the table each written record comes from
+  double largestRoundingDeg = 0;             // largest angle between a fault's plane normal or slip and
+                                             // those the program reads from its whole-degree record
+  int rows = 0;                              // records written
+  std::string form;                          // the form's columns, "strike, dip, rake" ("" when none)
+};
+
+// The title is the data file's first line; an empty one takes the file name
+// (without its folders). A label longer than the three columns of the data
+// file is cut, with a warning on the first row where that happens.
+ConvertedData convertFieldData(std::string_view text, std::string_view fileName, std::string_view title);
+
+// True when a data file is a table to convert: its name ends in .csv or .tsv
+// (either case), or its first line that is neither blank nor a comment,
+// split at its delimiter, names dip and at least one other column of the
+// forms (a data file's title line does not).
+bool looksLikeFieldTable(std::string_view fileName, std::string_view firstBytes);
+
+// "file:line: message", "file:line: warning: message" ("file: ..." for line 0).
+std::string formatDiagnostic(const FieldDiagnostic& d);
+
+// The whole file as bytes; false when it cannot be read.
+bool readTextFile(const std::string& path, std::string& text);

@@ -1,0 +1,489 @@
+#include "data/field_faults.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+#include "data/csv_table.hpp"
+
+using namespace field;
+
+namespace {
+
+// clang-format off
+enum Col { STRIKE, DIP, RAKE, DIP_DIRECTION, TREND, PLUNGE, SENSE, DIP_QUADRANT, PITCH, PITCH_QUADRANT,
+           NUMBER, LABEL, NCOL };
+
+// Header keys (see columnKey) naming each column, its canonical name first.
+const std::vector<std::string_view> NAMES[NCOL] = {
+    {"strike", "strike_azimuth"},
+    {"dip", "dip_angle"},
+    {"rake"},
+    {"dip_direction", "dipdirection", "dipdir", "dip_dir", "dip_azimuth", "dipazimuth", "dip_azi"},
+    {"trend", "striation_trend", "lineation_trend", "plunge_direction"},
+    {"plunge", "striation_plunge", "lineation_plunge"},
+    {"sense", "sense_of_slip", "slip_sense", "shear_sense", "movement"},
+    {"dip_quadrant", "dipquadrant", "dip_quad"},
+    {"pitch"},
+    {"pitch_quadrant", "pitchquadrant", "pitch_quad"},
+    {"number", "num", "no", "nr", "id"},
+    {"label", "code", "name"},
+};
+// clang-format on
+
+std::string_view canonical(Col c) { return NAMES[c][0]; }
+
+// The column a header key names, NCOL for none.
+Col columnOf(std::string_view key) {
+  for (int c = 0; c < NCOL; ++c)
+    for (std::string_view k : NAMES[c])
+      if (k == key) return static_cast<Col>(c);
+  return NCOL;
+}
+
+// The columns each form needs, in the order they are listed to the user.
+struct FormColumns {
+  FieldForm form;
+  std::string_view title;  // "strike, dip, rake"
+  std::vector<Col> needed;
+};
+
+const FormColumns FORMS[] = {
+    {FieldForm::Rake, "strike, dip, rake", {STRIKE, DIP, RAKE}},
+    {FieldForm::Trend,
+     "dip_direction, dip, trend, plunge, sense",
+     {DIP_DIRECTION, DIP, TREND, PLUNGE, SENSE}},
+    {FieldForm::Pitch,
+     "strike, dip, dip_quadrant, pitch, pitch_quadrant, sense",
+     {STRIKE, DIP, DIP_QUADRANT, PITCH, PITCH_QUADRANT, SENSE}},
+};
+
+const FormColumns& formOf(FieldForm f) {
+  for (const FormColumns& c : FORMS)
+    if (c.form == f) return c;
+  return FORMS[0];
+}
+
+std::string expectedForms() {
+  return "expected the columns strike, dip, rake; or dip_direction, dip, trend, plunge, sense; "
+         "or strike, dip, dip_quadrant, pitch, pitch_quadrant, sense";
+}
+
+std::string lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+// Degrees with one decimal, trailing ".0" dropped ("5.2", "12").
+std::string degrees(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f", v);
+  std::string s = buf;
+  if (s.size() > 2 && s.compare(s.size() - 2, 2, ".0") == 0) s.resize(s.size() - 2);
+  return s;
+}
+
+// Smallest angle between two azimuths, degrees in [0, 180].
+double azimuthGap(double a, double b) {
+  const double d = wrap360(a - b);
+  return d > 180.0 ? 360.0 - d : d;
+}
+
+double letterAzimuth(char q) { return q == 'N' ? 0.0 : q == 'E' ? 90.0 : q == 'S' ? 180.0 : 270.0; }
+
+// Of the two azimuths a and a + 180, the one within 90 degrees of the
+// quadrant letter q; false when q is square to both.
+bool sideOf(double a, char q, double& side) {
+  constexpr double SQUARE = 1e-9;
+  const double qa = letterAzimuth(q);
+  if (azimuthGap(a, qa) < 90.0 - SQUARE) {
+    side = wrap360(a);
+    return true;
+  }
+  if (azimuthGap(a + 180.0, qa) < 90.0 - SQUARE) {
+    side = wrap360(a + 180.0);
+    return true;
+  }
+  return false;
+}
+
+// The two letters of the quadrants on the side of azimuth a ("E or S").
+std::string lettersToward(double a) {
+  std::string out;
+  for (char q : {'N', 'E', 'S', 'W'})
+    if (azimuthGap(a, letterAzimuth(q)) < 90.0 - 1e-9)
+      out += out.empty() ? std::string(1, q) : std::string(" or ") + q;
+  return out;
+}
+
+// A number with a decimal point: [+-]digits[.digits][e[+-]digits].
+bool parseNumber(std::string_view s, double& v) {
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  if (s.empty()) return false;
+  for (char c : s)
+    if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == 'e' || c == 'E')) return false;
+  const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+bool parseSense(std::string_view s, char& sense) {
+  const std::string k = columnKey(s);
+  if (k == "n" || k == "normal")
+    sense = 'N';
+  else if (k == "i" || k == "r" || k == "reverse" || k == "inverse")
+    sense = 'I';
+  else if (k == "d" || k == "dextral" || k == "right" || k == "right_lateral")
+    sense = 'D';
+  else if (k == "s" || k == "sinistral" || k == "left" || k == "left_lateral")
+    sense = 'S';
+  else
+    return false;
+  return true;
+}
+
+constexpr std::string_view SENSES = "N (normal), I or R (reverse), D (dextral) or S (sinistral)";
+
+// One row being read: its fields by column, and the diagnostics it gives.
+struct RowReader {
+  const std::string& file;
+  const CsvRow& row;
+  const std::vector<std::string>& names;
+  const int (&at)[NCOL];
+  std::vector<FieldDiagnostic>& out;
+  bool failed = false;
+
+  // NCOL stands for the whole row.
+  bool has(Col c) const { return c != NCOL && at[c] >= 0; }
+  std::string_view name(Col c) const {
+    if (c == NCOL) return {};
+    return has(c) ? std::string_view(names[static_cast<std::size_t>(at[c])]) : canonical(c);
+  }
+  std::string_view text(Col c) const {
+    if (!has(c) || static_cast<std::size_t>(at[c]) >= row.fields.size()) return {};
+    return row.fields[static_cast<std::size_t>(at[c])];
+  }
+  void report(Col c, std::string message, bool error) {
+    out.push_back({file, row.line, std::string(name(c)), std::move(message), error});
+    failed = failed || error;
+  }
+  void error(Col c, std::string message) { report(c, std::move(message), true); }
+  void warning(Col c, std::string message) { report(c, std::move(message), false); }
+
+  // An angle in [lo, hi]; a blank is an error unless 'optional'.
+  bool angle(Col c, double lo, double hi, double& v, bool optional = false) {
+    const std::string_view t = text(c);
+    const std::string n(name(c));
+    if (t.empty()) {
+      if (!optional) error(c, n + " is missing");
+      return false;
+    }
+    if (!parseNumber(t, v) || !std::isfinite(v)) {
+      error(c, n + " '" + std::string(t) + "' is not a number" +
+                   (t.find(',') != std::string_view::npos ? " (decimals take a point)" : ""));
+      return false;
+    }
+    if (v < lo || v > hi) {
+      error(c, n + " " + std::string(t) + " is out of range (" + degrees(lo) + " to " + degrees(hi) + ")");
+      return false;
+    }
+    return true;
+  }
+
+  // The dip of a plane: 0 to 90, and at least half a degree, for a plane
+  // horizontal in whole degrees has no dip direction and no sense of slip.
+  bool planeDip(double& dip) {
+    if (!angle(DIP, 0, 90, dip)) return false;
+    if (dip < 0.5) {
+      error(DIP,
+            std::string(name(DIP)) + " " + std::string(text(DIP)) +
+                " is horizontal to the whole degree: the plane has no dip direction and no sense of slip");
+      return false;
+    }
+    return true;
+  }
+
+  // A quadrant letter N, S, E or W in either case.
+  bool quadrant(Col c, char& q, bool optional = false) {
+    const std::string_view t = text(c);
+    const std::string n(name(c));
+    if (t.empty()) {
+      if (!optional) error(c, n + " is missing (N, S, E or W)");
+      return false;
+    }
+    const std::string k = lower(t);
+    if (k.size() != 1 || std::string_view("nsew").find(k[0]) == std::string_view::npos) {
+      error(c, n + " '" + std::string(t) + "' is not a quadrant (N, S, E or W)");
+      return false;
+    }
+    q = static_cast<char>(k[0] - 'a' + 'A');
+    return true;
+  }
+
+  bool sense(char& s, bool optional) {
+    const std::string_view t = text(SENSE);
+    const std::string n(name(SENSE));
+    if (t.empty()) {
+      if (!optional) error(SENSE, n + " is missing: " + std::string(SENSES));
+      return false;
+    }
+    if (!parseSense(t, s)) {
+      error(SENSE, n + " '" + std::string(t) + "' is unknown: " + std::string(SENSES));
+      return false;
+    }
+    return true;
+  }
+
+  // The hanging wall's slip along 'line' by the sense, or an error naming why
+  // the sense cannot decide it.
+  bool orient(const Dir3& line, double dipDirection, char s, Dir3& slip) {
+    if (orientSlip(line, dipDirection, s, slip)) return true;
+    const bool vertical = s == 'N' || s == 'I';
+    error(SENSE, std::string(name(SENSE)) + " " + s +
+                     " cannot tell the direction of slip: the striation is " +
+                     (vertical ? "horizontal (give D or S)" : "along the dip (give N or I)"));
+    return false;
+  }
+};
+
+// Rake form: right-hand rule, Aki-Richards rake; the sense column and a dip
+// quadrant column, when present, are checked against them.
+void readRake(RowReader& r, FieldFault& f) {
+  double strike = 0, dip = 0, rake = 0;
+  bool ok = r.angle(STRIKE, 0, 360, strike);
+  ok = r.planeDip(dip) && ok;
+  ok = r.angle(RAKE, -180, 180, rake) && ok;
+  char s = ' ';
+  const bool senseGiven = r.sense(s, true);
+  char q = ' ';
+  if (r.has(DIP_QUADRANT) && r.quadrant(DIP_QUADRANT, q, true) && ok &&
+      azimuthGap(strike + 90.0, letterAzimuth(q)) >= 90.0 - 1e-9) {
+    r.error(DIP_QUADRANT, std::string(r.name(DIP_QUADRANT)) + " " + q +
+                              " contradicts the right-hand rule: strike " + std::string(r.text(STRIKE)) +
+                              " dips toward " + degrees(wrap360(strike + 90.0)) + " (" +
+                              lettersToward(strike + 90.0) + ")");
+  }
+  if (!ok) return;
+  f.dipDirection = wrap360(strike + 90.0);
+  f.dip = dip;
+  f.slip = rakeSlip(strike, dip, rake);
+  if (senseGiven) {
+    f.sense = s;
+    const bool agrees = s == 'N'   ? rake < 0 && rake > -180
+                        : s == 'I' ? rake > 0 && rake < 180
+                        : s == 'D' ? std::fabs(rake) > 90
+                                   : std::fabs(rake) < 90;
+    if (!agrees) {
+      const char* meaning = s == 'N'   ? "normal, a rake below 0"
+                            : s == 'I' ? "reverse, a rake above 0"
+                            : s == 'D' ? "dextral, a rake beyond +-90"
+                                       : "sinistral, a rake within +-90";
+      r.error(SENSE, std::string(r.name(SENSE)) + " " + std::string(r.text(SENSE)) + " (" + meaning +
+                         ") contradicts rake " + std::string(r.text(RAKE)));
+    }
+  }
+}
+
+// Trend form: the striation as a line; off its plane by more than 10
+// degrees it is an error, by 3 to 10 a warning; it is projected onto the
+// plane: L' = L - (L . n) n, normalised.
+void readTrend(RowReader& r, FieldFault& f) {
+  double dd = 0, dip = 0, trend = 0, plunge = 0;
+  bool ok = r.angle(DIP_DIRECTION, 0, 360, dd);
+  ok = r.planeDip(dip) && ok;
+  ok = r.angle(TREND, 0, 360, trend) && ok;
+  ok = r.angle(PLUNGE, 0, 90, plunge) && ok;
+  char s = ' ';
+  ok = r.sense(s, false) && ok;
+  if (!ok) return;
+  f.dipDirection = wrap360(dd);
+  f.dip = dip;
+  f.trendGiven = true;
+  f.sense = s;
+  const Dir3 n = downwardNormal(dd, dip);
+  const Dir3 L = lineVector(trend, plunge);
+  const double off = 90.0 - angleDeg(L, dot(L, n) > 0 ? n : -1.0 * n);
+  const std::string what = "the striation " + std::string(r.text(TREND)) + "/" + std::string(r.text(PLUNGE)) +
+                           " lies " + degrees(off) + " degrees off its plane " +
+                           std::string(r.text(DIP_DIRECTION)) + "/" + std::string(r.text(DIP));
+  if (off > 10.0) {
+    r.error(PLUNGE, what + " (more than 10)");
+    return;
+  }
+  if (off >= 3.0) r.warning(PLUNGE, what + "; projected onto the plane");
+  r.orient(unit(L - dot(L, n) * n), f.dipDirection, s, f.slip);
+}
+
+// Pitch form: the dip direction is the one of strike +-90 on the side of the
+// dip quadrant; the pitch runs from the strike end on the side of the pitch
+// quadrant (either end for a pitch of 0 or 90).
+void readPitch(RowReader& r, FieldFault& f) {
+  double strike = 0, dip = 0, pitch = 0;
+  char qd = ' ', qp = ' ', s = ' ';
+  bool ok = r.angle(STRIKE, 0, 360, strike);
+  ok = r.planeDip(dip) && ok;
+  ok = r.quadrant(DIP_QUADRANT, qd) && ok;
+  const bool pitchOk = r.angle(PITCH, 0, 90, pitch);
+  ok = pitchOk && ok;
+  const bool anyEnd = pitchOk && (pitch == 0 || pitch == 90);
+  const bool qpGiven = r.quadrant(PITCH_QUADRANT, qp, anyEnd);
+  ok = (qpGiven || anyEnd) && ok;
+  ok = r.sense(s, false) && ok;
+  if (!ok) return;
+  double dd = 0, end = strike;
+  if (!sideOf(strike + 90.0, qd, dd)) {
+    r.error(DIP_QUADRANT, std::string(r.name(DIP_QUADRANT)) + " " + qd + " contradicts strike " +
+                              std::string(r.text(STRIKE)) + ": the plane dips toward " +
+                              lettersToward(strike + 90.0) + " or " + lettersToward(strike - 90.0));
+    return;
+  }
+  if (qpGiven && !sideOf(strike, qp, end)) {
+    if (!anyEnd) {
+      r.error(PITCH_QUADRANT, std::string(r.name(PITCH_QUADRANT)) + " " + qp + " contradicts strike " +
+                                  std::string(r.text(STRIKE)) + ": the pitch is measured from the " +
+                                  lettersToward(strike) + " or the " + lettersToward(strike + 180.0) +
+                                  " end");
+      return;
+    }
+    end = strike;
+  }
+  f.dipDirection = dd;
+  f.dip = dip;
+  f.sense = s;
+  r.orient(pitchLine(end, dd, dip, pitch), dd, s, f.slip);
+}
+
+}  // namespace
+
+std::string_view formColumns(FieldForm form) {
+  return form == FieldForm::Unknown ? std::string_view() : formOf(form).title;
+}
+
+std::string_view canonicalColumn(std::string_view headerName) {
+  const Col c = columnOf(columnKey(headerName));
+  return c == NCOL ? std::string_view() : canonical(c);
+}
+
+// Header: each column named once; the form is the one whose distinctive
+// column (rake; trend or plunge; pitch or pitch_quadrant) appears, and it
+// must have all its columns. Rows: each checked, its plane and slip built.
+FieldTable readFieldFaults(std::string_view text, std::string_view fileName) {
+  FieldTable out;
+  const std::string file(fileName);
+  auto fail = [&](int line, std::string column, std::string message) {
+    out.diagnostics.push_back({file, line, std::move(column), std::move(message), true});
+  };
+
+  const CsvParse parse = parseCsvTable(text);
+  for (const CsvProblem& p : parse.problems) fail(p.line, "", p.message);
+  const CsvTable& table = parse.table;
+  if (table.headerLine == 0) {
+    fail(0, "", "no header row: " + expectedForms());
+    return out;
+  }
+
+  int at[NCOL];
+  for (int& a : at) a = -1;
+  for (std::size_t i = 0; i < table.names.size(); ++i) {
+    const Col c = columnOf(columnKey(table.names[i]));
+    if (c == NCOL) continue;
+    if (at[c] >= 0) {
+      fail(table.headerLine, table.names[i],
+           "column '" + table.names[i] + "' names " + std::string(canonical(c)) + " again (after '" +
+               table.names[static_cast<std::size_t>(at[c])] + "')");
+    } else {
+      at[c] = static_cast<int>(i);
+    }
+  }
+
+  std::vector<FieldForm> present;
+  if (at[RAKE] >= 0) present.push_back(FieldForm::Rake);
+  if (at[TREND] >= 0 || at[PLUNGE] >= 0) present.push_back(FieldForm::Trend);
+  if (at[PITCH] >= 0 || at[PITCH_QUADRANT] >= 0) present.push_back(FieldForm::Pitch);
+  std::string found;
+  for (const std::string& n : table.names) found += (found.empty() ? "" : ", ") + n;
+  if (present.empty()) {
+    fail(table.headerLine, "",
+         "the header names no form of fault-slip data (found: " + found + "); " + expectedForms());
+    return out;
+  }
+  if (present.size() > 1) {
+    std::string forms;
+    for (FieldForm f : present) forms += (forms.empty() ? "" : "; ") + std::string(formOf(f).title);
+    fail(table.headerLine, "",
+         "the header mixes the columns of several forms (" + forms + "); keep one form");
+    return out;
+  }
+  const FormColumns& form = formOf(present[0]);
+  std::string missing;
+  for (Col c : form.needed)
+    if (at[c] < 0) missing += (missing.empty() ? "" : ", ") + std::string(canonical(c));
+  if (!missing.empty()) {
+    fail(table.headerLine, "",
+         "the header lacks " + missing + " (found: " + found + "); expected the columns " +
+             std::string(form.title));
+    return out;
+  }
+  if (!out.diagnostics.empty()) return out;  // a column named twice
+  out.form = form.form;
+
+  std::vector<bool> used(table.names.size(), false);
+  for (Col c : form.needed) used[static_cast<std::size_t>(at[c])] = true;
+  for (Col c : {NUMBER, LABEL})
+    if (at[c] >= 0) used[static_cast<std::size_t>(at[c])] = true;
+  if (form.form == FieldForm::Rake && at[SENSE] >= 0) used[static_cast<std::size_t>(at[SENSE])] = true;
+
+  std::map<int, int> lineOfNumber;
+  int rank = 0;
+  for (const CsvRow& row : table.rows) {
+    ++rank;
+    RowReader r{file, row, table.names, at, out.diagnostics};
+    FieldFault f;
+    f.line = row.line;
+    for (std::size_t i = table.names.size(); i < row.fields.size(); ++i) {
+      if (!row.fields[i].empty()) {
+        r.error(NCOL, "the row has " + std::to_string(row.fields.size()) + " fields, the header names " +
+                          std::to_string(table.names.size()));
+        break;
+      }
+    }
+    switch (form.form) {
+      case FieldForm::Rake:
+        readRake(r, f);
+        break;
+      case FieldForm::Trend:
+        readTrend(r, f);
+        break;
+      default:
+        readPitch(r, f);
+        break;
+    }
+    f.number = rank;
+    double number = 0;
+    if (at[NUMBER] >= 0 && !r.text(NUMBER).empty()) {
+      const std::string t(r.text(NUMBER));
+      if (!parseNumber(t, number) || number != std::floor(number) || number < -99 || number > 999) {
+        r.error(NUMBER, std::string(r.name(NUMBER)) + " '" + t + "' is not a whole number from -99 to 999");
+      } else {
+        f.number = static_cast<int>(number);
+      }
+    }
+    const auto [seen, fresh] = lineOfNumber.emplace(f.number, row.line);
+    if (!fresh) {
+      r.error(NUMBER, "number " + std::to_string(f.number) + " is already used on line " +
+                          std::to_string(seen->second));
+    }
+    f.label = std::string(r.text(LABEL));
+    for (std::size_t i = 0; i < table.names.size(); ++i) {
+      if (!used[i])
+        f.extra.emplace_back(table.names[i], i < row.fields.size() ? row.fields[i] : std::string());
+    }
+    if (r.failed) continue;
+    f.normal = downwardNormal(f.dipDirection, f.dip);
+    out.faults.push_back(std::move(f));
+  }
+  if (table.rows.empty()) fail(table.headerLine, "", "no data rows after the header");
+  return out;
+}

@@ -1,0 +1,65 @@
+#pragma once
+// Fault-slip data from a CSV or TSV table, in one of the three forms field
+// notebooks, spreadsheets and field apps use, detected from the header:
+//
+//   rake:   strike, dip, rake. Right-hand rule (the plane dips toward 90
+//           degrees clockwise of the strike); rake from -180 to 180 in the
+//           plane from the strike direction, positive with a reverse
+//           component, negative with a normal one, 0 left-lateral, +-180
+//           right-lateral. A sense column, when present, is checked.
+//   trend:  dip_direction, dip, trend, plunge, sense: the striation as a
+//           line, its sense N/normal, I/R/reverse, D/dextral, S/sinistral.
+//   pitch:  strike, dip, dip_quadrant, pitch, pitch_quadrant, sense: the
+//           fields of the data file as columns (strike either end, the dip
+//           quadrant naming the side the plane dips to, the pitch measured
+//           from the strike end in the pitch quadrant).
+//
+// Optional columns: number (else the row's rank among the data rows), label,
+// and any other column, kept as it is. Every problem found is a diagnostic
+// naming the file, the line and the column.
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "data/field_geometry.hpp"
+
+enum class FieldForm { Unknown, Rake, Trend, Pitch };
+
+// The columns of a form, as "strike, dip, rake".
+std::string_view formColumns(FieldForm form);
+
+struct FieldDiagnostic {
+  std::string file;
+  int line = 0;         // 1-based line of the file (0: the file as a whole)
+  std::string column;   // the column's name as the header writes it ("" for the whole row)
+  std::string message;  // one line, without the file and line
+  bool error = true;    // false: a warning, the datum is kept
+};
+
+struct FieldFault {
+  int line = 0;  // line of the file the row starts on
+  int number = 0;
+  std::string label;
+  double dipDirection = 0;  // degrees, [0, 360)
+  double dip = 0;           // degrees
+  field::Dir3 normal;       // downward unit normal (see downwardNormal)
+  field::Dir3 slip;         // hanging wall's unit slip, in the plane
+  bool trendGiven = false;  // the striation was given by its trend
+  char sense = ' ';         // the sense column's letter (N, I, D, S), ' ' when none
+  std::vector<std::pair<std::string, std::string>> extra;  // other columns: header name, value
+};
+
+struct FieldTable {
+  FieldForm form = FieldForm::Unknown;
+  std::vector<FieldFault> faults;  // the rows without errors, in file order
+  std::vector<FieldDiagnostic> diagnostics;
+};
+
+// Reads every row of a CSV or TSV text (see csv_table.hpp for the layout).
+// A row with an error is left out of 'faults'; warnings keep it.
+FieldTable readFieldFaults(std::string_view text, std::string_view fileName);
+
+// The canonical name of a header column ("dip_direction" for "Dip
+// Direction", "dipdir" or "dip_azimuth"), "" when it names none.
+std::string_view canonicalColumn(std::string_view headerName);

@@ -1,0 +1,95 @@
+// The table reader: delimiters, quotes, comments, blank lines, byte order
+// mark and line ends, each case with the rows and the lines they start on.
+#include "data/csv_table.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Row {
+  int line;
+  std::vector<std::string> fields;
+};
+
+struct Case {
+  const char* what;
+  std::string text;
+  char delimiter;
+  int headerLine;
+  std::vector<std::string> names;
+  std::vector<Row> rows;
+};
+
+TEST(CsvTable, ReadsTheLayoutsSpreadsheetsWrite) {
+  const Case cases[] = {
+      {"comma, LF", "strike,dip,rake\n10,45,-90\n200,60.5,30\n", ',', 1,
+       {"strike", "dip", "rake"}, {{2, {"10", "45", "-90"}}, {3, {"200", "60.5", "30"}}}},
+      {"semicolon, CR-LF, no final line end", "strike;dip;rake\r\n10;45;-90\r\n11;46;-91", ';', 1,
+       {"strike", "dip", "rake"}, {{2, {"10", "45", "-90"}}, {3, {"11", "46", "-91"}}}},
+      {"tab, blanks inside names and around fields", "Dip Direction\tdip\n 120 \t 35\n", '\t', 1,
+       {"Dip Direction", "dip"}, {{2, {"120", "35"}}}},
+      {"byte order mark, comments, blank lines, a row of delimiters",
+       "\xEF\xBB\xBF# site A\n\n  # measured 2023\nstrike,dip\n\n,,\n10,20\n   \n# end\n30,40\n", ',', 4,
+       {"strike", "dip"}, {{7, {"10", "20"}}, {10, {"30", "40"}}}},
+      {"quotes: a delimiter, a doubled quote, a line end inside",
+       "label,dip\n\"a,b\",1\n\"say \"\"hi\"\"\", 2\n\"two\nlines\",3\n\"\",4\n", ',', 1,
+       {"label", "dip"},
+       {{2, {"a,b", "1"}}, {3, {"say \"hi\"", "2"}}, {4, {"two\nlines", "3"}}, {6, {"", "4"}}}},
+      {"lone CR line ends", "strike,dip\r10,20\r30,40\r", ',', 1, {"strike", "dip"},
+       {{2, {"10", "20"}}, {3, {"30", "40"}}}},
+      {"short and long rows are kept as written", "a,b,c\n1\n1,2,3,4\n", ',', 1, {"a", "b", "c"},
+       {{2, {"1"}}, {3, {"1", "2", "3", "4"}}}},
+      {"semicolon file with decimal commas in quotes", "dip;rake\n\"12,5\";3\n", ';', 1, {"dip", "rake"},
+       {{2, {"12,5", "3"}}}},
+      {"only comments", "# nothing\n\n", ',', 0, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const CsvParse p = parseCsvTable(c.text);
+    EXPECT_TRUE(p.problems.empty());
+    EXPECT_EQ(p.table.delimiter, c.delimiter);
+    EXPECT_EQ(p.table.headerLine, c.headerLine);
+    EXPECT_EQ(p.table.names, c.names);
+    ASSERT_EQ(p.table.rows.size(), c.rows.size());
+    for (std::size_t i = 0; i < c.rows.size(); ++i) {
+      EXPECT_EQ(p.table.rows[i].line, c.rows[i].line) << "row " << i;
+      EXPECT_EQ(p.table.rows[i].fields, c.rows[i].fields) << "row " << i;
+    }
+  }
+}
+
+TEST(CsvTable, UnclosedQuoteNamesTheLineItOpensOn) {
+  const CsvParse p = parseCsvTable("strike,dip\n10,20\n\"30,40\n50,60\n");
+  ASSERT_EQ(p.problems.size(), 1u);
+  EXPECT_EQ(p.problems[0].line, 3);
+  EXPECT_EQ(p.problems[0].message, "a quoted field is not closed before the end of the file");
+  ASSERT_EQ(p.table.rows.size(), 1u);  // the rows before it are kept
+}
+
+TEST(CsvTable, DelimiterOfTheHeaderLine) {
+  struct {
+    const char* line;
+    char delimiter;
+  } cases[] = {
+      {"strike,dip,rake", ','},
+      {"strike;dip;rake", ';'},
+      {"strike\tdip\trake", '\t'},
+      {"\"a;b\",c,d", ','},  // a delimiter inside quotes does not count
+      {"a;b,c", ';'},        // a tie: semicolon before comma
+      {"a\tb;c", '\t'},      // a tie: tab first
+      {"strike", ','},       // none: comma
+  };
+  for (const auto& c : cases) EXPECT_EQ(detectDelimiter(c.line), c.delimiter) << c.line;
+}
+
+TEST(CsvTable, ColumnKeys) {
+  EXPECT_EQ(columnKey(" Dip Direction "), "dip_direction");
+  EXPECT_EQ(columnKey("dip-direction"), "dip_direction");
+  EXPECT_EQ(columnKey("PITCH_QUADRANT"), "pitch_quadrant");
+  EXPECT_EQ(columnKey("Dip\tDir"), "dip_dir");
+}
+
+}  // namespace

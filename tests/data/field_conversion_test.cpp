@@ -1,0 +1,221 @@
+// Field tables converted to the data file, end to end: faults drawn from known
+// tensors by the test-side generator, written as the data file and in the
+// three table forms, must read back through the program's own reader to the
+// same planes and slips within the rounding of whole degrees.
+#include "data/field_conversion.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "data/datum_vectors.hpp"
+#include "fault_generator.hpp"
+#include "regimes.hpp"
+#include "layout/io.hpp"
+
+namespace {
+
+struct Read {
+  faultgen::Vec3 normal, slip;
+  int number = 0;
+  std::string label;
+  bool azimuthForm = false;
+};
+
+// Every datum of a data file's text as the program reads it: the title line,
+// records in the reader's columns up to a strike above 400, each turned into
+// its normal and slip by the reader's conversion.
+std::vector<Read> readDataFile(const std::string& text) {
+  std::vector<Read> out;
+  std::size_t pos = text.find('\n') + 1;
+  while (pos < text.size()) {
+    const std::size_t end = text.find('\n', pos);
+    const std::string line = text.substr(pos, end - pos);
+    pos = end + 1;
+    DataRecord R;
+    EXPECT_EQ(layout::readInternal(line, DATA_RECORD_LAYOUT, R.DIR, R.PEND, R.QPEND, R.PITCH, R.QPITCH,
+                                   R.AZST, R.SENS, R.NUM, R.CODE),
+              layout::Outcome::Done)
+        << line;
+    if (R.DIR > 400) break;
+    Vec3 N{}, S{};
+    convertDatum(R, N, S);
+    out.push_back({{N(1), N(2), N(3)}, {S(1), S(2), S(3)}, R.NUM, std::string(R.CODE.trimmed()), R.AZST != 0});
+  }
+  return out;
+}
+
+// Angles between two readings of one fault, the pair (n, s) being the same
+// fault as (-n, -s) (a vertical plane seen from its other side).
+struct Gap {
+  double normal, slip;
+};
+Gap gap(const faultgen::Vec3& n1, const faultgen::Vec3& s1, const faultgen::Vec3& n2, const faultgen::Vec3& s2) {
+  const double k = faultgen::dot(n1, n2) < 0 ? -1.0 : 1.0;
+  const faultgen::Vec3 n{k * n2.x, k * n2.y, k * n2.z}, s{k * s2.x, k * s2.y, k * s2.z};
+  return {faultgen::angleDeg(n1, n), faultgen::angleDeg(s1, s)};
+}
+
+TEST(FieldConversion, ThreeFormsRoundTripWithTheDataFile) {
+  using faultgen::TableForm;
+  const struct {
+    TableForm form;
+    char delimiter;
+    const char* name;
+  } forms[] = {{TableForm::Rake, ',', "rake"}, {TableForm::Trend, ';', "trend"}, {TableForm::Pitch, '\t', "pitch"}};
+  for (const faultgen::Regime& regime : faultgen::kRegimes) {
+    faultgen::Options o;
+    o.count = 200;
+    o.seed = 31;
+    o.minDip = 5;
+    o.maxDip = 90;  // vertical planes included
+    o.code = "GEN";
+    const auto data = faultgen::generate(regime.t, o);
+    const std::vector<Read> fromDataFile = readDataFile(faultgen::dataFile(regime.name, data));
+    ASSERT_EQ(fromDataFile.size(), data.size());
+
+    for (const auto& f : forms) {
+      SCOPED_TRACE(std::string(regime.name) + ", " + f.name + " form");
+      const std::string table = faultgen::fieldTable(data, f.form, f.delimiter, 1);
+      const ConvertedData c = convertFieldData(table, "gen.csv", "");
+      for (const FieldDiagnostic& d : c.diagnostics) ADD_FAILURE() << formatDiagnostic(d);
+      ASSERT_EQ(c.rows, o.count);
+      EXPECT_EQ(c.dataFileText.substr(0, 8), "gen.csv\n");
+      const std::vector<Read> converted = readDataFile(c.dataFileText);
+      ASSERT_EQ(converted.size(), data.size());
+
+      double worstTruth = 0, worstPair = 0;
+      int azimuthForms = 0;
+      for (std::size_t k = 0; k < data.size(); ++k) {
+        const faultgen::FaultDatum& d = data[k];
+        SCOPED_TRACE(faultgen::dataRecord(d));
+        EXPECT_EQ(c.csvLines[k], static_cast<int>(k) + 2);
+        EXPECT_EQ(converted[k].number, d.number);
+        EXPECT_EQ(converted[k].label, "GEN");
+        const Gap truth = gap(d.normal, d.slip, converted[k].normal, converted[k].slip);
+        const Gap pair = gap(fromDataFile[k].normal, fromDataFile[k].slip, converted[k].normal, converted[k].slip);
+        worstTruth = std::max({worstTruth, truth.normal, truth.slip});
+        worstPair = std::max({worstPair, pair.normal, pair.slip});
+        azimuthForms += converted[k].azimuthForm;
+      }
+      // Striations given by their trend are written by their azimuth, save
+      // where that would lose more (vertical and steep planes).
+      if (f.form == TableForm::Trend) {
+        EXPECT_GT(azimuthForms, o.count / 4);
+        EXPECT_LT(azimuthForms, o.count);
+      } else {
+        EXPECT_EQ(azimuthForms, 0);
+      }
+      // The record rounds the table's one decimal to the whole degree: the
+      // slip's line turns by at most the half degree of its pitch or azimuth
+      // (plus the reader's single precision, under a thousandth), and what it
+      // states bounds the loss from the geological truth, give or take the
+      // table's own rounding (0.05 on each angle).
+      const double FLOAT = 1e-3;
+      EXPECT_LE(c.largestRoundingDeg, 0.5 + FLOAT);
+      EXPECT_LE(worstTruth, c.largestRoundingDeg + 0.1);
+      // The data file's own records are rounded by as much, either way.
+      EXPECT_LE(worstPair, 1.0 + FLOAT);
+    }
+  }
+}
+
+// The bundled tables hold the faults of examples/normal.dat, in whole degrees.
+TEST(FieldConversion, BundledTablesGiveTheFaultsOfTheExample) {
+  std::string dat;
+  ASSERT_TRUE(readTextFile(std::string(QUENOR_SOURCE_DIR) + "/examples/normal.dat", dat));
+  const std::vector<Read> example = readDataFile(dat);
+  ASSERT_EQ(example.size(), 30u);
+  for (const char* form : {"rake", "trend", "pitch"}) {
+    SCOPED_TRACE(form);
+    const std::string name = std::string("normal-") + form + ".csv";
+    std::string text;
+    ASSERT_TRUE(readTextFile(std::string(QUENOR_SOURCE_DIR) + "/examples/" + name, text));
+    const ConvertedData c = convertFieldData(text, "examples/" + name, "");
+    for (const FieldDiagnostic& d : c.diagnostics) ADD_FAILURE() << formatDiagnostic(d);
+    EXPECT_EQ(c.dataFileText.substr(0, name.size() + 1), name + "\n");
+    const std::vector<Read> converted = readDataFile(c.dataFileText);
+    ASSERT_EQ(converted.size(), example.size());
+    for (std::size_t k = 0; k < example.size(); ++k) {
+      EXPECT_EQ(converted[k].number, example[k].number);
+      EXPECT_EQ(converted[k].label, "SA");
+      const Gap g = gap(example[k].normal, example[k].slip, converted[k].normal, converted[k].slip);
+      EXPECT_LE(std::max(g.normal, g.slip), 1.001) << "datum " << example[k].number;
+    }
+  }
+}
+
+TEST(FieldConversion, TitleLinesWarningsAndRowsWithErrors) {
+  const std::string table =
+      "strike,dip,rake,label\n"
+      "10,40,-89.6,North wall\n"
+      "20,95,-90,x\n"
+      "30,40,-80.6,Quarry\n";
+  const ConvertedData c = convertFieldData(table, "field/site-a.csv", "");
+  EXPECT_EQ(c.form, "strike, dip, rake");
+  EXPECT_EQ(c.rows, 2);
+  EXPECT_EQ(c.csvLines, (std::vector<int>{2, 4}));
+  EXPECT_NEAR(c.largestRoundingDeg, 0.4, 1e-3);  // rakes -89.6 and -80.6 written as pitches 90 and 81
+  EXPECT_EQ(c.dataFileText,
+            "site-a.csv\n"
+            "   10    40     E   90   N        N                                    1 Nor\n"
+            "   30    40     E   81   N        N                                    3 Qua\n"
+            "  999\n");
+  ASSERT_EQ(c.diagnostics.size(), 2u);
+  EXPECT_EQ(formatDiagnostic(c.diagnostics[0]),
+            "field/site-a.csv:2: warning: label 'North wall' is cut to 'Nor' (the data file holds three "
+            "characters; later labels are cut alike)");
+  EXPECT_EQ(formatDiagnostic(c.diagnostics[1]), "field/site-a.csv:3: dip 95 is out of range (0 to 90)");
+  EXPECT_EQ(convertFieldData(table, "site-a.csv", "Site A").dataFileText.substr(0, 7), "Site A\n");
+  // A header that names no form gives no data file.
+  const ConvertedData none = convertFieldData("a,b\n1,2\n", "x.csv", "");
+  EXPECT_EQ(none.dataFileText, "");
+  EXPECT_EQ(none.form, "");
+  EXPECT_EQ(none.diagnostics.size(), 1u);
+}
+
+TEST(FieldConversion, RecognisesTablesByNameOrHeader) {
+  struct {
+    const char* name;
+    const char* first;
+    bool table;
+  } cases[] = {
+      {"site.csv", "", true},
+      {"SITE.TSV", "", true},
+      {"site.txt", "# notes\nDip Direction;Dip;Trend;Plunge;Sense\n", true},
+      {"site", "\xEF\xBB\xBFstrike\tdip\trake\n", true},
+      {"site.dat", "SITE A - FAILLES NORMALES (EXEMPLE SYNTHETIQUE, 30 MESURES)\n  315    43     S", false},
+      {"site.dat", "STRIKE, DIP\n  315    43     S", true},  // a title that reads as a header
+      {"site.dat", "strike dip rake\n", false},               // no delimiter: one column
+  };
+  for (const auto& c : cases) EXPECT_EQ(looksLikeFieldTable(c.name, c.first), c.table) << c.name << ": " << c.first;
+}
+
+// The README's examples of the three forms convert without a word.
+TEST(FieldConversion, ReadmeExamplesConvert) {
+  std::string readme;
+  ASSERT_TRUE(readTextFile(std::string(QUENOR_SOURCE_DIR) + "/README.md", readme));
+  int blocks = 0;
+  for (std::size_t at = readme.find("```\n"); at != std::string::npos; at = readme.find("```\n", at + 4)) {
+    const std::size_t begin = at + 4, end = readme.find("```", begin);
+    const std::string block = readme.substr(begin, end - begin);
+    at = end;
+    if (block.find(",number,label\n") == std::string::npos) continue;
+    ++blocks;
+    std::string text;  // the block's lines without their indentation
+    std::istringstream lines(block);
+    for (std::string line; std::getline(lines, line);) {
+      line.erase(0, line.find_first_not_of(' '));
+      if (!line.empty()) text += line + "\n";
+    }
+    const ConvertedData c = convertFieldData(text, "README.md", "");
+    for (const FieldDiagnostic& d : c.diagnostics) ADD_FAILURE() << formatDiagnostic(d) << "\n" << text;
+    EXPECT_EQ(c.rows, 3) << text;
+  }
+  EXPECT_EQ(blocks, 3);
+}
+
+}  // namespace

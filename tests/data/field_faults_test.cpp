@@ -1,0 +1,224 @@
+// Field tables read into planes and slip vectors: the rake convention by hand,
+// the forms and their column names, and every check with its message.
+#include "data/field_faults.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "data/datum_vectors.hpp"
+#include "data/fixed_columns_writer.hpp"
+
+using field::Dir3;
+
+namespace {
+
+const double C30 = std::sqrt(3.0) / 2.0;
+const double DEG = 3.14159265358979323846 / 180.0;
+
+void expectNear(const Dir3& got, const Dir3& want, double tol, const std::string& what) {
+  EXPECT_NEAR(got.x, want.x, tol) << what;
+  EXPECT_NEAR(got.y, want.y, tol) << what;
+  EXPECT_NEAR(got.z, want.z, tol) << what;
+}
+
+// Strike 0, dip 30: the plane dips east, its downward normal is
+// (-sin 30, 0, -cos 30). Rake 90 moves the hanging wall up the dip (west
+// and up: reverse), -90 down it (normal), 0 along the strike toward north
+// (seen from the footwall to the west, to the left: left-lateral), 180
+// toward south (right-lateral). The record written for each reads back to
+// the same vectors through the program's own reader, with the sense letter
+// of that motion.
+TEST(FieldFaults, RakeConventionByHand) {
+  struct Case {
+    const char* rake;
+    Dir3 slip;
+    char sense;  // the written record's
+    int pitch;
+  } cases[] = {
+      {"90", {-C30, 0, 0.5}, 'I', 90},
+      {"-90", {C30, 0, -0.5}, 'N', 90},
+      {"0", {0, 1, 0}, 'S', 0},
+      {"180", {0, -1, 0}, 'D', 0},
+      {"-180", {0, -1, 0}, 'D', 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("rake ") + c.rake);
+    const FieldTable t = readFieldFaults(std::string("strike,dip,rake\n0,30,") + c.rake + "\n", "r.csv");
+    ASSERT_TRUE(t.diagnostics.empty());
+    ASSERT_EQ(t.faults.size(), 1u);
+    const FieldFault& f = t.faults[0];
+    EXPECT_EQ(f.dipDirection, 90.0);
+    expectNear(f.normal, {-0.5, 0, -C30}, 1e-12, "normal");
+    expectNear(f.slip, c.slip, 1e-12, "slip");
+
+    const WrittenRecord w = writeFaultRecord(f);
+    EXPECT_EQ(w.record.DIR, 0);
+    EXPECT_EQ(w.record.PEND, 30);
+    EXPECT_EQ(w.record.QPEND(1), 'E');
+    EXPECT_EQ(w.record.AZST, 0);
+    EXPECT_EQ(w.record.PITCH, c.pitch);
+    EXPECT_EQ(w.record.SENS(1), c.sense);
+    Vec3 N{}, S{};
+    convertDatum(w.record, N, S);
+    expectNear({N(1), N(2), N(3)}, {-0.5, 0, -C30}, 1e-6, "program's normal");
+    expectNear({S(1), S(2), S(3)}, c.slip, 1e-6, "program's slip");
+    EXPECT_LT(w.lossDeg, 1e-3);
+  }
+}
+
+// One-row tables in each form, with aliases, words and lowercase letters.
+TEST(FieldFaults, FormsAndColumnNames) {
+  const double c40 = std::cos(40 * DEG), s40 = std::sin(40 * DEG);
+  const Dir3 downDip{c40, 0, -s40};  // plane dipping 40 toward east
+  struct Case {
+    const char* text;
+    FieldForm form;
+    Dir3 slip;
+  } cases[] = {
+      {"Dip Direction;Dip;Trend;Plunge;Sense\n90;40;90;40;normal\n", FieldForm::Trend, downDip},
+      {"DIPDIR\tdip\ttrend\tplunge\tsense\n90\t40\t0\t0\tdextral\n", FieldForm::Trend, {0, -1, 0}},
+      {"dip-azimuth,dip,striation_trend,striation_plunge,Sense of slip\n90,40,90,40,R\n", FieldForm::Trend,
+       {-c40, 0, s40}},
+      {"strike,dip,dip_quadrant,pitch,pitch_quadrant,sense\n180,40,e,90,,n\n", FieldForm::Pitch, downDip},
+      {"strike,dip,dip_quadrant,pitch,pitch_quadrant,sense\n0,40,E,30,n,s\n", FieldForm::Pitch,
+       {std::sin(30 * DEG) * c40, std::cos(30 * DEG), -std::sin(30 * DEG) * s40}},
+      {"Strike,Dip,Rake,Sense\n0,40,-90,Normal\n", FieldForm::Rake, downDip},
+      {"strike,dip,rake\n180,40,90\n", FieldForm::Rake, {c40, 0, s40}},  // dips west: up-dip is east
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const FieldTable t = readFieldFaults(c.text, "f.csv");
+    EXPECT_TRUE(t.diagnostics.empty());
+    EXPECT_EQ(t.form, c.form);
+    ASSERT_EQ(t.faults.size(), 1u);
+    expectNear(t.faults[0].slip, c.slip, 1e-12, "slip");
+  }
+}
+
+TEST(FieldFaults, NumberLabelAndOtherColumnsKept) {
+  const FieldTable t = readFieldFaults(
+      "site,strike,dip,rake,No,Code,notes\nA,10,40,-90,7,SA,\"fresh, grooved\"\nB,20,50,-80,,SB,\n", "f.csv");
+  ASSERT_TRUE(t.diagnostics.empty());
+  ASSERT_EQ(t.faults.size(), 2u);
+  EXPECT_EQ(t.faults[0].number, 7);
+  EXPECT_EQ(t.faults[1].number, 2);  // blank: the row's rank
+  EXPECT_EQ(t.faults[0].label, "SA");
+  EXPECT_EQ(t.faults[0].line, 2);
+  using Extra = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(t.faults[0].extra, (Extra{{"site", "A"}, {"notes", "fresh, grooved"}}));
+  EXPECT_EQ(t.faults[1].extra, (Extra{{"site", "B"}, {"notes", ""}}));
+}
+
+// Every check: the one diagnostic it gives, with its line, column and message.
+TEST(FieldFaults, ChecksNameLineColumnAndReason) {
+  const std::string RAKE = "strike,dip,rake\n";
+  const std::string TREND = "dip_direction,dip,trend,plunge,sense\n";
+  const std::string PITCH = "strike,dip,dip_quadrant,pitch,pitch_quadrant,sense\n";
+  const std::string SENSES = "N (normal), I or R (reverse), D (dextral) or S (sinistral)";
+  const std::string EXPECTED =
+      "expected the columns strike, dip, rake; or dip_direction, dip, trend, plunge, sense; "
+      "or strike, dip, dip_quadrant, pitch, pitch_quadrant, sense";
+  struct Case {
+    std::string text;
+    int line;
+    const char* column;
+    std::string message;
+    bool error;
+    std::size_t kept = 0;  // rows left in the table
+  } cases[] = {
+      // angles out of range, not numbers, missing
+      {RAKE + "10,95,-90\n", 2, "dip", "dip 95 is out of range (0 to 90)", true},
+      {RAKE + "-5,45,-90\n", 2, "strike", "strike -5 is out of range (0 to 360)", true},
+      {RAKE + "10,45,200\n", 2, "rake", "rake 200 is out of range (-180 to 180)", true},
+      {TREND + "90,40,90,95,N\n", 2, "plunge", "plunge 95 is out of range (0 to 90)", true},
+      {PITCH + "10,40,E,91,N,N\n", 2, "pitch", "pitch 91 is out of range (0 to 90)", true},
+      {"strike;Dip;rake\n10;12,5;-90\n", 2, "Dip", "Dip '12,5' is not a number (decimals take a point)", true},
+      {RAKE + "10,,-90\n", 2, "dip", "dip is missing", true},
+      {RAKE + "10,0.4,-90\n", 2, "dip",
+       "dip 0.4 is horizontal to the whole degree: the plane has no dip direction and no sense of slip", true},
+      // striation off its plane
+      {TREND + "90,40,90,52,N\n", 2, "plunge", "the striation 90/52 lies 12 degrees off its plane 90/40 (more than 10)",
+       true},
+      {TREND + "90,40,90,45,N\n", 2, "plunge",
+       "the striation 90/45 lies 5 degrees off its plane 90/40; projected onto the plane", false, 1},
+      // sense
+      {RAKE.substr(0, RAKE.size() - 1) + ",sense\n0,30,90,N\n", 2, "sense",
+       "sense N (normal, a rake below 0) contradicts rake 90", true},
+      {RAKE.substr(0, RAKE.size() - 1) + ",sense\n0,30,-90,I\n", 2, "sense",
+       "sense I (reverse, a rake above 0) contradicts rake -90", true},
+      {RAKE.substr(0, RAKE.size() - 1) + ",sense\n0,30,0,D\n", 2, "sense",
+       "sense D (dextral, a rake beyond +-90) contradicts rake 0", true},
+      {RAKE.substr(0, RAKE.size() - 1) + ",sense\n0,30,180,left\n", 2, "sense",
+       "sense left (sinistral, a rake within +-90) contradicts rake 180", true},
+      {TREND + "90,40,90,40,\n", 2, "sense", "sense is missing: " + SENSES, true},
+      {TREND + "90,40,90,40,X\n", 2, "sense", "sense 'X' is unknown: " + SENSES, true},
+      {TREND + "90,40,0,0,N\n", 2, "sense",
+       "sense N cannot tell the direction of slip: the striation is horizontal (give D or S)", true},
+      {PITCH + "0,40,E,90,N,D\n", 2, "sense",
+       "sense D cannot tell the direction of slip: the striation is along the dip (give N or I)", true},
+      // quadrants
+      {PITCH + "0,40,N,30,N,N\n", 2, "dip_quadrant", "dip_quadrant N contradicts strike 0: the plane dips toward E or W",
+       true},
+      {PITCH + "0,40,E,30,E,N\n", 2, "pitch_quadrant",
+       "pitch_quadrant E contradicts strike 0: the pitch is measured from the N or the S end", true},
+      {PITCH + "10,40,X,30,N,N\n", 2, "dip_quadrant", "dip_quadrant 'X' is not a quadrant (N, S, E or W)", true},
+      {PITCH + "10,40,E,30,,N\n", 2, "pitch_quadrant", "pitch_quadrant is missing (N, S, E or W)", true},
+      {"strike,dip,rake,dip_quadrant\n30,40,-90,W\n", 2, "dip_quadrant",
+       "dip_quadrant W contradicts the right-hand rule: strike 30 dips toward 120 (E or S)", true},
+      // numbers
+      {"strike,dip,rake,number\n10,40,-90,7\n\n20,40,-90,7\n", 4, "number", "number 7 is already used on line 2", true, 1},
+      {"strike,dip,rake,number\n10,40,-90,1234\n", 2, "number", "number '1234' is not a whole number from -99 to 999",
+       true},
+      // rows and headers
+      {RAKE + "10,40,-90,5\n", 2, "", "the row has 4 fields, the header names 3", true},
+      {"# only a comment\n", 0, "", "no header row: " + EXPECTED, true},
+      {"azimuth,angle\n10,20\n", 1, "", "the header names no form of fault-slip data (found: azimuth, angle); " + EXPECTED,
+       true},
+      {"dip_direction,dip,trend,sense\n90,40,90,N\n", 1, "",
+       "the header lacks plunge (found: dip_direction, dip, trend, sense); expected the columns dip_direction, dip, "
+       "trend, plunge, sense",
+       true},
+      {"strike,dip,rake,pitch\n", 1, "",
+       "the header mixes the columns of several forms (strike, dip, rake; strike, dip, dip_quadrant, pitch, "
+       "pitch_quadrant, sense); keep one form",
+       true},
+      {"strike,Dip,dip,rake\n10,40,40,-90\n", 1, "dip", "column 'dip' names dip again (after 'Dip')", true},
+      {RAKE, 1, "", "no data rows after the header", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const FieldTable t = readFieldFaults(c.text, "site.csv");
+    std::string all;
+    for (const FieldDiagnostic& d : t.diagnostics) all += d.message + "\n";
+    ASSERT_EQ(t.diagnostics.size(), 1u) << all;
+    const FieldDiagnostic& d = t.diagnostics[0];
+    EXPECT_EQ(d.file, "site.csv");
+    EXPECT_EQ(d.line, c.line);
+    EXPECT_EQ(d.column, c.column);
+    EXPECT_EQ(d.message, c.message);
+    EXPECT_EQ(d.error, c.error);
+    EXPECT_EQ(t.faults.size(), c.kept);
+  }
+}
+
+TEST(FieldFaults, StriationSlightlyOffItsPlaneIsProjected) {
+  // 90/45 on the plane 90/40 lies in the vertical plane of the dip: its
+  // projection is the down-dip line.
+  const FieldTable t = readFieldFaults("dip_direction,dip,trend,plunge,sense\n90,40,90,45,N\n", "f.csv");
+  ASSERT_EQ(t.faults.size(), 1u);
+  expectNear(t.faults[0].slip, {std::cos(40 * DEG), 0, -std::sin(40 * DEG)}, 1e-12, "projected");
+}
+
+TEST(FieldFaults, EveryFaultyRowIsReportedAndTheOthersKept) {
+  const FieldTable t = readFieldFaults("strike,dip,rake\n10,95,-90\n20,40,-90\n30,40,250\n", "f.csv");
+  ASSERT_EQ(t.diagnostics.size(), 2u);
+  EXPECT_EQ(t.diagnostics[0].line, 2);
+  EXPECT_EQ(t.diagnostics[1].line, 4);
+  ASSERT_EQ(t.faults.size(), 1u);
+  EXPECT_EQ(t.faults[0].line, 3);
+  EXPECT_EQ(t.faults[0].number, 2);
+}
+
+}  // namespace
