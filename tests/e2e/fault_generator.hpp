@@ -140,11 +140,11 @@ enum class TableForm { Rake, Trend, Pitch };
 std::string fieldTable(const std::vector<FaultDatum>& data, TableForm form, char delimiter = ',',
                        int decimals = 1);
 
-struct PrincipalAxes {  // group 4b
+struct PrincipalAxes {  // imposed axes: sigma 1 and sigma 3, R
   int dir1 = 0, pend1 = 0, dir3 = 0, pend3 = 0;
   double R = 0.5;
 };
-struct Angles {  // group 4a, radians
+struct Angles {  // imposed Euler angles, radians
   double psi = 0, teta = 0, phi = 0, R = 0.5;
 };
 

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "quenor_run.hpp"
 
@@ -32,8 +33,8 @@ struct ReportCase {
   const char* parameters;  // whole parameters file
 };
 
-// Group 4b near the normal example's tensor (sigma1 250/82, sigma3 340/00,
-// R 0.30) and group 4a near its Euler angles.
+// The imposed axes near the normal example's tensor (sigma1 250/82, sigma3
+// 340/00, R 0.30), and the imposed angles near its Euler angles.
 const ReportCase kCases[] = {
     {"normal_indx1_imp2", "normal", "1 1\n1 80 200 7 2\n"},
     {"normal_indx1_imp0", "normal", "1 1\n1 80 200 7 0\n"},
@@ -119,5 +120,32 @@ TEST(WholeConsole, MatchesTheReviewedTranscript) {
   }
   EXPECT_EQ(console, slurp(expectedPath));
 }
+
+// Bootstrap resamples of the examples (tests/e2e/resamples, made by
+// bench/resample.py with seeds 1 to 14 and 1 to 6): many repeated data, so
+// many equal deviations to rank. Their reports were written by the program
+// before the misfit learned to skip draws and to sum without ranking; they
+// must not move by a byte.
+class ResampleReport : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ResampleReport, MatchesTheReportOfTheExchangeSort) {
+  const std::string dir = kSource + "/tests/e2e/resamples/";
+  const std::string name = GetParam();
+  const std::string site = name.substr(0, name.find('_'));
+  const e2e::Run run = e2e::runQuenor(slurp(dir + site + ".par"), slurp(dir + name + ".dat"));
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const std::string expected = slurp(dir + name + ".txt");
+  ASSERT_FALSE(expected.empty());
+  EXPECT_TRUE(run.report == expected) << name << ": the report differs";
+}
+
+std::vector<std::string> resampleNames() {
+  std::vector<std::string> names;
+  for (int s = 1; s <= 14; ++s) names.push_back("normal_" + std::to_string(s));
+  for (int s = 1; s <= 6; ++s) names.push_back("capacity_" + std::to_string(s));
+  return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Resamples, ResampleReport, ::testing::ValuesIn(resampleNames()));
 
 }  // namespace
