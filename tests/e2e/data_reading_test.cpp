@@ -10,7 +10,7 @@
 #include "fault_generator.hpp"
 #include "regimes.hpp"
 #include "layout/io.hpp"
-#include "shared/blocks.hpp"
+#include "shared/run_context.hpp"
 
 using namespace faultgen;
 
@@ -25,11 +25,13 @@ TEST(DataReaderOnSyntheticData, SlipVectorsAreTheResolvedShear) {
     const auto data = generate(c.t, o);
     ASSERT_TRUE(writeFile(path, dataFile(c.name, data)));
 
-    EEETC.ISEL = 1;
-    EEETC.IECHO = 0;
-    ASSERT_TRUE(layout::open(4, path, layout::Status::Old));
-    GEOLOG();
-    layout::close(4);
+    RunContext run;
+    run.EEETC.ISEL = 1;
+    run.EEETC.IECHO = 0;
+    ASSERT_TRUE(run.io.open(DATA_UNIT, path, layout::Status::Old));
+    GEOLOG(run);
+    run.io.close(DATA_UNIT);
+    const auto& TIR = run.TIR;
     ASSERT_EQ(TIR.NDATA, 300) << c.name;
 
     const Stress S = makeStress(c.t);
@@ -38,7 +40,7 @@ TEST(DataReaderOnSyntheticData, SlipVectorsAreTheResolvedShear) {
       Vec3 n{TIR.NORMAL(k, 1), TIR.NORMAL(k, 2), TIR.NORMAL(k, 3)};
       Vec3 s{TIR.STRIE(k, 1), TIR.STRIE(k, 2), TIR.STRIE(k, 3)};
       SCOPED_TRACE(std::string(c.name) + ": " + dataRecord(d));
-      EXPECT_EQ(MODI1.NUM(k), d.number);
+      EXPECT_EQ(run.MODI1.NUM(k), d.number);
       // A vertical plane may take either horizontal normal; the shear the
       // slip is compared with is that of the normal the reader chose.
       double off = angleDeg(n, d.normal);
