@@ -18,7 +18,8 @@ inline double slipCosine(const Mat3& a, double R, const SlipDatum& d) {
   const double st = p1 * q1 + R * p2 * q2 - (p1 * p1 + R * p2 * p2) * sn;
   const double u = (1.0 - R) * p1 * p2, v = p1 * p3, w = R * p2 * p3;
   const double tt = u * u + v * v + w * w;
-  if (tt == 0.0) return 0.0;
+  // A shear below 1e-12 of sigma1 - sigma3 is rounding: the plane carries none.
+  if (tt < 1e-24) return 0.0;
   return std::clamp(st / std::sqrt(tt), -1.0, 1.0);
 }
 

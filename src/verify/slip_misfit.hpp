@@ -7,6 +7,7 @@
 //   s . tau = p1 q1 + R p2 q2 - (p1^2 + R p2^2)(s . n)
 //   |tau|^2 = (1 - R)^2 p1^2 p2^2 + p1^2 p3^2 + R^2 p2^2 p3^2
 //   deviation = acos(s . tau / |tau|)  in [0, pi];  pi/2 when |tau| = 0
+//   (|tau| below 1e-12, the rounding of the products, counts as 0)
 //   F = SUM of the IND smallest deviation^2, a datum of weight w counting w times
 //
 // |tau|^2 is written as a sum of squares (tau = SUM_i<j (sigma_i - sigma_j)
