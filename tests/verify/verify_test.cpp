@@ -14,6 +14,7 @@
 #include "verify/plane_spread.hpp"
 #include "verify/slip_misfit.hpp"
 #include "verify/stress_state.hpp"
+#include "verify/trust.hpp"
 #include "verify/verification_search.hpp"
 
 using namespace verify;
@@ -265,4 +266,81 @@ TEST(Bootstrap, PercentilesInterpolateBetweenOrderStatistics) {
   EXPECT_DOUBLE_EQ(percentile(x, 0.5), 3);
   EXPECT_DOUBLE_EQ(percentile(x, 0.68), 3.72);
   EXPECT_DOUBLE_EQ(percentile(x, 1.0), 5);
+}
+
+namespace {
+
+// A completed run's result on exact data, its final tensor given.
+RunResult runOn(const faultgen::Tensor& t, int count, const StressState& final) {
+  RunResult r;
+  r.inputs.dataFile = "site.dat";
+  r.inputs.IND = count;
+  for (const SlipDatum& d : exactData(t, count, 8)) {
+    DatumResult x;
+    for (int i = 0; i < 3; ++i) {
+      x.normal[i] = static_cast<float>(d.normal[i]);
+      x.slip[i] = static_cast<float>(d.slip[i]);
+    }
+    r.data.push_back(x);
+  }
+  r.stage3 = toBlock(final, 0.0, 0.0);
+  LeastSquaresErrors e;
+  e.N = count;
+  e.R = 0.5f;
+  for (int k = 0; k < 3; ++k) e.azimuthDeg[k] = e.plungeDeg[k] = 10.0f;
+  e.singularValues[0] = 1.0f;
+  e.singularValues[1] = 0.5f;
+  e.singularValues[2] = 0.25f;
+  e.singularValues[3] = 0.125f;
+  r.errors = e;
+  return r;
+}
+
+bool hasWarning(const RunResult& r, const std::string& piece) {
+  for (const RunWarning& w : r.warnings)
+    if (w.message.find(piece) != std::string::npos && w.file == "site.dat" && w.line == 0) return true;
+  return false;
+}
+
+}  // namespace
+
+TEST(Trust, AFinalTensorOffTheMinimumIsReplacedAndTold) {
+  const StressState truth = truthOf(kOblique);
+  StressState off = truth;
+  off.axes = rotated(truth.axes, {0.0, 0.2, 0.3});
+  off.R = 0.02;
+  RunResult r = runOn(kOblique, 30, off);
+  assessTrust(r);
+  ASSERT_TRUE(r.recommended);
+  EXPECT_EQ(r.recommended->source, "verification search");
+  EXPECT_LT(worstAxisDeg(fromBlock(r.recommended->block), truth), 0.01);
+  EXPECT_NEAR(r.recommended->block.ratio, kOblique.R, 1e-4);
+  EXPECT_LT(r.recommended->misfit, 1e-6);  // the truth's own, with data rounded to float
+  EXPECT_GT(r.recommended->fourStageMisfit, 0.01);
+  EXPECT_TRUE(hasWarning(r, "the four-stage search stopped at sigma1"));
+  EXPECT_FALSE(hasWarning(r, "singular value"));
+  EXPECT_FALSE(r.bootstrap);
+}
+
+TEST(Trust, TheFinalTensorAtTheMinimumStaysAndAZeroSingularValueIsTold) {
+  RunResult r = runOn(kNormal, 30, truthOf(kNormal));
+  r.errors->singularValues[3] = 0.0f;
+  r.errors->R = std::numeric_limits<float>::infinity();
+  assessTrust(r, TrustOptions{20, 1, 1, {}});
+  ASSERT_TRUE(r.recommended);
+  EXPECT_EQ(r.recommended->source, "four-stage search");
+  EXPECT_EQ(r.recommended->block.sigma[0].azimuth, r.stage3->sigma[0].azimuth);
+  EXPECT_TRUE(hasWarning(r, "a singular value of the least-squares stage is zero"));
+  EXPECT_FALSE(hasWarning(r, "stopped at"));
+  ASSERT_TRUE(r.bootstrap);
+  EXPECT_EQ(r.bootstrap->samples.size(), 20u);
+  EXPECT_TRUE(r.alternatives.empty());
+}
+
+TEST(Trust, ARunThatDidNotCompleteIsLeftAlone) {
+  RunResult r = runOn(kNormal, 30, truthOf(kNormal));
+  r.exitStatus = 1;
+  assessTrust(r);
+  EXPECT_FALSE(r.recommended);
+  EXPECT_TRUE(r.warnings.empty());
 }
