@@ -131,6 +131,7 @@ int keptCount(const RunResult& r) {
 // Mean deviation in degrees: the least-squares estimate when the run made
 // it, else the mean over the kept best.
 std::optional<double> meanDeviation(const RunResult& r) {
+  if (r.recommended) return r.recommended->meanDeviationDeg;
   if (r.errors) return r.errors->meanDeviationDeg;
   double sum = 0;
   int n = 0;
@@ -165,8 +166,9 @@ std::string answer(const RunResult& r, const PageExtras& x) {
   if (verified) {
     s += "<p class=\"note\">A verification search over all orientations and R found a lower misfit (" +
          num(r.recommended->misfit, 4) + " rad\xc2\xb2) than the four-stage search of the report (" +
-         num(r.recommended->fourStageMisfit, 4) + " rad\xc2\xb2): the table gives its tensor. The errors, "
-         "the pictures and the deviations belong to the report's final tensor.</p>\n";
+         num(r.recommended->fourStageMisfit, 4) + " rad\xc2\xb2): the table and the stereonets give its tensor. "
+         "The errors of trend and plunge, the deviations and the Mohr diagram belong to the report's final "
+         "tensor.</p>\n";
   }
   s += std::string("<p class=\"note\">") +
        (verified ? "Its principal axes " : "The tensor after the least-squares stage, with its principal axes ") +
