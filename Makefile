@@ -8,8 +8,10 @@
 #               runs in one process, batches), under ThreadSanitizer
 #   make fuzz   builds the readers' fuzz targets (clang) and runs each one
 #               FUZZ_SECONDS seconds (60 by default)
-#   make bench  times whole runs in-process (Google Benchmark); bench/callgrind.sh
-#               counts their instructions (valgrind)
+#   make bench  times whole runs in-process (Google Benchmark), then the
+#               verification search and 1000 bootstrap resamples of the
+#               examples normal and capacity; bench/callgrind.sh counts the
+#               instructions of whole runs (valgrind)
 BUILD ?= build
 SANITIZE_BUILD ?= build-asan
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -57,8 +59,9 @@ demo: configure
 BENCH_BUILD ?= build-bench
 bench:
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DQUENOR_BENCH=ON > /dev/null
-	cmake --build $(BENCH_BUILD) -j $(JOBS) --target bench_run
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target bench_run bench_bootstrap
 	$(BENCH_BUILD)/bench/bench_run
+	$(BENCH_BUILD)/bench/bench_bootstrap
 
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60

@@ -13,6 +13,7 @@
 #include "output/json_report.hpp"
 #include "output/summary_csv.hpp"
 #include "run/site_run.hpp"
+#include "verify/trust.hpp"
 
 bool siteStems(const std::vector<std::string>& data, std::vector<std::string>& stems,
                std::string& error) {
@@ -61,6 +62,8 @@ int runBatch(const BatchRequest& request) {
       files.report = (dir / (stems[i] + ".txt")).string();
       SiteOptions options;
       options.strict = request.strict;
+      options.trust.bootstrap = request.bootstrap;
+      options.trust.seed = request.seed;
       outcomes[i] = runSite(files, options);
       if (request.json) {
         std::string why;
@@ -99,6 +102,8 @@ int runBatch(const BatchRequest& request) {
       std::fprintf(stderr, "%s\n", r.error.c_str());
     } else if (!request.quiet) {
       std::fprintf(stderr, "quenor: %s\n", summaryLine(r).c_str());
+      if (r.bootstrap) std::fprintf(stderr, "quenor: %s: %s\n", request.data[i].c_str(),
+                                    verify::bootstrapSummaryLine(*r.bootstrap).c_str());
     }
     if (!jsonErrors[i].empty()) {
       status = 1;

@@ -1,5 +1,6 @@
 #pragma once
 // Many sites with one parameters file, in parallel threads of one process.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@ struct BatchRequest {
   bool strict = false;
   bool quiet = false;
   unsigned jobs = 0;  // 0: one per core
+  std::int32_t bootstrap = 0;  // resamples of each site's kept data
+  std::uint64_t seed = 1;
 };
 
 // The output name of each data file: its stem (the name without folders and

@@ -1,6 +1,7 @@
 #include "cli/commands.hpp"
 
 #include <CLI/CLI.hpp>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "output/json_report.hpp"
 #include "run/report_file.hpp"
 #include "run/site_run.hpp"
+#include "verify/trust.hpp"
 
 namespace {
 
@@ -23,6 +25,8 @@ struct RunRequest {
   std::string svgDir;
   bool strict = false;
   bool quiet = false;
+  std::int32_t bootstrap = 0;
+  std::uint64_t seed = 1;
 };
 
 int runOne(const RunRequest& request) {
@@ -34,8 +38,13 @@ int runOne(const RunRequest& request) {
   options.strict = request.strict;
   ProgressBar bar("draws");
   options.progress = &bar;
+  ProgressBar resamples("resamples");
+  options.trust.bootstrap = request.bootstrap;
+  options.trust.seed = request.seed;
+  options.trust.progress = [&](std::int64_t done, std::int64_t total) { resamples.update(done, total); };
   const SiteOutcome out = runSite(files, options);
   bar.finish();
+  resamples.finish();
   for (const RunWarning& w : out.result.warnings) std::fprintf(stderr, "%s\n", warningLine(w).c_str());
   int status = out.result.exitStatus;
   if (status != 0) std::fprintf(stderr, "%s\n", out.result.error.c_str());
@@ -55,6 +64,9 @@ int runOne(const RunRequest& request) {
     }
   }
   if (status == 0 && !request.quiet) std::fprintf(stderr, "quenor: %s\n", summaryLine(out.result).c_str());
+  if (out.result.bootstrap && !request.quiet) {
+    std::fprintf(stderr, "quenor: %s\n", verify::bootstrapSummaryLine(*out.result.bootstrap).c_str());
+  }
   return status;
 }
 
@@ -111,8 +123,10 @@ int runCommandLine(int argc, char** argv) {
   app.require_subcommand(1);
   app.footer(
       "\nCommands (quenor COMMAND --help for each):\n"
-      "  quenor run PARAMS DATA [-o REPORT] [--json FILE] [--html FILE] [--svg DIR] [--strict] [-q]\n"
-      "  quenor batch PARAMS DATA... --out DIR [--json] [--html] [--jobs N] [--strict] [-q]\n"
+      "  quenor run PARAMS DATA [-o REPORT] [--json FILE] [--html FILE] [--svg DIR]\n"
+      "             [--bootstrap N] [--seed S] [--strict] [-q]\n"
+      "  quenor batch PARAMS DATA... --out DIR [--json] [--html] [--jobs N]\n"
+      "             [--bootstrap N] [--seed S] [--strict] [-q]\n"
       "  quenor convert IN [-o OUT] [--title TEXT]\n"
       "DATA may be the fixed-column data file or a table of faults (.csv, .tsv).\n"
       "\nExit status: 0 done, 1 input error (file, data, parameters), 2 usage error.\n");
@@ -128,6 +142,9 @@ int runCommandLine(int argc, char** argv) {
   run->add_option("--svg", one.svgDir, "Each picture as a standalone SVG file into DIR");
   run->add_flag("--strict", one.strict, "Warnings on the data are errors: nothing is run");
   run->add_flag("-q,--quiet", one.quiet, "No summary line on standard error");
+  run->add_option("--bootstrap", one.bootstrap, "Resample the kept data N times for confidence cones")
+      ->check(CLI::Range(0, 1000000));
+  run->add_option("--seed", one.seed, "Seed of the bootstrap resamples (default 1)");
 
   BatchRequest many;
   CLI::App* batch = app.add_subcommand("batch", "Analyse many sites with one parameters file, in parallel");
@@ -139,6 +156,9 @@ int runCommandLine(int argc, char** argv) {
   batch->add_option("--jobs", many.jobs, "Threads (default: one per core)")->check(CLI::Range(1u, 1024u));
   batch->add_flag("--strict", many.strict, "Warnings on the data are errors: that site is not run");
   batch->add_flag("-q,--quiet", many.quiet, "No summary lines on standard error");
+  batch->add_option("--bootstrap", many.bootstrap, "Resample each site's kept data N times")
+      ->check(CLI::Range(0, 1000000));
+  batch->add_option("--seed", many.seed, "Seed of the bootstrap resamples (default 1)");
 
   const std::string first = argv[1];
   if (!first.empty() && first[0] != '-' && first != "run" && first != "batch" &&

@@ -1,5 +1,6 @@
 #include "cli/outputs.hpp"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -42,10 +43,13 @@ std::string axis(const PrincipalAxis& a) {
 std::string summaryLine(const RunResult& result) {
   const std::string& file = result.inputs.dataFile;
   if (!result.stage3 || !result.errors) return file + ": no result";
-  const TensorBlock& t = *result.stage3;
+  // The recommended tensor when the run has one.
+  const TensorBlock& t = result.recommended ? result.recommended->block : *result.stage3;
+  const double mean = result.recommended ? result.recommended->meanDeviationDeg
+                                         : static_cast<double>(result.errors->meanDeviationDeg);
   char tail[160];
   std::snprintf(tail, sizeof tail, ", R %.2f, mean deviation %.1f deg, %s",
-                static_cast<double>(t.ratio), static_cast<double>(result.errors->meanDeviationDeg),
+                static_cast<double>(t.ratio), mean,
                 std::string(analysis::regimeAsciiName(analysis::classifyRegime(t))).c_str());
   return file + ": sigma1 " + axis(t.sigma[0]) + ", sigma2 " + axis(t.sigma[1]) + ", sigma3 " +
          axis(t.sigma[2]) + tail;
@@ -61,14 +65,61 @@ std::string todaysDate() {
   return buf;
 }
 
+namespace {
+
+// The calibrated errors of stage 3 as cones: the azimuth error a turns the
+// axis by a cos(plunge) on the sphere, the plunge error b by b; the circle
+// that holds 68 % of a circular normal law of the same mean square,
+// 1.5096 sqrt((a'^2 + b^2)/2) = 1.0675 sqrt(a'^2 + b^2). Absent when an
+// error is unbounded or N <= 4.
+std::optional<graphics::CalibratedErrors> calibratedCones(const RunResult& result) {
+  if (!result.errors || !result.stage3 || result.errors->N <= 4) return std::nullopt;
+  const LeastSquaresErrors& e = *result.errors;
+  const double scale = 1.0 / std::sqrt(static_cast<double>(e.N) - 4.0);
+  graphics::CalibratedErrors c;
+  c.level = "68 %";
+  for (int k = 0; k < 3; ++k) {
+    const double a = static_cast<double>(e.azimuthDeg[k]) * scale *
+                     std::cos(static_cast<double>(result.stage3->sigma[k].plunge) * 3.14159265358979323846 / 180.0);
+    const double b = static_cast<double>(e.plungeDeg[k]) * scale;
+    c.axisDeg[static_cast<std::size_t>(k)] = 1.0675 * std::sqrt(a * a + b * b);
+    if (!std::isfinite(c.axisDeg[static_cast<std::size_t>(k)])) return std::nullopt;
+  }
+  c.R = static_cast<double>(e.R) * scale;
+  if (!std::isfinite(c.R)) return std::nullopt;
+  return c;
+}
+
+// The bootstrap's resampled axes and its 68 % cones and interval of R.
+std::optional<graphics::BootstrapResult> bootstrapCones(const RunResult& result) {
+  if (!result.bootstrap) return std::nullopt;
+  const BootstrapSummary& b = *result.bootstrap;
+  graphics::BootstrapResult g;
+  g.level = "68 %";
+  for (const ResampledTensor& t : b.samples) {
+    std::array<graphics::Line, 3> axes;
+    for (std::size_t k = 0; k < 3; ++k) axes[k] = graphics::lineOf({t.axes[k][0], t.axes[k][1], t.axes[k][2]});
+    g.samples.push_back(axes);
+  }
+  for (std::size_t k = 0; k < 3; ++k) g.coneDeg[k] = b.cone68Deg[k];
+  g.Rlow = b.R68[0];
+  g.Rhigh = b.R68[1];
+  return g;
+}
+
+}  // namespace
+
 graphics::PageExtras pageExtras(const RunResult& result) {
   graphics::PageExtras extras;
   extras.date = todaysDate();
   extras.program = "quenor " QUENOR_VERSION;
   if (result.stage3) {
-    extras.regime = std::string(analysis::regimeName(analysis::classifyRegime(*result.stage3)));
-    extras.shmax = analysis::shmaxAzimuth(*result.stage3);
+    const TensorBlock& b = result.recommended ? result.recommended->block : *result.stage3;
+    extras.regime = std::string(analysis::regimeName(analysis::classifyRegime(b)));
+    extras.shmax = analysis::shmaxAzimuth(b);
   }
+  extras.calibrated = calibratedCones(result);
+  extras.bootstrap = bootstrapCones(result);
   return extras;
 }
 

@@ -131,6 +131,7 @@ int keptCount(const RunResult& r) {
 // Mean deviation in degrees: the least-squares estimate when the run made
 // it, else the mean over the kept best.
 std::optional<double> meanDeviation(const RunResult& r) {
+  if (r.recommended) return r.recommended->meanDeviationDeg;
   if (r.errors) return r.errors->meanDeviationDeg;
   double sum = 0;
   int n = 0;
@@ -158,10 +159,19 @@ std::string pageHead(const std::string& title) {
 }
 
 std::string answer(const RunResult& r, const PageExtras& x) {
-  std::string s = "<h2>Answer: the final tensor</h2>\n";
-  const auto t = finalTensor(r);
+  const bool verified = r.recommended && r.recommended->source == "verification search";
+  std::string s = verified ? "<h2>Answer: the recommended tensor</h2>\n" : "<h2>Answer: the final tensor</h2>\n";
+  const auto t = recommendedTensor(r);
   if (!t) return s + "<p>The run did not reach a final tensor.</p>\n";
-  s += "<p class=\"note\">The tensor after the least-squares stage, with its principal axes "
+  if (verified) {
+    s += "<p class=\"note\">A verification search over all orientations and R found a lower misfit (" +
+         num(r.recommended->misfit, 4) + " rad\xc2\xb2) than the four-stage search of the report (" +
+         num(r.recommended->fourStageMisfit, 4) + " rad\xc2\xb2): the table and the stereonets give its tensor. "
+         "The errors of trend and plunge, the deviations and the Mohr diagram belong to the report's final "
+         "tensor.</p>\n";
+  }
+  s += std::string("<p class=\"note\">") +
+       (verified ? "Its principal axes " : "The tensor after the least-squares stage, with its principal axes ") +
        "(trend and plunge in degrees), principal values of the reduced tensor and estimated "
        "errors.</p>\n<div class=\"answer-box\">\n<table class=\"answer\">\n<thead><tr><th class=\"t\"></th>"
        "<th>Trend</th><th>Plunge</th><th>Value</th><th>Error of trend</th><th>Error of plunge</th>";
@@ -197,7 +207,8 @@ std::string answer(const RunResult& r, const PageExtras& x) {
   s += "<tr><th>Data selected</th><td>" + std::to_string(r.data.size()) + "</td></tr>\n";
   s += "<tr><th>Kept in the misfit</th><td>" + std::to_string(keptCount(r)) + " (best " +
        std::to_string(r.inputs.POURC) + " %)</td></tr>\n";
-  s += "<tr><th>Misfit of the kept best</th><td>" + num(r.stage3->misfitBest, 4) +
+  s += "<tr><th>Misfit of the kept best</th><td>" +
+       num(verified ? r.recommended->misfit : static_cast<double>(r.stage3->misfitBest), 4) +
        " rad\xc2\xb2</td></tr>\n";
   s += "</tbody></table>\n</div>\n";
   return s;

@@ -5,9 +5,9 @@
 
 namespace graphics {
 
-std::optional<TensorView> finalTensor(const RunResult& r) {
-  if (!r.stage3) return std::nullopt;
-  const TensorBlock& b = *r.stage3;
+namespace {
+
+TensorView blockView(const TensorBlock& b) {
   TensorView t;
   for (std::size_t k = 0; k < 3; ++k) {
     t.values[k] = b.sigma[k].value;
@@ -17,6 +17,18 @@ std::optional<TensorView> finalTensor(const RunResult& r) {
   }
   t.R = b.R;
   return t;
+}
+
+}  // namespace
+
+std::optional<TensorView> finalTensor(const RunResult& r) {
+  if (!r.stage3) return std::nullopt;
+  return blockView(*r.stage3);
+}
+
+std::optional<TensorView> recommendedTensor(const RunResult& r) {
+  if (r.stage3 && r.recommended) return blockView(r.recommended->block);
+  return finalTensor(r);
 }
 
 std::vector<DatumView> dataView(const RunResult& r) {

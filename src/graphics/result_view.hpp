@@ -20,6 +20,9 @@ struct TensorView {
 
 // The final tensor (stage 3), absent when the run did not reach it.
 std::optional<TensorView> finalTensor(const RunResult& r);
+// The recommended tensor when the verification search replaced the final
+// one; otherwise the final tensor.
+std::optional<TensorView> recommendedTensor(const RunResult& r);
 
 struct DatumView {
   int number = 0;

@@ -205,13 +205,70 @@ Json warnings(const std::vector<RunWarning>& list) {
   return j;
 }
 
-// The recommended tensor: for now the four-stage search's.
+// The recommended tensor: the verification's when the run has one, else the
+// four-stage search's.
 Json result(const RunResult& run) {
   if (!run.stage3) return nullptr;
-  Json j = {{"source", "four-stage search"}};
-  j.update(tensorBlock(*run.stage3));
-  j["mean_deviation_deg"] = run.errors ? real(run.errors->meanDeviationDeg) : Json(nullptr);
+  if (!run.recommended) {
+    Json j = {{"source", "four-stage search"}};
+    j.update(tensorBlock(*run.stage3));
+    j["mean_deviation_deg"] = run.errors ? real(run.errors->meanDeviationDeg) : Json(nullptr);
+    j["four_stage_misfit"] = nullptr;
+    return j;
+  }
+  const Recommendation& rec = *run.recommended;
+  Json j = {{"source", rec.source}};
+  j.update(tensorBlock(rec.block));
+  j["misfit"] = derived(rec.misfit);
+  j["mean_deviation_deg"] = derived(rec.meanDeviationDeg);
+  j["four_stage_misfit"] = derived(rec.fourStageMisfit);
   return j;
+}
+
+Json alternatives(const std::vector<AlternativeTensor>& list) {
+  Json j = Json::array();
+  for (const AlternativeTensor& a : list) {
+    Json t = tensorBlock(a.block);
+    t["misfit"] = derived(a.misfit);
+    t["axis_angles_deg"] = {{"sigma1", derived(a.axisAngleDeg[0])},
+                            {"sigma2", derived(a.axisAngleDeg[1])},
+                            {"sigma3", derived(a.axisAngleDeg[2])}};
+    j.push_back(std::move(t));
+  }
+  return j;
+}
+
+// A resampled axis as [azimuth, plunge] in degrees.
+Json lineOf(const float (&v)[3]) {
+  const double x = v[0], y = v[1], z = v[2];
+  const double h = std::sqrt(x * x + y * y);
+  double azimuth = h == 0.0 ? 0.0 : std::atan2(x, y) * 180.0 / PI;
+  if (azimuth < 0.0) azimuth += 360.0;
+  return Json::array({derived(azimuth), derived(std::atan2(-z, h) * 180.0 / PI)});
+}
+
+Json bootstrap(const std::optional<BootstrapSummary>& b) {
+  if (!b) return nullptr;
+  Json cones = Json::object();
+  for (int k = 0; k < 3; ++k) {
+    cones[kSigma[k]] = {{"cone68_deg", derived(b->cone68Deg[k])}, {"cone95_deg", derived(b->cone95Deg[k])}};
+  }
+  Json samples = Json::array();
+  for (const ResampledTensor& t : b->samples) {
+    samples.push_back({{"sigma1", lineOf(t.axes[0])},
+                       {"sigma2", lineOf(t.axes[1])},
+                       {"sigma3", lineOf(t.axes[2])},
+                       {"R", real(t.R)}});
+  }
+  return {{"resamples", b->resamples},
+          {"seed", b->seed},
+          {"data", b->data},
+          {"axes", cones},
+          {"R68", Json::array({derived(b->R68[0]), derived(b->R68[1])})},
+          {"R95", Json::array({derived(b->R95[0]), derived(b->R95[1])})},
+          {"exchanged_sigma1_sigma2", derived(b->exchanged12)},
+          {"exchanged_sigma2_sigma3", derived(b->exchanged23)},
+          {"samples", samples}};
 }
 
 }  // namespace
@@ -241,6 +298,8 @@ Json runJsonValue(const RunResult& run, const JsonExtras& extras) {
   j["exit_status"] = run.exitStatus;
   j["result"] = result(run);
   j["four_stage"] = optionalBlock(run.stage3);
+  j["alternatives"] = alternatives(run.alternatives);
+  j["bootstrap"] = bootstrap(run.bootstrap);
   j["errors"] = errors(run.errors);
   j["inputs"] = inputs(run.inputs);
   j["data_read"] = run.dataRead;

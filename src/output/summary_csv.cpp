@@ -62,13 +62,17 @@ std::string summaryCsvRow(const RunResult& run, std::string_view dataFile) {
   f.push_back(std::to_string(kept));
 
   if (run.stage3) {
-    const TensorBlock& b = *run.stage3;
+    const TensorBlock& b = run.recommended ? run.recommended->block : *run.stage3;
     for (const PrincipalAxis& a : b.sigma) {
       f.push_back(real(a.azimuth));
       f.push_back(real(a.plunge));
     }
     f.push_back(real(b.ratio));
-    f.push_back(run.errors ? real(run.errors->meanDeviationDeg) : std::string());
+    if (run.recommended) {
+      f.push_back(real(static_cast<float>(run.recommended->meanDeviationDeg)));
+    } else {
+      f.push_back(run.errors ? real(run.errors->meanDeviationDeg) : std::string());
+    }
     f.emplace_back(analysis::regimeAsciiName(analysis::classifyRegime(b)));
     const std::optional<double> shmax = analysis::shmaxAzimuth(b);
     f.push_back(shmax ? real(static_cast<float>(*shmax)) : std::string());

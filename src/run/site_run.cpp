@@ -186,5 +186,7 @@ SiteOutcome runSite(const SiteFiles& files, const SiteOptions& options) {
     out.result.exitStatus = 1;
     out.result.error = "quenor: cannot write the report on standard output: " + systemReason();
   }
+  // After the report: nothing of this goes into it.
+  verify::assessTrust(out.result, options.trust);
   return out;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "shared/run_result.hpp"
+#include "verify/trust.hpp"
 
 struct SiteFiles {
   std::string parameters;
@@ -23,6 +24,8 @@ struct SiteOptions {
   bool strict = false;
   // Told of the draws of a long run (null: nothing).
   RunProgress* progress = nullptr;
+  // After a whole run: the verification search, and the bootstrap when asked.
+  verify::TrustOptions trust;
 };
 
 // How a site run went, besides its result value.

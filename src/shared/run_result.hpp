@@ -86,6 +86,44 @@ struct HistogramClass {
   std::vector<std::int32_t> numbers;  // datum numbers of the class
 };
 
+// The tensor the run recommends: the lower misfit of the four-stage search's
+// final tensor and of a verification search over all orientations and R.
+// Misfits here are the sum of the IND smallest squared deviations (rad^2),
+// evaluated in double by one function for every tensor compared.
+struct Recommendation {
+  TensorBlock block;   // as a results block (Euler angles, axes, values, T)
+  std::string source;  // "four-stage search" or "verification search"
+  double misfit = 0.0;
+  double fourStageMisfit = 0.0;  // the same misfit of the report's final tensor
+  double meanDeviationDeg = 0.0;  // 180/pi sqrt(misfit / (IND - 4)), as the report's
+};
+
+// Another local minimum whose misfit is within the tolerance of the best.
+struct AlternativeTensor {
+  TensorBlock block;
+  double misfit = 0.0;
+  double axisAngleDeg[3] = {};  // from the recommended sigma 1, 2, 3 (as lines)
+};
+
+// One bootstrap resample's tensor: unit axes (downward) and R.
+struct ResampledTensor {
+  float axes[3][3] = {};
+  float R = 0.0f;
+};
+
+// Bootstrap of the kept data: the spread of the recommended tensor when the
+// data are drawn again with replacement.
+struct BootstrapSummary {
+  std::int32_t resamples = 0;
+  std::uint64_t seed = 0;
+  std::int32_t data = 0;  // kept data resampled
+  double cone68Deg[3] = {}, cone95Deg[3] = {};  // half-angles about sigma 1, 2, 3
+  double R68[2] = {}, R95[2] = {};              // percentile intervals of R
+  double exchanged12 = 0.0;  // share of resamples whose sigma 1 and 2 exchanged
+  double exchanged23 = 0.0;  // the same for sigma 2 and 3
+  std::vector<ResampledTensor> samples;
+};
+
 // A remark on the inputs that did not stop the run.
 struct RunWarning {
   std::string file;
@@ -119,6 +157,10 @@ struct RunResult {
   std::optional<LeastSquaresErrors> errors;
   std::vector<HistogramClass> histogram;  // final histogram
   std::vector<RunWarning> warnings;
+  // How far the answer can be trusted (after a whole run; absent otherwise).
+  std::optional<Recommendation> recommended;
+  std::vector<AlternativeTensor> alternatives;
+  std::optional<BootstrapSummary> bootstrap;
   // How the run ended: 0 after a whole run; otherwise the message that ended it.
   int exitStatus = 0;
   std::string error;

@@ -139,7 +139,10 @@ TEST(BatchCommand, TwoJobsGiveEachSitesOwnReport) {
                 {"run", "sites.par", "d.dat", "-o", "alone.txt", "-q"});
     const std::string stem = std::string(site.dat).substr(0, std::string(site.dat).size() - 4);
     EXPECT_EQ(b.outputs.at("out/" + stem + ".txt"), alone.outputs.at("alone.txt"));
-    EXPECT_NO_THROW((void)nlohmann::json::parse(b.outputs.at("out/" + stem + ".json")));
+    EXPECT_NO_THROW({
+      const auto parsed = nlohmann::json::parse(b.outputs.at("out/" + stem + ".json"));
+      EXPECT_TRUE(parsed.contains("result"));
+    });
   }
   const std::string& summary = b.outputs.at("out/summary.csv");
   EXPECT_EQ(std::count(summary.begin(), summary.end(), '\n'), 4);

@@ -37,8 +37,8 @@ TEST(DataReaderOnSyntheticData, SlipVectorsAreTheResolvedShear) {
     const Stress S = makeStress(c.t);
     for (int k = 1; k <= TIR.NDATA; ++k) {
       const FaultDatum& d = data[static_cast<std::size_t>(k - 1)];
-      Vec3 n{TIR.NORMAL(k, 1), TIR.NORMAL(k, 2), TIR.NORMAL(k, 3)};
-      Vec3 s{TIR.STRIE(k, 1), TIR.STRIE(k, 2), TIR.STRIE(k, 3)};
+      faultgen::Vec3 n{TIR.NORMAL(k, 1), TIR.NORMAL(k, 2), TIR.NORMAL(k, 3)};
+      faultgen::Vec3 s{TIR.STRIE(k, 1), TIR.STRIE(k, 2), TIR.STRIE(k, 3)};
       SCOPED_TRACE(std::string(c.name) + ": " + dataRecord(d));
       EXPECT_EQ(run.MODI1.NUM(k), d.number);
       // A vertical plane may take either horizontal normal; the shear the

@@ -197,16 +197,14 @@ TEST(ImposedAngles, ArePrintedAsTheirAxes) {
   }
 }
 
-// Known limit of the search, kept here to be run by hand: with sigma1 and
-// sigma3 both oblique and R as low as 0.1, the turn of sigma2 and sigma3
-// about sigma1 lies along a long curved valley of the misfit. From a random
-// start the rotating-axes stage still gains a little at each of its 50
-// iterations (misfit 0.20 at the end against 0.001 for the true tensor) and
-// the least-squares steps overshoot and are refused, so sigma2 and sigma3 come
-// back 10 to 40 degrees off. Started near the truth (INDX 6 below) the same
-// data give the tensor back.
-TEST(RecoveryLimit, DISABLED_ObliqueTensorWithLowRFromARandomStart) {
-  checkRecovery(Case{"oblique_R01", kObliqueLowR, 60, 0, 0, 100, 1, 2, 14});
-}
+// Known limit of the four-stage search: with sigma1 and sigma3 both oblique
+// and R as low as 0.1, the turn of sigma2 and sigma3 about sigma1 lies along
+// a long curved valley of the misfit. From a random start the rotating-axes
+// stage still gains a little at each of its 50 iterations and the
+// least-squares steps overshoot and are refused, so the report's sigma2 and
+// sigma3 come back 10 to 40 degrees off (kObliqueLowR, 60 data, seed 14).
+// The verification search after the four stages gives the truth back: that
+// case runs, through the recommended tensor of the JSON result, in
+// trust_test.cpp (EarlyStop/oblique_R01).
 
 }  // namespace

@@ -189,6 +189,33 @@ TEST(Page, BootstrapAndCalibratedErrorsWhenGiven) {
   EXPECT_TRUE(doc.select_node("//th[.='Calibrated cone (95 %)']"));
 }
 
+// When the verification search found a lower misfit, the answer table and
+// the stereonet's axes give its tensor; the four-stage tensor's stay away.
+TEST(Page, RecommendedTensorWhenTheVerificationReplacedTheFinalOne) {
+  RunResult r = makeResult(normalExample());
+  Recommendation rec;
+  rec.block = *r.stage3;
+  rec.block.sigma[1].azimuth = 123.0f;
+  rec.source = "verification search";
+  rec.misfit = 0.004;
+  rec.fourStageMisfit = 0.25;
+  rec.meanDeviationDeg = 1.75;
+  r.recommended = rec;
+  pugi::xml_document doc;
+  parse(doc, htmlPage(r, PageExtras{}));
+  EXPECT_TRUE(doc.select_node("//h2[.='Answer: the recommended tensor']"));
+  EXPECT_TRUE(doc.select_node("//table[@class='answer']//td[.='123\xc2\xb0']"));
+  EXPECT_TRUE(doc.select_node("//td[.='1.8\xc2\xb0']"));  // mean deviation
+  const std::string net = stereonetSvg(r);
+  EXPECT_NE(net.find("123/"), std::string::npos);
+  // Without a verification, the final tensor as before.
+  r.recommended.reset();
+  pugi::xml_document plain;
+  parse(plain, htmlPage(r, PageExtras{}));
+  EXPECT_TRUE(plain.select_node("//h2[.='Answer: the final tensor']"));
+  EXPECT_FALSE(plain.select_node("//table[@class='answer']//td[.='123\xc2\xb0']"));
+}
+
 TEST(Page, ThreeHundredDataStayUnderOneMegabyte) {
   auto spec = normalExample();
   spec.options.count = 300;

@@ -128,6 +128,70 @@ TEST(JsonReport, ReportAndCalibratedErrors) {
   EXPECT_EQ(few["report"]["sigma1"]["azimuth"].get<double>(), 2.5);
 }
 
+// A run whose verification search found a lower misfit, with another
+// minimum and a bootstrap of two resamples.
+RunResult verifiedRun() {
+  RunResult run = completedRun();
+  Recommendation rec;
+  rec.block = *run.stage3;
+  rec.block.sigma[0].azimuth = 40.0f;
+  rec.block.ratio = 0.45f;
+  rec.source = "verification search";
+  rec.misfit = 0.0125;
+  rec.fourStageMisfit = 0.02;
+  rec.meanDeviationDeg = 2.5;
+  run.recommended = rec;
+  AlternativeTensor alt;
+  alt.block = *run.stage3;
+  alt.misfit = 0.013;
+  alt.axisAngleDeg[0] = 25.0;
+  run.alternatives.push_back(alt);
+  BootstrapSummary b;
+  b.resamples = 2;
+  b.seed = 3;
+  b.data = 3;
+  b.cone68Deg[0] = 1.5;
+  b.cone95Deg[0] = std::numeric_limits<double>::infinity();
+  b.R68[0] = 0.4;
+  b.R68[1] = 0.5;
+  ResampledTensor t;
+  t.axes[0][0] = 1.0f;   // horizontal, east
+  t.axes[1][2] = -1.0f;  // vertical
+  t.axes[2][1] = 1.0f;   // horizontal, north
+  t.R = 0.47f;
+  b.samples = {t, t};
+  run.bootstrap = b;
+  return run;
+}
+
+TEST(JsonReport, RecommendedAlternativesAndBootstrap) {
+  const auto j = output::runJsonValue(verifiedRun());
+  EXPECT_EQ(j["result"]["source"], "verification search");
+  EXPECT_EQ(j["result"]["sigma1"]["azimuth"], 40.0);
+  EXPECT_EQ(j["result"]["misfit"], 0.0125);
+  EXPECT_EQ(j["result"]["four_stage_misfit"], 0.02);
+  EXPECT_EQ(j["result"]["mean_deviation_deg"], 2.5);
+  EXPECT_NE(j["four_stage"]["sigma1"]["azimuth"], 40.0);  // the report's tensor stays
+  ASSERT_EQ(j["alternatives"].size(), 1u);
+  EXPECT_EQ(j["alternatives"][0]["axis_angles_deg"]["sigma1"], 25.0);
+  const auto& b = j["bootstrap"];
+  EXPECT_EQ(b["resamples"], 2);
+  EXPECT_EQ(b["axes"]["sigma1"]["cone68_deg"], 1.5);
+  EXPECT_TRUE(b["axes"]["sigma1"]["cone95_deg"].is_null());
+  EXPECT_EQ(b["R68"][1], 0.5);
+  // Resampled axes as [azimuth, plunge].
+  EXPECT_EQ(b["samples"][0]["sigma1"][0], 90.0);
+  EXPECT_EQ(b["samples"][0]["sigma1"][1], 0.0);
+  EXPECT_EQ(b["samples"][0]["sigma2"][1], 90.0);
+  EXPECT_EQ(b["samples"][0]["sigma3"][0], 0.0);
+  EXPECT_EQ(b["samples"][1]["R"], 0.47);
+  // Without a verification the result is the four-stage tensor.
+  const auto plain = output::runJsonValue(completedRun());
+  EXPECT_EQ(plain["result"]["source"], "four-stage search");
+  EXPECT_TRUE(plain["alternatives"].empty());
+  EXPECT_TRUE(plain["bootstrap"].is_null());
+}
+
 // No NaN or infinity ever reaches the text, whatever holds one.
 TEST(JsonReport, NotFiniteIsNull) {
   RunResult run = completedRun();
@@ -226,11 +290,11 @@ TEST_F(JsonSchema, EveryKindOfRunValidates) {
   noErrors.errors.reset();
 
   const char* what[] = {"completed", "failed", "imposed, 4 data", "not finite",
-                        "failed after stage 3", "no errors"};
+                        "failed after stage 3", "no errors", "verified, bootstrap"};
   const std::vector<std::string> found = problems(
       {output::runJson(completedRun(), {"1.2.3"}), output::runJson(failedRun()),
        output::runJson(imposedRun()), output::runJson(notFinite), output::runJson(afterStage3),
-       output::runJson(noErrors)});
+       output::runJson(noErrors), output::runJson(verifiedRun())});
   for (std::size_t i = 0; i < found.size(); ++i) EXPECT_EQ(found[i], "") << what[i];
 }
 

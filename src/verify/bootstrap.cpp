@@ -1,0 +1,124 @@
+#include "verify/bootstrap.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <thread>
+
+namespace verify {
+
+namespace {
+
+// splitmix64: a small generator whose whole state is one word.
+struct SplitMix {
+  std::uint64_t state;
+  std::uint64_t next() {
+    std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  // Uniform in 0..n-1 (multiply-high).
+  std::uint32_t below(std::uint32_t n) {
+    return static_cast<std::uint32_t>((static_cast<unsigned __int128>(next()) * n) >> 64);
+  }
+};
+
+}  // namespace
+
+VerificationOptions BootstrapOptions::coarseSearch() {
+  VerificationOptions o;
+  o.global.orientations = 240;
+  o.global.ratios = 5;
+  o.global.candidates = 2;
+  o.fromSample = {0.1, 1e-4, 800, 4};
+  o.fromStart = {0.03, 1e-4, 800, 4};
+  return o;
+}
+
+std::vector<SlipDatum> resample(const std::vector<SlipDatum>& kept, std::uint64_t seed, std::int32_t index) {
+  SplitMix g{seed};
+  // The resample's own stream: the seed's stream advanced by a hash of the index.
+  g.state ^= SplitMix{static_cast<std::uint64_t>(index) + 1}.next();
+  const auto n = static_cast<std::uint32_t>(kept.size());
+  std::vector<std::int32_t> count(kept.size(), 0);
+  for (std::uint32_t j = 0; j < n; ++j) ++count[g.below(n)];
+  std::vector<SlipDatum> out;
+  for (std::size_t j = 0; j < kept.size(); ++j) {
+    if (count[j] == 0) continue;
+    out.push_back(kept[j]);
+    out.back().weight = count[j];
+  }
+  return out;
+}
+
+StressState resampledTensor(const std::vector<SlipDatum>& kept, const StressState& recommended,
+                            std::uint64_t seed, std::int32_t index, const VerificationOptions& search) {
+  SlipMisfit f(resample(kept, seed, index), 0);
+  return verificationSearch(f, {recommended}, search).minima.front().state;
+}
+
+double percentile(const std::vector<double>& sorted, double p) {
+  if (sorted.empty()) return 0.0;
+  const double h = p * static_cast<double>(sorted.size() - 1);
+  const auto i = static_cast<std::size_t>(std::floor(h));
+  if (i + 1 >= sorted.size()) return sorted.back();
+  return sorted[i] + (h - static_cast<double>(i)) * (sorted[i + 1] - sorted[i]);
+}
+
+BootstrapSummary bootstrap(const std::vector<SlipDatum>& kept, const StressState& recommended,
+                           const BootstrapOptions& o) {
+  BootstrapSummary b;
+  b.resamples = o.resamples;
+  b.seed = o.seed;
+  b.data = static_cast<std::int32_t>(kept.size());
+  if (o.resamples <= 0 || kept.empty()) return b;
+  const StressState rec = canonical(recommended);
+  std::vector<StressState> found(static_cast<std::size_t>(o.resamples));
+  std::atomic<std::int32_t> next{0};
+  std::atomic<std::int64_t> done{0};
+  const auto work = [&] {
+    for (std::int32_t i = next++; i < o.resamples; i = next++) {
+      found[static_cast<std::size_t>(i)] = resampledTensor(kept, rec, o.seed, i, o.search);
+      const std::int64_t d = ++done;
+      if (o.progress) o.progress(d, o.resamples);
+    }
+  };
+  unsigned threads = o.threads != 0 ? o.threads : std::thread::hardware_concurrency();
+  threads = std::clamp(threads, 1u, static_cast<unsigned>(o.resamples));
+  std::vector<std::thread> pool;
+  for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+  work();
+  for (std::thread& t : pool) t.join();
+
+  std::vector<double> angles[3], ratios;
+  std::int32_t ex12 = 0, ex23 = 0;
+  for (const StressState& s : found) {
+    ResampledTensor t;
+    for (int k = 0; k < 3; ++k) {
+      const double sign = s.axes[k][2] > 0.0 ? -1.0 : 1.0;
+      for (int i = 0; i < 3; ++i) t.axes[k][i] = static_cast<float>(sign * s.axes[k][i]);
+      angles[k].push_back(lineAngleDeg(s.axes[k], rec.axes[k]));
+    }
+    t.R = static_cast<float>(s.R);
+    b.samples.push_back(t);
+    ratios.push_back(s.R);
+    if (lineAngleDeg(s.axes[0], rec.axes[1]) < lineAngleDeg(s.axes[0], rec.axes[0])) ++ex12;
+    if (lineAngleDeg(s.axes[2], rec.axes[1]) < lineAngleDeg(s.axes[2], rec.axes[2])) ++ex23;
+  }
+  for (int k = 0; k < 3; ++k) {
+    std::sort(angles[k].begin(), angles[k].end());
+    b.cone68Deg[k] = percentile(angles[k], 0.68);
+    b.cone95Deg[k] = percentile(angles[k], 0.95);
+  }
+  std::sort(ratios.begin(), ratios.end());
+  b.R68[0] = percentile(ratios, 0.16);
+  b.R68[1] = percentile(ratios, 0.84);
+  b.R95[0] = percentile(ratios, 0.025);
+  b.R95[1] = percentile(ratios, 0.975);
+  b.exchanged12 = static_cast<double>(ex12) / o.resamples;
+  b.exchanged23 = static_cast<double>(ex23) / o.resamples;
+  return b;
+}
+
+}  // namespace verify

@@ -1,0 +1,61 @@
+#pragma once
+// The one misfit by which every answer is compared: the sum of the IND
+// smallest squared deviations between each datum's observed slip and the
+// shear traction the tensor resolves on its plane, in double.
+//
+//   p_k = a_k . n,  q_k = a_k . s             (n plane normal, s slip, unit)
+//   s . tau = p1 q1 + R p2 q2 - (p1^2 + R p2^2)(s . n)
+//   |tau|^2 = (1 - R)^2 p1^2 p2^2 + p1^2 p3^2 + R^2 p2^2 p3^2
+//   deviation = acos(s . tau / |tau|)  in [0, pi];  pi/2 when |tau| = 0
+//   (|tau| below 1e-12, the rounding of the products, counts as 0)
+//   F = SUM of the IND smallest deviation^2, a datum of weight w counting w times
+//
+// |tau|^2 is written as a sum of squares (tau = SUM_i<j (sigma_i - sigma_j)
+// p_i p_j (...)), exact to rounding even for planes near a principal plane.
+#include <cstdint>
+#include <vector>
+
+#include "verify/stress_state.hpp"
+
+struct RunResult;
+
+namespace verify {
+
+struct SlipDatum {
+  Vec3 normal{};  // unit normal of the plane
+  Vec3 slip{};    // unit slip of the hanging wall
+  std::int32_t weight = 1;  // times the datum counts (bootstrap resamples)
+};
+
+// The data of a run's result: every selected datum, weight 1.
+std::vector<SlipDatum> slipData(const RunResult& r);
+
+// Deviation of one datum from the shear traction of the tensor, radians.
+double deviation(const StressState& s, const SlipDatum& d);
+
+// The misfit over a fixed data set. Holds scratch space: one evaluator per
+// thread.
+class SlipMisfit {
+ public:
+  // IND: the number of smallest deviations summed (at most the total
+  // weight; 0 or less, or more than the data, sums them all).
+  SlipMisfit(std::vector<SlipDatum> data, std::int32_t IND);
+  double operator()(const StressState& s);
+  // The sum over every datum.
+  double all(const StressState& s);
+  std::int32_t IND() const { return IND_; }
+  std::int32_t total() const { return total_; }
+  const std::vector<SlipDatum>& data() const { return data_; }
+  std::uint64_t evaluations() const { return evaluations_; }
+
+ private:
+  std::vector<SlipDatum> data_;
+  std::int32_t IND_ = 0;
+  std::int32_t total_ = 0;
+  bool unitWeights_ = true;
+  std::vector<double> cosines_;
+  std::vector<std::pair<double, std::int32_t>> weighted_;
+  std::uint64_t evaluations_ = 0;
+};
+
+}  // namespace verify

@@ -1,0 +1,200 @@
+#include "verify/trust.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numeric>
+
+#include "verify/bootstrap.hpp"
+#include "verify/plane_spread.hpp"
+#include "verify/slip_misfit.hpp"
+#include "verify/stress_state.hpp"
+#include "verify/verification_search.hpp"
+
+namespace verify {
+
+namespace {
+
+constexpr double PI = 3.14159265358979323846;
+const char* const kSigma[3] = {"sigma1", "sigma2", "sigma3"};
+
+std::string format(const char* fmt, double a, double b = 0.0, double c = 0.0, double d = 0.0) {
+  char buf[200];
+  std::snprintf(buf, sizeof buf, fmt, a, b, c, d);
+  return buf;
+}
+
+// "sigma1 250/81, sigma2 070/09, sigma3 340/00, R 0.30 (misfit 0.1354)"
+std::string tensorText(const TensorBlock& b, double misfit) {
+  std::string s;
+  for (int k = 0; k < 3; ++k) {
+    long az = std::lround(b.sigma[k].azimuth) % 360;
+    s += std::string(k ? ", " : "") + kSigma[k] + " " +
+         format("%03.0f/%02.0f", static_cast<double>(az), std::round(static_cast<double>(b.sigma[k].plunge)));
+  }
+  return s + format(", R %.2f (misfit %.4g)", static_cast<double>(b.ratio), misfit);
+}
+
+Vec3 axisOf(const TensorBlock& b, int k) { return {b.axes[k][0], b.axes[k][1], b.axes[k][2]}; }
+
+// The IND data nearest the tensor (ties: file order).
+std::vector<SlipDatum> keptData(const std::vector<SlipDatum>& data, std::int32_t IND, const StressState& s) {
+  std::vector<double> dev(data.size());
+  for (std::size_t i = 0; i < data.size(); ++i) dev[i] = deviation(s, data[i]);
+  std::vector<std::size_t> order(data.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return dev[a] < dev[b]; });
+  order.resize(std::min(order.size(), static_cast<std::size_t>(IND)));
+  std::sort(order.begin(), order.end());
+  std::vector<SlipDatum> kept;
+  for (std::size_t i : order) kept.push_back(data[i]);
+  return kept;
+}
+
+struct Warner {
+  RunResult& r;
+  void operator()(std::string message) { r.warnings.push_back(RunWarning{r.inputs.dataFile, 0, std::move(message)}); }
+};
+
+void ratioWarning(Warner& warn, double R, double low, double high, const std::string& how) {
+  const std::string value = format("R = %.2f", R);
+  if (low <= 0.0) {
+    warn(value + " and its 68 % interval (" + how + ") reaches 0: sigma2 and sigma3 may be equal, "
+         "and the azimuths of sigma2 and sigma3 are then not determined");
+  }
+  if (high >= 1.0) {
+    warn(value + " and its 68 % interval (" + how + ") reaches 1: sigma1 and sigma2 may be equal, "
+         "and the azimuths of sigma1 and sigma2 are then not determined");
+  }
+}
+
+}  // namespace
+
+void assessTrust(RunResult& r, const TrustOptions& o) {
+  if (!r.completed() || r.data.empty()) return;
+  Warner warn{r};
+  const std::vector<SlipDatum> data = slipData(r);
+  SlipMisfit f(data, r.inputs.IND);
+  const std::int32_t IND = f.IND();
+  const StressState four = canonical(fromBlock(*r.stage3));
+  const double fourMisfit = f(four);
+  const Verification v = verificationSearch(f, {four});
+  const LocalMinimum& best = v.minima.front();
+  const double s2 = IND > 4 ? best.misfit / (IND - 4) : 0.0;
+
+  Recommendation rec;
+  rec.fourStageMisfit = fourMisfit;
+  StressState recState = four;
+  if (best.misfit < fourMisfit - kSameAnswer * s2 - 1e-12 * (1.0 + fourMisfit)) {
+    recState = best.state;
+    rec.source = "verification search";
+    rec.misfit = best.misfit;
+    rec.block = toBlock(best.state, best.misfit, f.all(best.state));
+    rec.meanDeviationDeg = 180.0 / PI * std::sqrt(best.misfit / (IND > 4 ? IND - 4 : IND));
+  } else {
+    rec.source = "four-stage search";
+    rec.misfit = fourMisfit;
+    rec.block = *r.stage3;
+    rec.meanDeviationDeg = r.errors ? static_cast<double>(r.errors->meanDeviationDeg)
+                                    : 180.0 / PI * std::sqrt(fourMisfit / (IND > 4 ? IND - 4 : IND));
+  }
+
+  // The answers compared.
+  double worstAxis = 0.0;
+  for (int k = 0; k < 3; ++k) worstAxis = std::max(worstAxis, lineAngleDeg(axisOf(rec.block, k), axisOf(*r.stage3, k)));
+  if (worstAxis > kDifferentAxisDeg || std::fabs(static_cast<double>(rec.block.ratio - r.stage3->ratio)) > kDifferentR) {
+    warn("the four-stage search stopped at " + tensorText(*r.stage3, fourMisfit) +
+         "; a verification search found " + tensorText(rec.block, rec.misfit) +
+         ", a lower misfit: the JSON result and the graphical report give the latter");
+  }
+
+  // Other minima the data cannot reject.
+  const double tolerance = kAlternative * s2;
+  for (const LocalMinimum& m : v.minima) {
+    if (r.alternatives.size() >= 5) break;
+    if (tensorDistance(m.state, recState) < VerificationOptions{}.same) continue;
+    if (m.misfit > best.misfit + tolerance) continue;
+    AlternativeTensor a;
+    a.block = toBlock(m.state, m.misfit, f.all(m.state));
+    a.misfit = m.misfit;
+    std::string axes;
+    for (int k = 0; k < 3; ++k) {
+      a.axisAngleDeg[k] = lineAngleDeg(axisOf(a.block, k), axisOf(rec.block, k));
+      if (a.axisAngleDeg[k] > kUndecidedAxisDeg) axes += std::string(axes.empty() ? "" : ", ") + kSigma[k];
+    }
+    if (!axes.empty()) {
+      warn("another tensor fits almost as well, " + tensorText(a.block, a.misfit) +
+           format(", within %.3g of the best misfit: the data do not decide between them for ", tolerance) + axes);
+    }
+    r.alternatives.push_back(a);
+  }
+
+  // The linearised errors.
+  if (r.errors) {
+    const LeastSquaresErrors& e = *r.errors;
+    bool singular = false;
+    for (float w : e.singularValues) singular = singular || w == 0.0f;
+    bool unbounded = !std::isfinite(e.R);
+    for (int k = 0; k < 3; ++k) unbounded = unbounded || !std::isfinite(e.azimuthDeg[k]) || !std::isfinite(e.plungeDeg[k]);
+    if (singular || unbounded) {
+      warn("a singular value of the least-squares stage is zero: the data leave some errors unbounded "
+           "(null in the JSON)");
+    }
+    if (e.N > 4 && std::isfinite(e.R)) {
+      const double sR = static_cast<double>(e.R) / std::sqrt(static_cast<double>(e.N) - 4.0);
+      const double R = rec.block.ratio;
+      ratioWarning(warn, R, R - sR, R + sR, "linearised");
+    }
+  }
+
+  if (IND < kFewData) {
+    warn("only " + std::to_string(IND) + " data are kept in the misfit: fewer than " + std::to_string(kFewData) +
+         " cannot determine the four parameters of the tensor with any margin");
+  }
+
+  const std::vector<SlipDatum> kept = keptData(data, IND, recState);
+  const auto l = normalEigenvalues(kept);
+  if (l[0] > kPlanesAlike) {
+    warn(format("the planes of the kept data are too alike to constrain the tensor: the largest eigenvalue "
+                "of their normals' orientation tensor is %.3f, above %.2f (normals within about 18 deg of one "
+                "direction)",
+                l[0], kPlanesAlike));
+  }
+
+  if (o.bootstrap > 0) {
+    BootstrapOptions bo;
+    bo.resamples = o.bootstrap;
+    bo.seed = o.seed;
+    bo.threads = o.threads;
+    bo.progress = o.progress;
+    r.bootstrap = bootstrap(kept, recState, bo);
+    const BootstrapSummary& b = *r.bootstrap;
+    if (b.R68[0] <= kRatioEnd || b.R68[1] >= 1.0 - kRatioEnd) {
+      ratioWarning(warn, static_cast<double>(rec.block.ratio), b.R68[0] <= kRatioEnd ? 0.0 : b.R68[0],
+                   b.R68[1] >= 1.0 - kRatioEnd ? 1.0 : b.R68[1], "bootstrap");
+    }
+    for (int k = 0; k < 3; ++k) {
+      if (b.cone95Deg[k] > kWideConeDeg) {
+        warn(std::string("the 95 % bootstrap cone of ") + kSigma[k] +
+             format(" is %.0f deg wide, more than %.0f deg: its direction is poorly determined", b.cone95Deg[k],
+                    kWideConeDeg));
+      }
+    }
+  }
+  r.recommended = rec;
+}
+
+std::string bootstrapSummaryLine(const BootstrapSummary& b) {
+  std::string s = "bootstrap of " + std::to_string(b.resamples) + " resamples (seed " + std::to_string(b.seed) +
+                  ") of " + std::to_string(b.data) + " data:";
+  for (int k = 0; k < 3; ++k) {
+    s += std::string(k ? "," : "") + " " + kSigma[k] +
+         format(" within %.1f deg (68 %%) and %.1f deg (95 %%)", b.cone68Deg[k], b.cone95Deg[k]);
+  }
+  s += format(", R %.2f to %.2f (68 %%), %.2f to %.2f (95 %%)", b.R68[0], b.R68[1], b.R95[0], b.R95[1]);
+  s += format(", sigma1/sigma2 exchanged in %.1f %%, sigma2/sigma3 in %.1f %%", 100.0 * b.exchanged12,
+              100.0 * b.exchanged23);
+  return s;
+}
+
+}  // namespace verify

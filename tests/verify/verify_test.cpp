@@ -1,0 +1,346 @@
+// The verification search's pieces: the misfit against a direct evaluation
+// of the shear traction, the tensor's forms, the global sample's coverage,
+// the local refinement on exact data, the bootstrap's determinism.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "fault_generator.hpp"
+#include "shared/run_result.hpp"
+#include "verify/bootstrap.hpp"
+#include "verify/global_search.hpp"
+#include "verify/local_search.hpp"
+#include "verify/plane_spread.hpp"
+#include "verify/slip_misfit.hpp"
+#include "verify/stress_state.hpp"
+#include "verify/trust.hpp"
+#include "verify/verification_search.hpp"
+
+using namespace verify;
+
+namespace {
+
+constexpr double PI = 3.14159265358979323846;
+
+Vec3 fromGen(const faultgen::Vec3& v) { return {v.x, v.y, v.z}; }
+
+// The truth of a generated tensor as a stress state.
+StressState truthOf(const faultgen::Tensor& t) {
+  const faultgen::Stress s = faultgen::makeStress(t);
+  return {{fromGen(s.a1), fromGen(s.a2), fromGen(s.a3)}, t.R};
+}
+
+// Exact data of a tensor: the generator's planes and slips before rounding.
+std::vector<SlipDatum> exactData(const faultgen::Tensor& t, int count, std::uint64_t seed, double noise = 0) {
+  faultgen::Options o;
+  o.count = count;
+  o.seed = seed;
+  o.noiseDeg = noise;
+  std::vector<SlipDatum> out;
+  for (const faultgen::FaultDatum& d : faultgen::generate(t, o)) {
+    SlipDatum s;
+    s.normal = fromGen(d.normal);
+    s.slip = fromGen(d.slip);
+    out.push_back(s);
+  }
+  return out;
+}
+
+// Deviation written out: t = T n, tau = t - (t.n) n, acos(s.tau/|tau|).
+double directDeviation(const StressState& st, const SlipDatum& d) {
+  const Mat3 T = reducedTensor(st);
+  Vec3 t{};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) t[i] += T[i][j] * d.normal[j];
+  const double tn = dot(t, d.normal);
+  Vec3 tau;
+  for (int i = 0; i < 3; ++i) tau[i] = t[i] - tn * d.normal[i];
+  const double len = std::sqrt(dot(tau, tau));
+  if (len < 1e-300) return PI / 2;
+  return std::acos(std::clamp(dot(d.slip, tau) / len, -1.0, 1.0));
+}
+
+double worstAxisDeg(const StressState& a, const StressState& b) {
+  double w = 0;
+  for (int k = 0; k < 3; ++k) w = std::max(w, lineAngleDeg(a.axes[k], b.axes[k]));
+  return w;
+}
+
+const faultgen::Tensor kOblique{{120, 30}, {300, 60}, 0.1};
+const faultgen::Tensor kNormal{{250, 82}, {340, 0}, 0.3};
+
+}  // namespace
+
+TEST(SlipMisfit, EqualsTheDirectShearDeviationForAnyR) {
+  const auto data = exactData(kNormal, 40, 3, 8.0);
+  for (double R : {-0.7, 0.0, 0.3, 1.0, 2.5}) {
+    for (std::int32_t i : {1, 17, 333}) {
+      const StressState s{sampleOrientation(i), R};
+      std::vector<double> dev;
+      for (const SlipDatum& d : data) {
+        dev.push_back(directDeviation(s, d));
+        EXPECT_NEAR(deviation(s, d), dev.back(), 1e-9);
+      }
+      std::sort(dev.begin(), dev.end());
+      for (std::int32_t IND : {1, 25, 40}) {
+        double sum = 0;
+        for (std::int32_t r = 0; r < IND; ++r) sum += dev[r] * dev[r];
+        SlipMisfit f(data, IND);
+        EXPECT_NEAR(f(s), sum, 1e-9 * (1 + sum)) << "R " << R << " IND " << IND;
+      }
+    }
+  }
+}
+
+TEST(SlipMisfit, APlaneWithoutShearDeviatesByARightAngle) {
+  // The plane normal to sigma 1 carries no shear.
+  const StressState s = truthOf(kNormal);
+  SlipDatum d;
+  d.normal = s.axes[0];
+  d.slip = s.axes[1];
+  EXPECT_DOUBLE_EQ(deviation(s, d), PI / 2);
+  SlipMisfit f({d}, 1);
+  EXPECT_DOUBLE_EQ(f(s), PI * PI / 4);
+}
+
+TEST(SlipMisfit, AWeightCountsAsRepeatedData) {
+  const auto data = exactData(kNormal, 12, 5, 10.0);
+  std::vector<SlipDatum> weighted, repeated;
+  for (std::size_t i = 0; i < data.size(); ++i) {
+    SlipDatum w = data[i];
+    w.weight = static_cast<std::int32_t>(i % 3);  // 0, 1 or 2 times
+    if (w.weight > 0) weighted.push_back(w);
+    for (int k = 0; k < w.weight; ++k) repeated.push_back(data[i]);
+  }
+  const StressState s{sampleOrientation(7), 0.4};
+  for (std::int32_t IND : {3, 8, 0}) {
+    SlipMisfit a(weighted, IND), b(repeated, IND);
+    EXPECT_NEAR(a(s), b(s), 1e-12) << "IND " << IND;
+  }
+}
+
+TEST(StressState, CanonicalFormIsTheSameTensorWithRInZeroOne) {
+  for (double R : {-3.0, -0.2, 0.0, 0.45, 1.0, 1.7, 40.0}) {
+    const StressState s{sampleOrientation(11), R};
+    const StressState c = canonical(s);
+    EXPECT_GE(c.R, 0.0);
+    EXPECT_LE(c.R, 1.0);
+    EXPECT_NEAR(dot(cross(c.axes[0], c.axes[1]), c.axes[2]), 1.0, 1e-12);
+    // Same shear direction on every plane.
+    for (const SlipDatum& d : exactData(kNormal, 10, 2))
+      EXPECT_NEAR(deviation(s, d), deviation(c, d), 1e-7) << "R " << R;
+  }
+  // R above 1: sigma 1 and 2 exchange, R' = 1/R.
+  const StressState s{sampleOrientation(11), 4.0};
+  EXPECT_NEAR(canonical(s).R, 0.25, 1e-15);
+  EXPECT_NEAR(lineAngleDeg(canonical(s).axes[0], s.axes[1]), 0.0, 1e-5);
+}
+
+TEST(StressState, BlockHoldsTheAxesValuesAndEulerAnglesOfTheTensor) {
+  const StressState s = canonical(truthOf({{75, 50}, {200, 25}, 0.9}));
+  const TensorBlock b = toBlock(s, 0.5, 0.7);
+  // The program's rotation matrix of the Euler angles has the axes as rows.
+  const double c1 = std::cos(b.PSI), s1 = std::sin(b.PSI), c2 = std::cos(b.TETA), s2 = std::sin(b.TETA),
+               c3 = std::cos(b.PHI), s3 = std::sin(b.PHI);
+  const Mat3 A = {{{c1 * c3 - s1 * s3 * c2, s1 * c3 + c1 * s3 * c2, s2 * s3},
+                   {-(c1 * s3 + s1 * c3 * c2), c1 * c3 * c2 - s1 * s3, s2 * c3},
+                   {s1 * s2, -c1 * s2, c2}}};
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_LT(lineAngleDeg(A[k], s.axes[k]), 1e-4);
+    EXPECT_LE(b.axes[k][2], 0.0f);
+    const faultgen::Vec3 v = faultgen::lineVector(b.sigma[k].azimuth, b.sigma[k].plunge);
+    EXPECT_LT(lineAngleDeg({v.x, v.y, v.z}, s.axes[k]), 1e-4);
+  }
+  EXPECT_FLOAT_EQ(b.sigma[0].value, (2.0f - b.ratio) / 3.0f);
+  EXPECT_NEAR(b.T[0][0] + b.T[1][1] + b.T[2][2], 0.0f, 1e-6f);
+  EXPECT_FLOAT_EQ(b.misfitBest, 0.5f);
+  // And back.
+  const StressState back = fromBlock(b);
+  EXPECT_LT(worstAxisDeg(back, s), 1e-4);
+  EXPECT_NEAR(back.R, s.R, 1e-6);
+}
+
+TEST(PlaneSpread, EigenvaluesOfTheNormalsOrientationTensor) {
+  EXPECT_NEAR(symmetricEigenvalues({{{2, 1, 0}, {1, 2, 0}, {0, 0, 5}}})[0], 5.0, 1e-12);
+  const auto e = symmetricEigenvalues({{{2, 1, 0}, {1, 2, 0}, {0, 0, 5}}});
+  EXPECT_NEAR(e[1], 3.0, 1e-12);
+  EXPECT_NEAR(e[2], 1.0, 1e-12);
+  // Parallel planes: 1, 0, 0; planes spread over all orientations: near 1/3 each.
+  SlipDatum d;
+  d.normal = {0.6, 0, -0.8};
+  EXPECT_NEAR(normalEigenvalues({d, d, d})[0], 1.0, 1e-12);
+  std::vector<SlipDatum> spread;
+  for (std::int32_t i = 1; i <= 500; ++i) spread.push_back({sampleOrientation(i)[0], {}, 1});
+  const auto l = normalEigenvalues(spread);
+  EXPECT_LT(l[0], 0.4);
+  EXPECT_GT(l[2], 0.28);
+}
+
+TEST(GlobalSample, CoversEveryOrientationWithinItsSpacing) {
+  // Any tensor has a sample point near it: the frame set is judged by the
+  // worst of many random frames (as lines, so the sign of each axis is free).
+  GlobalOptions o;
+  std::vector<Mat3> frames;
+  for (std::int32_t i = 1; i <= o.orientations; ++i) frames.push_back(sampleOrientation(i));
+  faultgen::Random g(42);
+  double worst = 0;
+  for (int n = 0; n < 200; ++n) {
+    const double u1 = g.uniform(), u2 = g.uniform(), u3 = g.uniform();
+    const Mat3 f = quaternionFrame({std::sqrt(1 - u1) * std::sin(2 * PI * u2), std::sqrt(1 - u1) * std::cos(2 * PI * u2),
+                                    std::sqrt(u1) * std::sin(2 * PI * u3), std::sqrt(u1) * std::cos(2 * PI * u3)});
+    double best = 180;
+    for (const Mat3& s : frames) {
+      double w = 0;
+      for (int k = 0; k < 3; ++k) w = std::max(w, lineAngleDeg(f[k], s[k]));
+      best = std::min(best, w);
+    }
+    worst = std::max(worst, best);
+  }
+  EXPECT_LT(worst, 16.0);
+}
+
+TEST(LocalSearch, ReachesTheTruthOfExactDataFromTenDegreesAway) {
+  for (const faultgen::Tensor& t : {kOblique, kNormal}) {
+    const StressState truth = truthOf(t);
+    SlipMisfit f(exactData(t, 30, 9), 30);
+    StressState start = truth;
+    start.axes = rotated(truth.axes, {0.12, -0.08, 0.1});
+    start.R = t.R + 0.08;
+    const LocalMinimum m = refine(f, start);
+    EXPECT_LT(worstAxisDeg(m.state, truth), 0.01);
+    EXPECT_NEAR(m.state.R, t.R, 1e-4);
+    EXPECT_LT(m.misfit, 1e-8);
+  }
+}
+
+TEST(VerificationSearch, FindsTheTruthFromTheSampleAlone) {
+  // The oblique tensor with a low R: its valley stops the four-stage search.
+  const StressState truth = truthOf(kOblique);
+  SlipMisfit f(exactData(kOblique, 25, 4), 25);
+  const Verification v = verificationSearch(f, {});
+  ASSERT_FALSE(v.minima.empty());
+  EXPECT_LT(worstAxisDeg(v.minima.front().state, truth), 0.01);
+  EXPECT_NEAR(v.minima.front().state.R, kOblique.R, 1e-4);
+  for (std::size_t i = 1; i < v.minima.size(); ++i) {
+    EXPECT_GE(v.minima[i].misfit, v.minima[i - 1].misfit);
+    EXPECT_GE(tensorDistance(v.minima[i].state, v.minima.front().state), VerificationOptions{}.same);
+  }
+}
+
+TEST(Bootstrap, SameResultWithOneOrTwoThreadsAndSeedDependent) {
+  const auto data = exactData(kNormal, 25, 6, 5.0);
+  const StressState start = truthOf(kNormal);
+  BootstrapOptions o;
+  o.resamples = 24;
+  o.seed = 7;
+  o.threads = 1;
+  const BootstrapSummary one = bootstrap(data, start, o);
+  o.threads = 2;
+  const BootstrapSummary two = bootstrap(data, start, o);
+  ASSERT_EQ(one.samples.size(), 24u);
+  ASSERT_EQ(two.samples.size(), 24u);
+  for (std::size_t i = 0; i < one.samples.size(); ++i) {
+    EXPECT_EQ(one.samples[i].R, two.samples[i].R) << i;
+    for (int k = 0; k < 3; ++k)
+      for (int j = 0; j < 3; ++j) EXPECT_EQ(one.samples[i].axes[k][j], two.samples[i].axes[k][j]);
+  }
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(one.cone68Deg[k], two.cone68Deg[k]);
+  EXPECT_EQ(one.R95[1], two.R95[1]);
+  EXPECT_LE(one.cone68Deg[0], one.cone95Deg[0]);
+  EXPECT_LE(one.R95[0], one.R68[0]);
+  EXPECT_LE(one.R68[1], one.R95[1]);
+  o.seed = 8;
+  const BootstrapSummary other = bootstrap(data, start, o);
+  EXPECT_NE(other.samples[0].R, one.samples[0].R);
+  // Each resample draws as many data as there are, with replacement.
+  std::int32_t total = 0;
+  for (const SlipDatum& d : resample(data, 7, 3)) total += d.weight;
+  EXPECT_EQ(total, 25);
+  EXPECT_LT(resample(data, 7, 3).size(), data.size());
+}
+
+TEST(Bootstrap, PercentilesInterpolateBetweenOrderStatistics) {
+  const std::vector<double> x = {1, 2, 3, 4, 5};
+  EXPECT_DOUBLE_EQ(percentile(x, 0.0), 1);
+  EXPECT_DOUBLE_EQ(percentile(x, 0.5), 3);
+  EXPECT_DOUBLE_EQ(percentile(x, 0.68), 3.72);
+  EXPECT_DOUBLE_EQ(percentile(x, 1.0), 5);
+}
+
+namespace {
+
+// A completed run's result on exact data, its final tensor given.
+RunResult runOn(const faultgen::Tensor& t, int count, const StressState& final) {
+  RunResult r;
+  r.inputs.dataFile = "site.dat";
+  r.inputs.IND = count;
+  for (const SlipDatum& d : exactData(t, count, 8)) {
+    DatumResult x;
+    for (int i = 0; i < 3; ++i) {
+      x.normal[i] = static_cast<float>(d.normal[i]);
+      x.slip[i] = static_cast<float>(d.slip[i]);
+    }
+    r.data.push_back(x);
+  }
+  r.stage3 = toBlock(final, 0.0, 0.0);
+  LeastSquaresErrors e;
+  e.N = count;
+  e.R = 0.5f;
+  for (int k = 0; k < 3; ++k) e.azimuthDeg[k] = e.plungeDeg[k] = 10.0f;
+  e.singularValues[0] = 1.0f;
+  e.singularValues[1] = 0.5f;
+  e.singularValues[2] = 0.25f;
+  e.singularValues[3] = 0.125f;
+  r.errors = e;
+  return r;
+}
+
+bool hasWarning(const RunResult& r, const std::string& piece) {
+  for (const RunWarning& w : r.warnings)
+    if (w.message.find(piece) != std::string::npos && w.file == "site.dat" && w.line == 0) return true;
+  return false;
+}
+
+}  // namespace
+
+TEST(Trust, AFinalTensorOffTheMinimumIsReplacedAndTold) {
+  const StressState truth = truthOf(kOblique);
+  StressState off = truth;
+  off.axes = rotated(truth.axes, {0.0, 0.2, 0.3});
+  off.R = 0.02;
+  RunResult r = runOn(kOblique, 30, off);
+  assessTrust(r);
+  ASSERT_TRUE(r.recommended);
+  EXPECT_EQ(r.recommended->source, "verification search");
+  EXPECT_LT(worstAxisDeg(fromBlock(r.recommended->block), truth), 0.01);
+  EXPECT_NEAR(r.recommended->block.ratio, kOblique.R, 1e-4);
+  EXPECT_LT(r.recommended->misfit, 1e-6);  // the truth's own, with data rounded to float
+  EXPECT_GT(r.recommended->fourStageMisfit, 0.01);
+  EXPECT_TRUE(hasWarning(r, "the four-stage search stopped at sigma1"));
+  EXPECT_FALSE(hasWarning(r, "singular value"));
+  EXPECT_FALSE(r.bootstrap);
+}
+
+TEST(Trust, TheFinalTensorAtTheMinimumStaysAndAZeroSingularValueIsTold) {
+  RunResult r = runOn(kNormal, 30, truthOf(kNormal));
+  r.errors->singularValues[3] = 0.0f;
+  r.errors->R = std::numeric_limits<float>::infinity();
+  assessTrust(r, TrustOptions{20, 1, 1, {}});
+  ASSERT_TRUE(r.recommended);
+  EXPECT_EQ(r.recommended->source, "four-stage search");
+  EXPECT_EQ(r.recommended->block.sigma[0].azimuth, r.stage3->sigma[0].azimuth);
+  EXPECT_TRUE(hasWarning(r, "a singular value of the least-squares stage is zero"));
+  EXPECT_FALSE(hasWarning(r, "stopped at"));
+  ASSERT_TRUE(r.bootstrap);
+  EXPECT_EQ(r.bootstrap->samples.size(), 20u);
+  EXPECT_TRUE(r.alternatives.empty());
+}
+
+TEST(Trust, ARunThatDidNotCompleteIsLeftAlone) {
+  RunResult r = runOn(kNormal, 30, truthOf(kNormal));
+  r.exitStatus = 1;
+  assessTrust(r);
+  EXPECT_FALSE(r.recommended);
+  EXPECT_TRUE(r.warnings.empty());
+}
