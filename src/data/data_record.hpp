@@ -18,8 +18,9 @@ struct DataRecord {
   Text<3> CODE;            // free label
 };
 
-// Reads the next record of the data file (unit 4); end of file or a field that
-// is not a number ends the run.
+// Reads the next record of the data file (unit 4); a field that is not a
+// number ends the run, and so does the end of the file: the data end with
+// the end record.
 void readDataRecord(RunContext& run, DataRecord& REC);
 // Echoes a kept record into the report (unit 8), number and label moved left.
 void echoDataRecord(RunContext& run, const DataRecord& REC);

@@ -9,9 +9,10 @@
 #include <sstream>
 
 #include "data/data_checks.hpp"
+#include "layout/atomic_file.hpp"
 #include "layout/io.hpp"
+#include "layout/message_text.hpp"
 #include "run/driver.hpp"
-#include "run/report_file.hpp"
 #include "shared/run_context.hpp"
 
 namespace {
@@ -44,7 +45,7 @@ bool sameFile(const std::string& a, const std::string& b) {
 
 SiteOutcome failed(SiteOutcome out, std::string message) {
   out.result.exitStatus = 1;
-  out.result.error = std::move(message);
+  out.result.error = layout::messageText(message);
   return out;
 }
 
@@ -92,12 +93,6 @@ SiteOutcome runSite(const SiteFiles& files, const SiteOptions& options) {
                                       " warning(s) on the data, and --strict makes them errors");
   }
 
-  std::unique_ptr<ReportFile> report;
-  if (files.report != "-") {
-    report = ReportFile::create(files.report, why);
-    if (!report) return failed(std::move(out), "quenor: cannot write " + files.report + ": " + why);
-  }
-
   auto run = std::make_unique<RunContext>();
   run->result.inputs = in;
   run->result.warnings = out.result.warnings;
@@ -107,35 +102,27 @@ SiteOutcome runSite(const SiteFiles& files, const SiteOptions& options) {
   run->io.bind(layout::STDOUT_UNIT, console, "", false, true);
   run->io.open(PARAMETERS_UNIT, files.parameters, layout::Status::Old);
   run->io.open(DATA_UNIT, files.data, layout::Status::Old);
-  if (report) {
-    run->io.bind(REPORT_UNIT, report->stream(), files.report, false);
-  } else {
-    run->io.bind(REPORT_UNIT, files.reportStream != nullptr ? files.reportStream : stdout,
-                 "standard output", false);
+  std::FILE* reportStream = files.reportStream != nullptr ? files.reportStream : stdout;
+  if (files.report == "-") {
+    run->io.bind(REPORT_UNIT, reportStream, "standard output", false);
+  } else if (!run->io.open(REPORT_UNIT, files.report, layout::Status::Unknown, &why)) {
+    return failed(std::move(out), "quenor: cannot write " + files.report + ": " + why);
   }
 
   try {
     analyseOpenFiles(*run);
+    run->io.closeAll();
   } catch (const layout::RunEnded& end) {
     out.result = std::move(run->result);
     out.result.exitStatus = 1;
     out.result.error = end.message;
-    if (report) {
-      out.failedReport = report->keepFailed();
-      if (!out.failedReport.empty()) {
-        out.result.error += " (the report so far is kept in " + out.failedReport + ")";
-      }
-    }
+    if (!end.kept.empty()) out.failedReport = end.kept.front();
     return out;
   }
-  run->io.closeAll();
   out.result = std::move(run->result);
-  if (report && !report->commit(why)) {
+  if (files.report == "-" && std::fflush(reportStream) != 0) {
     out.result.exitStatus = 1;
-    out.result.error = "quenor: cannot write " + files.report + ": " + why;
-  } else if (!report && std::fflush(files.reportStream != nullptr ? files.reportStream : stdout) != 0) {
-    out.result.exitStatus = 1;
-    out.result.error = "quenor: cannot write the report on standard output: " + systemReason();
+    out.result.error = "quenor: cannot write the report on standard output: " + layout::systemReason();
   }
   return out;
 }
