@@ -69,10 +69,10 @@ void chosenParameters(RunContext& run, std::int32_t& POURC, std::int32_t& NTIR, 
   layout::write(run.io, REPORT_UNIT, "(T2,'*',T80,'*')");
   // The title on two lines, 59 and 21 characters; a UTF-8 character that
   // would straddle them goes whole to the second line.
-  const int CUT = static_cast<int>(utf8CutBefore(run.MODI2.TITRE.view(), 59));
   const std::string_view TITLE = run.MODI2.TITRE.view();
-  layout::write(run.io, REPORT_UNIT, "(T2,'*  ',A,T80,'*')", TITLE.substr(0, static_cast<std::size_t>(CUT)));
-  layout::write(run.io, REPORT_UNIT, "(T2,'*  ',A,T80,'*')", TITLE.substr(static_cast<std::size_t>(CUT)));
+  const std::size_t CUT = utf8CutBefore(TITLE, 59);
+  layout::write(run.io, REPORT_UNIT, "(T2,'*  ',A,T80,'*')", TITLE.substr(0, CUT));
+  layout::write(run.io, REPORT_UNIT, "(T2,'*  ',A,T80,'*')", TITLE.substr(CUT));
   layout::write(run.io, REPORT_UNIT, "(T2,'*',T80,'*')");
   if (run.TIR.NDATA == 0) noDatumKept(run);
 
@@ -159,7 +159,8 @@ bool fitsIn32Bits(std::string_view TOKEN) {
 // replaced by the token's length E - J + 1.
 std::int32_t tokenValue(RunContext& run, std::string_view LINE, int J, int E) {
   const int WIDTH = E - J + 1;
-  const std::string_view TOKEN = LINE.substr(static_cast<std::size_t>(J - 1), static_cast<std::size_t>(WIDTH));
+  const std::string_view TOKEN =
+      LINE.substr(static_cast<std::size_t>(J - 1), static_cast<std::size_t>(WIDTH));
   char FMT[8] = "(I9)";
   if (WIDTH <= 9) {
     FMT[2] = static_cast<char>('0' + WIDTH);
@@ -207,10 +208,12 @@ void warnBeyondColumn80(RunContext& run, std::string_view LINE) {
 
 }  // namespace
 
-// Group 1: ISEL, IECHO (list-directed). Unless ISEL = 1, lines of 80
-// characters follow; each blank-separated token is an integer field of its own
-// width; 0 is skipped, 999 ends the list; after 20 lines without 999 the next
-// line is read and dropped. The end of the file ends the list quietly.
+// Group 1: ISEL, IECHO (list-directed). Unless ISEL = 1, lines follow whose
+// columns 1-80 hold the list; each blank-separated token is an integer field
+// of its own width; 0 is skipped, 999 ends the list; after 20 lines without
+// 999 the next line is read and dropped. The end of the file ends the list
+// quietly. A token that runs past column 80 is an error; tokens wholly
+// beyond it are ignored with a warning (run.result.warnings).
 void ENREG(RunContext& run) {
   layout::listRead(run.io, PARAMETERS_UNIT, run.EEETC.ISEL, run.EEETC.IECHO);
   run.result.inputs.ISEL = run.EEETC.ISEL;
