@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 namespace layout {
 
@@ -54,6 +56,26 @@ std::string replacedFile(const std::string& path) {
   return resolved;
 }
 
+// A new file DIR/.quenor-XXXXXXXX (mode 0666 less the umask: never the
+// umask changed, which other threads would see), its name in temp.
+int createTemporary(const std::string& dir, std::string& temp) {
+  static std::atomic<unsigned> counter{0};
+  static constexpr char DIGITS[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+    std::uint64_t x = static_cast<std::uint64_t>(getpid()) * 0x9E3779B97F4A7C15u ^
+                      static_cast<std::uint64_t>(now) ^ (static_cast<std::uint64_t>(counter++) << 40);
+    std::string name = dir + "/.quenor-";
+    for (int k = 0; k < 8; ++k, x /= 36) name += DIGITS[x % 36];
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) {
+      temp = std::move(name);
+      return fd;
+    }
+  }
+  return -1;
+}
+
 }  // namespace
 
 std::string unwritableReason(const std::string& path) {
@@ -92,34 +114,24 @@ std::unique_ptr<AtomicFile> AtomicFile::create(const std::string& path, std::str
     return std::unique_ptr<AtomicFile>(new AtomicFile(f, path, path, ""));
   }
   const std::string target = replacedFile(path);
-  const std::string pattern = directoryOf(target) + "/.quenor-XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  const int fd = mkstemp(name.data());
+  std::string temp;
+  const int fd = createTemporary(directoryOf(target), temp);
   if (fd < 0) {
     error = systemReason();
     return nullptr;
   }
-  // The file keeps the access bits of the one it replaces, or those of any
-  // file the user creates.
-  mode_t mode = 0;
-  if (stat(target.c_str(), &st) == 0) {
-    mode = st.st_mode & 07777;
-  } else {
-    const mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
-  }
-  fchmod(fd, mode);
+  // The file keeps the access bits of the one it replaces; a new one has
+  // those of any file the user creates (0666 less the umask, applied by open).
+  if (stat(target.c_str(), &st) == 0) fchmod(fd, st.st_mode & 07777);
   std::FILE* f = fdopen(fd, "w");
   if (f == nullptr) {
     error = systemReason();
     ::close(fd);
-    unlink(name.data());
+    unlink(temp.c_str());
     return nullptr;
   }
   setvbuf(f, nullptr, _IOLBF, BUFSIZ);
-  return std::unique_ptr<AtomicFile>(new AtomicFile(f, path, target, std::string(name.data())));
+  return std::unique_ptr<AtomicFile>(new AtomicFile(f, path, target, temp));
 }
 
 AtomicFile::~AtomicFile() {
