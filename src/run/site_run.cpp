@@ -54,7 +54,7 @@ SiteOutcome failed(SiteOutcome out, std::string message) {
 std::string warningLine(const RunWarning& w) {
   std::string s = "quenor: " + w.file;
   if (w.line > 0) s += ":" + std::to_string(w.line);
-  return s + ": " + w.message;
+  return layout::messageText(s + ": " + w.message);
 }
 
 std::vector<RunWarning> dataFileWarnings(const std::string& dataFile) {

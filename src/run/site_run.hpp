@@ -39,5 +39,6 @@ SiteOutcome runSite(const SiteFiles& files, const SiteOptions& options);
 // be read: the run reports that).
 std::vector<RunWarning> dataFileWarnings(const std::string& dataFile);
 
-// The one-line form of a warning: "quenor: FILE:LINE: MESSAGE".
+// The one-line form of a warning: "quenor: FILE:LINE: MESSAGE", its bytes
+// made printable (layout::messageText).
 std::string warningLine(const RunWarning& w);

@@ -430,9 +430,10 @@ TEST(BadData, MissingRecordsAndBadFields) {
        R"(^quenor: input error: the selection list of run\.par \(ISEL = 0\) keeps none of the 30 data records of run\.dat)",
        Report::Exact, echoHead(e.title) + boxHead(e.title)},
       // Bytes of a binary file are escaped in the message, a NUL too.
-      {"binary bytes in a field", P, dataFile(e.title, {withColumns(e.records[0], 3, 5, std::string("3\0\x01", 3))}), 1,
+      {"binary bytes in a field", P,
+       dataFile(e.title, {withColumns(e.records[0], 3, 5, std::string("3\0\x01", 3))}), 1,
        R"(run\.dat, line 2: expected an integer \(I3\) in columns 3-5, found "3\\x00\\x01")",
-       Report::Exact, HEAD}, 
+       Report::Exact, HEAD},
       spoilt("the strike", 3, 5, "3x5"),
       spoilt("the dip", 10, 11, "4x"),
       spoilt("the pitch", 21, 22, " x"),
