@@ -10,7 +10,7 @@
 #include "cli/outputs.hpp"
 #include "cli/progress.hpp"
 #include "output/json_report.hpp"
-#include "run/report_file.hpp"
+#include "layout/atomic_file.hpp"
 #include "run/site_run.hpp"
 #include "verify/trust.hpp"
 
@@ -82,7 +82,7 @@ int convertOne(const ConvertRequest& request) {
   {
     std::FILE* f = std::fopen(request.input.c_str(), "r");
     if (f == nullptr) {
-      std::fprintf(stderr, "quenor: cannot open %s: %s\n", request.input.c_str(), systemReason().c_str());
+      std::fprintf(stderr, "quenor: cannot open %s: %s\n", request.input.c_str(), layout::systemReason().c_str());
       return 1;
     }
     std::fclose(f);

@@ -10,20 +10,20 @@
 #include "analysis/regime.hpp"
 #include "analysis/shmax.hpp"
 #include "graphics/html_page.hpp"
-#include "run/report_file.hpp"
+#include "layout/atomic_file.hpp"
 
 bool writeWhole(const std::string& path, const std::string& text, std::string& error) {
   if (path == "-") {
     if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
-      error = systemReason();
+      error = layout::systemReason();
       return false;
     }
     return true;
   }
-  std::unique_ptr<ReportFile> file = ReportFile::create(path, error);
+  std::unique_ptr<layout::AtomicFile> file = layout::AtomicFile::create(path, error);
   if (!file) return false;
   if (std::fwrite(text.data(), 1, text.size(), file->stream()) != text.size()) {
-    error = systemReason();
+    error = layout::systemReason();
     file->keepFailed();
     return false;
   }

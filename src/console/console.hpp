@@ -10,8 +10,9 @@
 struct RunContext;
 struct HostQueries;
 
-// Length of a file name: the name variable and the console answer.
-inline constexpr int NAME_LENGTH = 255;
+// Length of a file name variable: the longest path the system takes (PATH_MAX).
+// A longer answer is refused with the reason, never cut.
+inline constexpr int NAME_LENGTH = 4096;
 using FileName = Text<NAME_LENGTH>;
 
 // Settings ----------------------------------------------------------------
@@ -42,13 +43,17 @@ std::string_view significant(std::string_view TEXT);
 std::string_view shownName(const FileName& NAME);
 
 // Console prompt for a character value with a default (Return keeps it).
-// CVALUE and CDEFAULT may be the same text. An exhausted console input ends
-// the run.
+// CVALUE and CDEFAULT may be the same text. An answer longer than
+// NAME_LENGTH is refused (the reason on standard error, the error box of an
+// unreadable answer on the console) and the value asked again. An exhausted
+// console input ends the run.
 void inchardef(RunContext& run, FileName& CVALUE, std::string_view CPROMPT, std::string_view CDEFAULT);
 
 // Connects a file to IUNIT after the dialogue "OPENING <label> FILE".
-// FSTATUS "old": the file must exist; "unknown": created or emptied (never a
-// file that is open on another unit). MODE 0: the name is asked on the console
+// FSTATUS "old": the file must exist; "unknown": written whole when the unit
+// is closed (a regular file or /dev/null, never a file that is open on
+// another unit nor the run's standard output or error). The reason of a
+// refusal goes to standard error. MODE 0: the name is asked on the console
 // (FNAME is the default and receives the name opened), a failure is reported
 // in a warning box and the dialogue starts again; MODE 1: FNAME is opened and
 // a failure ends the run with failure status; other modes: FNAME is opened and

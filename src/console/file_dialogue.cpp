@@ -4,10 +4,13 @@
 
 #include <climits>
 #include <cstdio>
+#include <string>
 
 #include "console/console.hpp"
 #include "console/join.hpp"
 #include "layout/io.hpp"
+#include "layout/message_text.hpp"
+#include "layout/record.hpp"
 #include "shared/run_context.hpp"
 
 namespace {
@@ -16,6 +19,8 @@ constexpr std::string_view DOTS = "..........................................";
 
 // Passes of the dialogue for modes other than 0 and 1 before the run ends.
 constexpr int MAX_PASSES = 10;
+
+static_assert(NAME_LENGTH < layout::MAX_RECORD, "a name and its label fit in one console record");
 
 // Highest unit number looked at for files already open.
 constexpr int MAX_UNIT = 99;
@@ -29,24 +34,19 @@ bool statName(std::string_view NAME, struct stat& ST) {
   return stat(path, &ST) == 0;
 }
 
-// True when NAME designates, under whatever spelling, a file that is open on
-// some unit: the same device and inode.
-bool isOpenOnAUnit(const RunContext& run, std::string_view NAME) {
+// The unit on which NAME designates, under whatever spelling, a file that is
+// already open (the same device and inode), or -1.
+int unitHolding(const RunContext& run, std::string_view NAME) {
   struct stat target{};
-  if (!statName(NAME, target)) return false;
+  if (!statName(NAME, target)) return -1;
   for (int unit = 0; unit <= MAX_UNIT; ++unit) {
     if (!run.io.isOpen(unit)) continue;
     struct stat st{};
     if (statName(run.io.unitName(unit), st) && st.st_dev == target.st_dev &&
         st.st_ino == target.st_ino)
-      return true;
+      return unit;
   }
-  return false;
-}
-
-bool isDirectory(std::string_view NAME) {
-  struct stat st{};
-  return statName(NAME, st) && S_ISDIR(st.st_mode);
+  return -1;
 }
 
 bool isOld(std::string_view FSTATUS) {
@@ -54,41 +54,61 @@ bool isOld(std::string_view FSTATUS) {
   return s.size() == 3 && (s[0] | 0x20) == 'o' && (s[1] | 0x20) == 'l' && (s[2] | 0x20) == 'd';
 }
 
-// Opens FNAME (without its trailing blanks) on IUNIT. A directory is no file
-// of text records; an output file may not be one that is already open:
-// opening it would empty the run's own input.
-bool openNamed(RunContext& run, const FileName& FNAME, std::int32_t IUNIT, std::string_view FSTATUS) {
+// The reason of a refusal on standard error, beside the console's box.
+void tellWhy(RunContext& run, const std::string& line) {
+  const std::string text = layout::messageText(line);
+  run.io.writeRecord(layout::ERROR_UNIT, text.data(), static_cast<int>(text.size()));
+}
+
+// Opens FNAME (without its trailing blanks) on IUNIT, or gives the reason it
+// cannot be. An output file may not be one that is already open: it would
+// replace the run's own input.
+bool openNamed(RunContext& run, const FileName& FNAME, std::int32_t IUNIT, std::string_view FSTATUS,
+               std::string& why) {
   std::string_view name = FNAME.trimmed();
-  if (name.empty() || isDirectory(name)) return false;
+  if (name.empty()) {
+    why = "no name was given";
+    return false;
+  }
   const bool old = isOld(FSTATUS);
-  if (!old && isOpenOnAUnit(run, name)) return false;
-  return run.io.open(IUNIT, name, old ? layout::Status::Old : layout::Status::Unknown);
+  if (!old) {
+    const int holder = unitHolding(run, name);
+    if (holder >= 0) {
+      why = holder == PARAMETERS_UNIT ? "it is the parameters file"
+            : holder == DATA_UNIT     ? "it is the data file"
+                                      : "it is the file open on unit " + std::to_string(holder);
+      return false;
+    }
+  }
+  return run.io.open(IUNIT, name, old ? layout::Status::Old : layout::Status::Unknown, &why);
 }
 
 // The file chooser of a text console: the name is asked with the console
 // prompt, the current name as default. Keeping the unset name "?" (or a blank
 // one) is a refusal, which counts as a failed open.
 bool chooseAndOpen(RunContext& run, FileName& FNAME, std::string_view PROMPT, std::int32_t IUNIT,
-                   std::string_view FSTATUS) {
+                   std::string_view FSTATUS, std::string& why) {
   inchardef(run, FNAME, PROMPT, FNAME.view());
   std::string_view chosen = FNAME.trimmed();
-  if (chosen.empty() || chosen == "?") return false;
-  return openNamed(run, FNAME, IUNIT, FSTATUS);
+  if (chosen.empty() || chosen == "?") {
+    why = "no name was given";
+    return false;
+  }
+  return openNamed(run, FNAME, IUNIT, FSTATUS, why);
 }
 
-[[noreturn]] void stopRun(RunContext& run, const FileName& FNAME, std::int32_t IUNIT, const char* why) {
-  char message[NAME_LENGTH + 100];
-  std::string_view name = FNAME.trimmed();
-  std::snprintf(message, sizeof message, "opef2: could not open file %.*s for unit %d%s",
-                static_cast<int>(name.size()), name.data(), static_cast<int>(IUNIT), why);
-  run.io.endRun(message);
+[[noreturn]] void stopRun(RunContext& run, const FileName& FNAME, std::int32_t IUNIT,
+                          const std::string& why, const char* after) {
+  run.io.endRun("opef2: could not open file " + std::string(FNAME.trimmed()) + " for unit " +
+                std::to_string(IUNIT) + after + ": " + why);
 }
 
 }  // namespace
 
 // Prompt "Enter <prompt>" (with the default when lwito(2)); one line from
-// iuin into an answer of NAME_LENGTH characters; a first character blank, CR
-// or LF keeps the default, anything else is the new value taken from column 1.
+// iuin, read whole; a first character blank, CR or LF keeps the default,
+// anything else is the new value taken from column 1 (an answer longer than
+// NAME_LENGTH is refused as an unreadable one).
 void inchardef(RunContext& run, FileName& CVALUE, std::string_view CPROMPT, std::string_view CDEFAULT) {
   const int u = run.IOCOM.iuout;
   const std::string_view prompt = significant(CPROMPT);
@@ -99,8 +119,15 @@ void inchardef(RunContext& run, FileName& CVALUE, std::string_view CPROMPT, std:
       layout::write(run.io, u, "(5(1x,a))", "or return for default value");
       layout::write(run.io, u, "(5(1x,a))", "Default =", significant(CDEFAULT));
     }
-    FileName answer;
-    const layout::Outcome got = layout::tryRead(run.io, run.IOCOM.iuin, "(a)", answer);
+    Text<layout::MAX_RECORD> answer;  // a whole record: nothing of the answer is lost
+    layout::Outcome got = layout::tryRead(run.io, run.IOCOM.iuin, "(a)", answer);
+    const std::size_t length = answer.trimmed().size();
+    if (got == layout::Outcome::Done && length > static_cast<std::size_t>(NAME_LENGTH)) {
+      tellWhy(run, "quenor: the answer for the " + std::string(prompt) + " has " +
+                       std::to_string(length) + " characters, more than the " +
+                       std::to_string(NAME_LENGTH) + " a file name may hold: refused");
+      got = layout::Outcome::Error;
+    }
     if (got == layout::Outcome::EndOfFile) {
       char message[200];
       std::snprintf(message, sizeof message,
@@ -143,14 +170,15 @@ void opef2(RunContext& run, FileName& FNAME, std::string_view FLABEL, std::int32
     join(prompt, {label, " file name"});
 
     bool opened;
+    std::string why;
     if (MODE == 0 && run.IOCOM.iuin == 5) {
       layout::write(run.io, run.IOCOM.iuout, "(3(1x,a))", "Choose", significant(prompt.view()));
-      opened = chooseAndOpen(run, FNAME, prompt.view(), IUNIT, FSTATUS);
+      opened = chooseAndOpen(run, FNAME, prompt.view(), IUNIT, FSTATUS, why);
     } else if (MODE == 0) {
       inchardef(run, FNAME, prompt.view(), FNAME.view());
-      opened = openNamed(run, FNAME, IUNIT, FSTATUS);
+      opened = openNamed(run, FNAME, IUNIT, FSTATUS, why);
     } else {
-      opened = openNamed(run, FNAME, IUNIT, FSTATUS);
+      opened = openNamed(run, FNAME, IUNIT, FSTATUS, why);
     }
     if (opened) return;
 
@@ -160,12 +188,14 @@ void opef2(RunContext& run, FileName& FNAME, std::string_view FLABEL, std::int32
       layout::write(run.io, run.IOCOM.iuout, "(1x,a,1x,i4)", "for unit =", IUNIT);
       layout::write(run.io, run.IOCOM.iuout, "(3(1x,a))", "===> STOPPING EXECUTION");
       errortail00(run);
-      stopRun(run, FNAME, IUNIT, "");
+      stopRun(run, FNAME, IUNIT, why, "");
     }
+    tellWhy(run, "quenor: cannot " + std::string(isOld(FSTATUS) ? "open " : "write ") +
+                     std::string(FNAME.trimmed()) + ": " + why);
     warninghead(run, "opef2      ");
     layout::write(run.io, run.IOCOM.iuout, "(3(1x,a))", "COULD NOT OPEN FILE", shownName(FNAME));
     layout::write(run.io, run.IOCOM.iuout, "(3(1x,a))", "===> RETRYING");
     warningtail00(run);
-    if (MODE != 0 && pass >= MAX_PASSES) stopRun(run, FNAME, IUNIT, " after 10 attempts");
+    if (MODE != 0 && pass >= MAX_PASSES) stopRun(run, FNAME, IUNIT, why, " after 10 attempts");
   }
 }

@@ -1,11 +1,19 @@
 #include "data/data_record.hpp"
 
+#include <string>
+
 #include "layout/io.hpp"
 #include "shared/run_context.hpp"
 
 void readDataRecord(RunContext& run, DataRecord& REC) {
-  layout::read(run.io, DATA_UNIT, DATA_RECORD_LAYOUT, REC.DIR, REC.PEND, REC.QPEND, REC.PITCH,
-               REC.QPITCH, REC.AZST, REC.SENS, REC.NUM, REC.CODE);
+  const layout::Outcome got = layout::readUntilEnd(run.io, DATA_UNIT, DATA_RECORD_LAYOUT, REC.DIR,
+               REC.PEND, REC.QPEND, REC.PITCH, REC.QPITCH, REC.AZST, REC.SENS, REC.NUM, REC.CODE);
+  if (got == layout::Outcome::EndOfFile) {
+    run.io.endRun("quenor: input error: " + std::string(run.io.displayName(DATA_UNIT)) +
+                  " ended after line " + std::to_string(run.io.linesRead(DATA_UNIT)) +
+                  " without the end record: a line with a strike above 400, such as 999, in "
+                  "columns 3-5");
+  }
 }
 
 void echoDataRecord(RunContext& run, const DataRecord& REC) {

@@ -23,8 +23,9 @@ struct DataRecord {
 inline constexpr std::string_view DATA_RECORD_LAYOUT =
     "(T3,I3,T10,I2,T17,A1,T21,I2,T26,A1,T29,I3,T35,A1,T70,I3,T74,A3)";
 
-// Reads the next record of the data file (unit 4); end of file or a field that
-// is not a number ends the run.
+// Reads the next record of the data file (unit 4); a field that is not a
+// number ends the run, and so does the end of the file: the data end with
+// the end record.
 void readDataRecord(RunContext& run, DataRecord& REC);
 // Echoes a kept record into the report (unit 8), number and label moved left.
 void echoDataRecord(RunContext& run, const DataRecord& REC);

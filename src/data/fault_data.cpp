@@ -7,6 +7,8 @@
 #include "data/datum_vectors.hpp"
 #include "data/selection_rule.hpp"
 #include "layout/io.hpp"
+#include "layout/record.hpp"
+#include "shared/utf8.hpp"
 #include "shared/run_context.hpp"
 
 namespace {
@@ -34,14 +36,27 @@ DatumResult keptDatum(const DataRecord& REC, int line, const Vec3& NORMAL, const
   return d;
 }
 
+// The title: the first 80 characters of line 1, blank-padded. A UTF-8
+// character that the 80th column would cut is left out whole (blanks in its
+// place); every other title keeps its 80 bytes as they are.
+void readTitle(RunContext& run) {
+  Text<layout::MAX_RECORD> LINE;
+  if (layout::readUntilEnd(run.io, DATA_UNIT, "(A)", LINE) == layout::Outcome::EndOfFile) {
+    run.io.endRun("quenor: input error: " + std::string(run.io.displayName(DATA_UNIT)) +
+                  " is empty: it must start with a title line, then the data records and the "
+                  "end record");
+  }
+  const std::size_t keep = utf8CutBefore(LINE.view(), 80);
+  run.MODI2.TITRE = LINE.view().substr(0, keep);
+}
+
 }  // namespace
 
 // Title, then data records up to the first whose strike field is above 400.
 // A datum is kept unless CONTRO leaves it out (ISEL not 1); kept data fill the
 // slots K = 1, 2, ... in file order and NDATA = K - 1 at the end record.
 void GEOLOG(RunContext& run) {
-  layout::Item TITLE = layout::characters(run.MODI2.TITRE.c, 80, 1);
-  layout::read(run.io, DATA_UNIT, "(80A1)", TITLE);
+  readTitle(run);
   std::string title(run.MODI2.TITRE.c, 80);
   while (!title.empty() && title.back() == ' ') title.pop_back();
   run.result.inputs.title = title;

@@ -12,11 +12,14 @@
 // naming the file, the line, what was expected and the text found).
 // Reads named try* hand the outcome back to the caller.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "items.hpp"
+#include "layout/atomic_file.hpp"
 
 namespace layout {
 
@@ -28,7 +31,9 @@ inline constexpr int STDIN_UNIT = 5;
 inline constexpr int STDOUT_UNIT = 6;
 inline constexpr int ERROR_UNIT = 0;
 
-enum class Status { Old, Unknown };  // "old": must exist; "unknown": created or truncated
+// "old": must exist and is read; "unknown": written whole (layout::AtomicFile):
+// a temporary file that takes the name when the unit is closed.
+enum class Status { Old, Unknown };
 
 // Units ------------------------------------------------------------------
 // The units of one run: numbered files and console streams. Every record a
@@ -44,8 +49,12 @@ class Units {
   Units& operator=(const Units&) = delete;
 
   // Opens a file on a unit for reading (Old) or writing (Unknown). Returns
-  // false when the file cannot be opened; the unit then stays closed.
-  bool open(int unit, std::string_view name, Status status);
+  // false, with the reason in *why when given, when the file cannot be
+  // opened; the unit then stays closed. A file opened for writing is a
+  // temporary file beside NAME (/dev/null is written directly); only a
+  // regular file or /dev/null is written, never the process's standard
+  // output or error, nor a file open on another unit.
+  bool open(int unit, std::string_view name, Status status, std::string* why = nullptr);
   bool isOpen(int unit) const;
   // Name the unit was opened with ("" for the console units).
   std::string_view unitName(int unit) const;
@@ -54,22 +63,30 @@ class Units {
   // Number of records read so far from an input unit: the line number of the
   // record the last read statement used.
   int linesRead(int unit) const;
+  // Closes a unit. A file written on it is flushed, synced and closed, every
+  // step checked, and takes its name; a failure ends the run ("quenor: cannot
+  // write NAME: No space left on device"), what was written kept as NAME.failed.
   void close(int unit);
-  // Closes every file unit and flushes the console units.
+  // Closes every file unit as close() does and flushes the console units.
   void closeAll();
   // Binds a unit to a stream (for the console units, and for tests). The
   // stream is not closed by close() unless owned.
   void bind(int unit, std::FILE* stream, std::string_view name, bool forInput, bool owned = false);
 
-  // Ends the run: every unit closed (what was written stays), then RunEnded
-  // thrown with the message for whoever started the run to report.
+  // Ends the run: every unit closed, each file being written kept as
+  // NAME.failed (named at the end of the message), then RunEnded thrown with
+  // the message (its bytes made printable) for whoever started the run.
   [[noreturn]] void endRun(std::string_view message);
 
-  // Writes one record (a line feed is added). An output failure ends the run.
+  // Writes one record (a line feed is added). An output failure on a file
+  // ends the run with the reason; on the console (units 6 and 0) it is a
+  // warning on standard error, once, and the console's later records are
+  // dropped.
   void writeRecord(int unit, const char* text, int len);
-  // Reads the next record of an input unit into buf (at most cap characters
-  // are kept; the rest of a longer line is dropped). Returns false at end of
-  // file. Reading the console's input first completes the console's output.
+  // Reads the next record of an input unit into buf (cap characters at
+  // most). Returns false at end of file. A line longer than cap ends the run:
+  // nothing is cut silently. Reading the console's input first completes the
+  // console's output.
   bool readRecord(int unit, char* buf, int cap, int& len);
 
  private:
@@ -79,24 +96,33 @@ class Units {
     bool owned = false;
     int lines = 0;
     std::string name;
+    std::unique_ptr<AtomicFile> out;  // the file being written (open with Unknown)
+    bool lost = false;                // a console whose output failed
   };
   static constexpr int MAX_UNITS = 100;
   const Unit& at(int unit) const;
   Unit& at(int unit);
   Unit& forUse(int unit, bool forInput);
   static void closeUnit(Unit& u);
+  void consoleFailed(int unit, Unit& u);
   Unit units_[MAX_UNITS];
+  std::vector<std::string> kept_;  // NAME.failed files kept by a failed close
 };
 
 // What ends a run that cannot go on: thrown by Units::endRun once the units
 // are closed. The message names the file, the line and what was wrong.
 struct RunEnded {
   std::string message;
+  std::vector<std::string> kept;  // the NAME.failed files that hold what was written
 };
 
 // Formatted records ------------------------------------------------------
+// What a read hands back to its caller instead of ending the run.
+enum class Handled { Nothing, EndOfFile, Everything };
+
 void writeItems(Units& io, int unit, std::string_view layout, const Item* items, int n);
-Outcome readItems(Units& io, int unit, std::string_view layout, const Item* items, int n, bool handled);
+Outcome readItems(Units& io, int unit, std::string_view layout, const Item* items, int n,
+                  Handled handled);
 
 template <class... Args>
 void write(Units& io, int unit, std::string_view fmt, const Args&... args) {
@@ -112,13 +138,21 @@ template <class... Args>
 void read(Units& io, int unit, std::string_view fmt, Args&... args) {
   static_assert(allWritable<Args...>, "a read cannot store into a constant");
   const Item items[sizeof...(Args) + 1] = {item(args)...};
-  readItems(io, unit, fmt, items, static_cast<int>(sizeof...(Args)), false);
+  readItems(io, unit, fmt, items, static_cast<int>(sizeof...(Args)), Handled::Nothing);
+}
+// A read that hands back the end of file (for a message of the caller's own)
+// but ends the run on a malformed record.
+template <class... Args>
+Outcome readUntilEnd(Units& io, int unit, std::string_view fmt, Args&... args) {
+  static_assert(allWritable<Args...>, "a read cannot store into a constant");
+  const Item items[sizeof...(Args) + 1] = {item(args)...};
+  return readItems(io, unit, fmt, items, static_cast<int>(sizeof...(Args)), Handled::EndOfFile);
 }
 template <class... Args>
 Outcome tryRead(Units& io, int unit, std::string_view fmt, Args&... args) {
   static_assert(allWritable<Args...>, "a read cannot store into a constant");
   const Item items[sizeof...(Args) + 1] = {item(args)...};
-  return readItems(io, unit, fmt, items, static_cast<int>(sizeof...(Args)), true);
+  return readItems(io, unit, fmt, items, static_cast<int>(sizeof...(Args)), Handled::Everything);
 }
 
 // List-directed records ---------------------------------------------------

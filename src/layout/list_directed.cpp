@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "layout/io.hpp"
 #include "layout/record.hpp"
@@ -212,15 +213,14 @@ Outcome listReadItems(Units& io, int unit, const Item* items, int n, bool handle
                           : toReal(t, static_cast<float*>(it.data)[e]);
       if (!ok) {
         if (handled) return Outcome::Error;
-        char msg[MAX_RECORD + 2048];
+        char msg[2048];
         const std::string_view name = io.displayName(unit);
         std::snprintf(msg, sizeof msg,
                       "quenor: input error in %.*s, line %d: expected %s (value %d of %d), "
-                      "found \"%.*s\"",
+                      "found \"",
                       static_cast<int>(name.size()), name.data(), scanner->line(),
-                      it.kind == Item::Kind::Integer ? "an integer" : "a real", done + 1, total,
-                      static_cast<int>(t.size()), t.data());
-        io.endRun(msg);
+                      it.kind == Item::Kind::Integer ? "an integer" : "a real", done + 1, total);
+        io.endRun(std::string(msg) + std::string(t) + "\"");
       }
     }
   }

@@ -133,13 +133,14 @@ Outcome readStatement(InputRecord& rec, const Layout& L, const Item* items, int 
                   "for the layout %.*s",
                   static_cast<int>(name.size()), name.data(), line, L.keyLen, L.key);
   } else {
+    // The text found is put after the formatted part: it may hold a NUL.
     const int from = f.first - 1 < rec.length() ? f.first - 1 : rec.length();
     const int to = f.last < rec.length() ? f.last : rec.length();
     std::snprintf(msg, sizeof msg,
                   "quenor: input error in %.*s, line %d: expected an integer (%s) in columns "
-                  "%d-%d, found \"%.*s\"",
-                  static_cast<int>(name.size()), name.data(), line, f.code, f.first, f.last,
-                  to - from, rec.data() + from);
+                  "%d-%d, found \"",
+                  static_cast<int>(name.size()), name.data(), line, f.code, f.first, f.last);
+    io.endRun(std::string(msg) + std::string(rec.data() + from, static_cast<std::size_t>(to - from)) + "\"");
   }
   io.endRun(msg);
 }
@@ -151,12 +152,15 @@ void writeItems(Units& io, int unit, std::string_view layoutText, const Item* it
   writeStatement(rec, layoutText, items, n);
 }
 
-Outcome readItems(Units& io, int unit, std::string_view layoutText, const Item* items, int n, bool handled) {
+Outcome readItems(Units& io, int unit, std::string_view layoutText, const Item* items, int n,
+                  Handled handled) {
   const Layout& L = parsed(layoutText);
   InputRecord rec(io, unit);
   ReadFailure fail;
   const Outcome o = readStatement(rec, L, items, n, fail);
-  if (o != Outcome::Done && !handled) endRunOnRead(io, unit, L, fail, rec);
+  const bool handedBack = handled == Handled::Everything ||
+                          (handled == Handled::EndOfFile && o == Outcome::EndOfFile);
+  if (o != Outcome::Done && !handedBack) endRunOnRead(io, unit, L, fail, rec);
   return o;
 }
 

@@ -5,7 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/stat.h>
+
 #include "layout/io.hpp"
+#include "layout/message_text.hpp"
 #include "layout/unit_table.hpp"
 
 namespace layout {
@@ -22,11 +25,12 @@ void programmingError(const char* fmt, ...) {
 }
 
 Units::Units() {
-  units_[STDIN_UNIT] = Unit{stdin, true, false, 0, {}};
-  units_[STDOUT_UNIT] = Unit{stdout, false, false, 0, {}};
-  units_[ERROR_UNIT] = Unit{stderr, false, false, 0, {}};
+  bind(STDIN_UNIT, stdin, "", true);
+  bind(STDOUT_UNIT, stdout, "", false);
+  bind(ERROR_UNIT, stderr, "", false);
 }
 
+// A file still being written is kept as NAME.failed.
 Units::~Units() {
   for (Unit& u : units_) {
     if (u.f != nullptr && u.owned) closeUnit(u);
@@ -53,26 +57,72 @@ Units::Unit& Units::forUse(int unit, bool forInput) {
   return u;
 }
 
+// Closes a unit without writing its file into place: a file being written is
+// kept as NAME.failed.
 void Units::closeUnit(Unit& u) {
   if (u.f == nullptr) return;
-  if (u.owned) {
+  if (u.out) {
+    u.out.reset();
+  } else if (u.owned) {
     std::fclose(u.f);
-  } else if (!u.forInput) {
+  } else if (!u.forInput && !u.lost) {
     std::fflush(u.f);
   }
   u.f = nullptr;
+  u.owned = false;
+  u.lost = false;
   u.name.clear();
   u.lines = 0;
 }
 
-bool Units::open(int unit, std::string_view name, Status status) {
+namespace {
+
+bool statPath(const std::string& path, struct stat& st) { return stat(path.c_str(), &st) == 0; }
+
+}  // namespace
+
+bool Units::open(int unit, std::string_view name, Status status, std::string* why) {
   close(unit);
   const std::string path(name);
-  if (path.find('\0') != std::string::npos) return false;
+  std::string reason;
   const bool forInput = status == Status::Old;
-  std::FILE* f = std::fopen(path.c_str(), forInput ? "r" : "w");
-  if (f == nullptr) return false;
-  units_[unit] = Unit{f, forInput, true, 0, path};
+  std::FILE* f = nullptr;
+  std::unique_ptr<AtomicFile> out;
+  struct stat st{};
+  if (path.find('\0') != std::string::npos) {
+    reason = "the name holds a NUL byte";
+  } else if (forInput) {
+    if (statPath(path, st) && S_ISDIR(st.st_mode)) {
+      reason = "Is a directory";
+    } else if ((f = std::fopen(path.c_str(), "r")) == nullptr) {
+      reason = systemReason();
+    }
+  } else {
+    // Never a file this run has open: writing it would replace its own input.
+    if (statPath(path, st)) {
+      for (int other = 0; other < MAX_UNITS && reason.empty(); ++other) {
+        struct stat os{};
+        const Unit& o = units_[other];
+        if (o.f != nullptr && !o.name.empty() && statPath(o.name, os) && os.st_dev == st.st_dev &&
+            os.st_ino == st.st_ino && !S_ISCHR(st.st_mode))
+          reason = "it is the file open on unit " + std::to_string(other);
+      }
+    }
+    if (reason.empty()) out = AtomicFile::create(path, reason);
+    if (out) f = out->stream();
+  }
+  if (f == nullptr) {
+    if (why != nullptr) *why = reason;
+    return false;
+  }
+  Unit& u = at(unit);
+  u.f = f;
+  u.forInput = forInput;
+  u.owned = true;
+  u.lines = 0;
+  u.name = path;
+  u.out = std::move(out);
+  u.lost = false;
   return true;
 }
 
@@ -91,49 +141,109 @@ std::string_view Units::displayName(int unit) const {
 
 int Units::linesRead(int unit) const { return at(unit).lines; }
 
-void Units::close(int unit) { closeUnit(at(unit)); }
+void Units::close(int unit) {
+  Unit& u = at(unit);
+  if (!u.out) {
+    closeUnit(u);
+    return;
+  }
+  std::unique_ptr<AtomicFile> out = std::move(u.out);
+  const std::string name = u.name;
+  u.f = nullptr;  // the file's own stream, closed by commit
+  u.owned = false;
+  u.name.clear();
+  u.lines = 0;
+  std::string why;
+  if (!out->commit(why)) {
+    const std::string failed = out->keepFailed();
+    if (!failed.empty()) kept_.push_back(failed);
+    endRun("quenor: cannot write " + name + ": " + why);
+  }
+}
 
 void Units::closeAll() {
-  for (Unit& u : units_) {
-    if (u.f != nullptr && u.owned) closeUnit(u);
+  for (int unit = 0; unit < MAX_UNITS; ++unit) {
+    if (units_[unit].f != nullptr && units_[unit].owned) close(unit);
   }
-  for (Unit& u : units_) {
-    if (u.f != nullptr && !u.forInput) std::fflush(u.f);
+  for (int unit = 0; unit < MAX_UNITS; ++unit) {
+    Unit& u = units_[unit];
+    if (u.f == nullptr || u.forInput || u.lost || std::fflush(u.f) == 0) continue;
+    if (unit == STDOUT_UNIT || unit == ERROR_UNIT) {
+      consoleFailed(unit, u);
+    } else {
+      endRun("quenor: cannot write " + std::string(displayName(unit)) + ": " + systemReason());
+    }
   }
 }
 
 void Units::bind(int unit, std::FILE* stream, std::string_view name, bool forInput, bool owned) {
   Unit& u = at(unit);
   closeUnit(u);
-  u = Unit{stream, forInput, owned, 0, std::string(name)};
+  u.f = stream;
+  u.forInput = forInput;
+  u.owned = owned;
+  u.lines = 0;
+  u.name = std::string(name);
 }
 
 void Units::endRun(std::string_view message) {
-  closeAll();
-  throw RunEnded{std::string(message)};
+  std::vector<std::string> kept = std::move(kept_);
+  kept_.clear();
+  for (Unit& u : units_) {
+    if (u.out) {
+      const std::string failed = u.out->keepFailed();
+      if (!failed.empty()) kept.push_back(failed);
+    }
+    if (u.f != nullptr && u.owned) {
+      closeUnit(u);
+    } else if (u.f != nullptr && !u.forInput && !u.lost) {
+      std::fflush(u.f);
+    }
+  }
+  std::string text(message);
+  for (std::size_t k = 0; k < kept.size(); ++k) {
+    text += k == 0 ? " (what was written is kept in " : ", ";
+    text += kept[k];
+    if (k + 1 == kept.size()) text += ")";
+  }
+  throw RunEnded{messageText(text), std::move(kept)};
+}
+
+// A console that cannot be written (a closed pipe, a full disk) does not end
+// the run: its reader is gone, the report is not.
+void Units::consoleFailed(int unit, Unit& u) {
+  const std::string why = systemReason();
+  u.lost = true;
+  if (unit == ERROR_UNIT) return;
+  std::fprintf(stderr, "quenor: warning: cannot write the console (%s): %s; the run goes on\n",
+               std::string(displayName(unit)).c_str(), why.c_str());
 }
 
 void Units::writeRecord(int unit, const char* text, int len) {
   Unit& u = forUse(unit, false);
+  if (u.lost) return;
   const bool ok = std::fwrite(text, 1, static_cast<std::size_t>(len), u.f) ==
                       static_cast<std::size_t>(len) &&
                   std::fputc('\n', u.f) != EOF;
-  if (!ok) {
-    const std::string msg = "quenor: output error on " + std::string(displayName(unit)) +
-                            " (unit " + std::to_string(unit) + ")";
-    if (u.owned) std::fclose(u.f);  // not flushed again: it failed
-    u.f = nullptr;
-    endRun(msg);
+  if (ok) return;
+  if (!u.out && (unit == STDOUT_UNIT || unit == ERROR_UNIT)) {
+    consoleFailed(unit, u);
+    return;
   }
+  const std::string msg = "quenor: cannot write " + std::string(displayName(unit)) + ": " + systemReason();
+  if (!u.out) u.f = nullptr;  // do not flush a failing stream again
+  endRun(msg);
 }
 
 bool Units::readRecord(int unit, char* buf, int cap, int& len) {
   Unit& u = forUse(unit, true);
-  if (unit == STDIN_UNIT && units_[STDOUT_UNIT].f != nullptr) std::fflush(units_[STDOUT_UNIT].f);
+  Unit& console = units_[STDOUT_UNIT];
+  if (unit == STDIN_UNIT && console.f != nullptr && !console.lost && std::fflush(console.f) != 0)
+    consoleFailed(STDOUT_UNIT, console);
   len = 0;
   int c = std::getc(u.f);
   if (c == EOF) return false;
-  int count = 0;  // characters of the line, kept or not
+  long count = 0;  // characters of the line, kept or not
   int last = EOF;
   while (c != EOF && c != '\n') {
     if (len < cap) buf[len++] = static_cast<char>(c);
@@ -141,11 +251,20 @@ bool Units::readRecord(int unit, char* buf, int cap, int& len) {
     last = c;
     c = std::getc(u.f);
   }
+  ++u.lines;
   // A file written with CR-LF line ends: the carriage return belongs to the
   // line end, not to the record. On the console a lone CR is an answer of its
   // own (it selects the default), so only a CR after other characters goes.
-  if (last == '\r' && count <= cap && (unit != STDIN_UNIT || count > 1)) --len;
-  ++u.lines;
+  const bool crlf = last == '\r' && (unit != STDIN_UNIT || count > 1);
+  if (crlf) {
+    if (len == count) --len;  // the carriage return was kept
+    --count;
+  }
+  if (count > cap) {
+    endRun("quenor: input error in " + std::string(displayName(unit)) + ", line " +
+           std::to_string(u.lines) + ": the line has " + std::to_string(count) +
+           " characters, more than the " + std::to_string(cap) + " a line may hold");
+  }
   return true;
 }
 

@@ -78,13 +78,15 @@ void Stages::stage1() {
   // The candidate persists from draw to draw: with both axes imposed only R
   // is drawn again and the angles of the first draw are kept.
   float PSI = 0.0f, TETA = 0.0f, PHI = 0.0f, R = 0.0f;
-  for (std::int32_t K = 1; K <= NTIR; ++K) {
-    if (K == 1) firstDrawRecords(R);
-    EULAZ(run_, K, PSI, TETA, PHI, R);
+  // K in 64 bits: the largest NTIR ends the loop (and it is interruptible).
+  for (std::int64_t K = 1; K <= NTIR; ++K) {
+    const std::int32_t DRAW = static_cast<std::int32_t>(K);
+    if (DRAW == 1) firstDrawRecords(R);
+    EULAZ(run_, DRAW, PSI, TETA, PHI, R);
     // No order of the data is read before the next results block: the sums
     // alone, and a draw that cannot beat BEST is not evaluated further.
     MISFIT_SUMS(run_, F, FTOT, R, PSI, TETA, PHI, BEST);
-    if (run_.progress != nullptr && K % 64 == 0) run_.progress->draws(K, NTIR);
+    if (run_.progress != nullptr && DRAW % 64 == 0) run_.progress->draws(DRAW, NTIR);
     if (keepsDraw(BEST, F)) {
       BEST = F;
       X(1) = PSI;
@@ -314,12 +316,26 @@ void MAIN__(RunContext& run) {
   run.result.inputs.parametersFile = parametersName.trimmed();
   run.result.inputs.dataFile = dataName.trimmed();
   run.result.inputs.reportFile = outputName.trimmed();
-  // The data's warnings on standard error, apart from the console's dialogue.
+  // The warnings on standard error, apart from the console's dialogue: the
+  // data's before the analysis, those met while reading the parameters
+  // after it, however it ends.
   run.result.warnings = dataFileWarnings(run.result.inputs.dataFile);
   for (const RunWarning& w : run.result.warnings) {
     std::fprintf(stderr, "%s\n", warningLine(w).c_str());
   }
-  analyseOpenFiles(run);
+  const std::size_t told = run.result.warnings.size();
+  auto tellTheRest = [&run, told] {
+    for (std::size_t k = told; k < run.result.warnings.size(); ++k) {
+      std::fprintf(stderr, "%s\n", warningLine(run.result.warnings[k]).c_str());
+    }
+  };
+  try {
+    analyseOpenFiles(run);
+  } catch (const layout::RunEnded&) {
+    tellTheRest();
+    throw;
+  }
+  tellTheRest();
 }
 
 int runDialogue(RunContext& run) {

@@ -7,6 +7,9 @@
 #include "model/generator.hpp"
 #include "layout/integer_scan.hpp"
 #include "layout/io.hpp"
+#include "layout/message_text.hpp"
+#include "layout/record.hpp"
+#include "shared/utf8.hpp"
 #include "shared/run_context.hpp"
 
 namespace {
@@ -32,16 +35,28 @@ void checkRunControl(RunContext& run, std::int32_t POURC, std::int32_t NTIR, std
     reject(run, "NTIR = " + std::to_string(NTIR) + " (number of random draws, INDX = " +
            std::to_string(INDX) + ") is below the allowed minimum 1");
   }
-  if (run.TIR.NDATA == 0) {
-    reject(run, "NDATA = 0: no datum of the data file is kept by the selection (at least " +
-           std::to_string(MININD) + " data are needed)");
-  }
   if (IND64 < MININD || IND64 > run.TIR.NDATA) {
     reject(run, "IND = POURC x NDATA / 100 = " + std::to_string(IND64) + " (POURC = " +
            std::to_string(POURC) + ", NDATA = " + std::to_string(run.TIR.NDATA) +
            ": number of best-fitting data in the misfit) is outside the allowed range " +
            std::to_string(MININD) + " to NDATA = " + std::to_string(run.TIR.NDATA));
   }
+}
+
+// No datum kept: the data file holds none, or the selection leaves out
+// every one. Blamed on those, not on the run control.
+[[noreturn]] void noDatumKept(RunContext& run) {
+  const std::string data(run.io.displayName(DATA_UNIT));
+  if (run.result.dataRead == 0) {
+    run.io.endRun("quenor: input error: " + data +
+                  " holds no data record: its end record comes right after the title (at least " +
+                  std::to_string(MININD) + " data are needed)");
+  }
+  run.io.endRun("quenor: input error: the selection list of " +
+                std::string(run.io.displayName(PARAMETERS_UNIT)) + " (ISEL = " +
+                std::to_string(run.EEETC.ISEL) + ") keeps none of the " +
+                std::to_string(run.result.dataRead) + " data records of " + data +
+                " (at least " + std::to_string(MININD) + " data are needed)");
 }
 
 }  // namespace
@@ -52,9 +67,14 @@ void checkRunControl(RunContext& run, std::int32_t POURC, std::int32_t NTIR, std
 void chosenParameters(RunContext& run, std::int32_t& POURC, std::int32_t& NTIR, std::int32_t& IMP) {
   layout::write(run.io, REPORT_UNIT, "(//,T2,'*******************     PARAMETRES CHOISIS     ********************************')");
   layout::write(run.io, REPORT_UNIT, "(T2,'*',T80,'*')");
-  layout::write(run.io, REPORT_UNIT, "(T2,'*  ',59A1,T80,'*')", layout::characters(run.MODI2.TITRE.c, 59, 1));
-  layout::write(run.io, REPORT_UNIT, "(T2,'*  ',21A1,T80,'*')", layout::characters(run.MODI2.TITRE.c + 59, 21, 1));
+  // The title on two lines, 59 and 21 characters; a UTF-8 character that
+  // would straddle them goes whole to the second line.
+  const std::string_view TITLE = run.MODI2.TITRE.view();
+  const std::size_t CUT = utf8CutBefore(TITLE, 59);
+  layout::write(run.io, REPORT_UNIT, "(T2,'*  ',A,T80,'*')", TITLE.substr(0, CUT));
+  layout::write(run.io, REPORT_UNIT, "(T2,'*  ',A,T80,'*')", TITLE.substr(CUT));
   layout::write(run.io, REPORT_UNIT, "(T2,'*',T80,'*')");
+  if (run.TIR.NDATA == 0) noDatumKept(run);
 
   layout::listRead(run.io, PARAMETERS_UNIT, run.TIRAZ.INDX, POURC, NTIR, run.TIRAZ.ISEED, IMP);
   RunInputs& in = run.result.inputs;
@@ -133,9 +153,10 @@ bool fitsIn32Bits(std::string_view TOKEN) {
 
 // The token in columns J to E converted with "(I9)" whose width digit is
 // replaced by the token's length E - J + 1.
-std::int32_t tokenValue(RunContext& run, const Text<80>& LINE, int J, int E) {
+std::int32_t tokenValue(RunContext& run, std::string_view LINE, int J, int E) {
   const int WIDTH = E - J + 1;
-  const std::string_view TOKEN(&LINE.c[J - 1], static_cast<std::size_t>(WIDTH));
+  const std::string_view TOKEN =
+      LINE.substr(static_cast<std::size_t>(J - 1), static_cast<std::size_t>(WIDTH));
   char FMT[8] = "(I9)";
   if (WIDTH <= 9) {
     FMT[2] = static_cast<char>('0' + WIDTH);
@@ -156,12 +177,39 @@ std::int32_t tokenValue(RunContext& run, const Text<80>& LINE, int J, int E) {
   return VALUE;
 }
 
+// A token that starts in columns 1-80 and runs past them: its digits would
+// be cut, so it is an error.
+void checkCrossing(RunContext& run, std::string_view LINE, int J) {
+  if (LINE[80] == ' ') return;
+  std::size_t end = LINE.find(' ', 80);
+  if (end == std::string_view::npos) end = LINE.size();
+  const std::size_t first = static_cast<std::size_t>(J - 1);
+  run.io.endRun(where(run) + "the token '" + std::string(LINE.substr(first, end - first)) +
+                "' runs past column 80 (columns " + std::to_string(J) + "-" + std::to_string(end) +
+                "): the selection list is read in columns 1-80 only");
+}
+
+// Tokens wholly beyond column 80 are ignored, with a warning.
+void warnBeyondColumn80(RunContext& run, std::string_view LINE) {
+  const std::size_t last = LINE.find_last_not_of(' ');
+  if (last == std::string_view::npos || last < 80) return;
+  std::string ignored(LINE.substr(80, last - 79));
+  ignored.erase(0, ignored.find_first_not_of(' '));
+  if (ignored.size() > 40) ignored = ignored.substr(0, 40) + "...";
+  run.result.warnings.push_back(RunWarning{
+      std::string(run.io.displayName(PARAMETERS_UNIT)), run.io.linesRead(PARAMETERS_UNIT),
+      "the selection list is read in columns 1-80: \"" + layout::messageText(ignored) +
+          "\" after column 80 is ignored"});
+}
+
 }  // namespace
 
-// Group 1: ISEL, IECHO (list-directed). Unless ISEL = 1, lines of 80
-// characters follow; each blank-separated token is an integer field of its own
-// width; 0 is skipped, 999 ends the list; after 20 lines without 999 the next
-// line is read and dropped. The end of the file ends the list quietly.
+// Group 1: ISEL, IECHO (list-directed). Unless ISEL = 1, lines follow whose
+// columns 1-80 hold the list; each blank-separated token is an integer field
+// of its own width; 0 is skipped, 999 ends the list; after 20 lines without
+// 999 the next line is read and dropped. The end of the file ends the list
+// quietly. A token that runs past column 80 is an error; tokens wholly
+// beyond it are ignored with a warning (run.result.warnings).
 void ENREG(RunContext& run) {
   layout::listRead(run.io, PARAMETERS_UNIT, run.EEETC.ISEL, run.EEETC.IECHO);
   run.result.inputs.ISEL = run.EEETC.ISEL;
@@ -169,23 +217,25 @@ void ENREG(RunContext& run) {
   if (run.EEETC.ISEL == 1) return;
   run.EEET.NLIST = 0;
   int NLINE = 0;
-  Text<80> LINE;
+  Text<layout::MAX_RECORD> RECORD;  // the whole line: nothing beyond column 80 is lost unseen
   for (;;) {
-    const layout::Outcome OUTCOME = layout::tryRead(run.io, PARAMETERS_UNIT, "(A80)", LINE);
+    const layout::Outcome OUTCOME = layout::tryRead(run.io, PARAMETERS_UNIT, "(A)", RECORD);
     if (OUTCOME == layout::Outcome::EndOfFile) return;
     if (OUTCOME == layout::Outcome::Error) {
       run.io.endRun(where(run) + "the line cannot be read");
     }
     NLINE = NLINE + 1;
     if (NLINE > MAXLINES) return;
+    const std::string_view LINE = RECORD.view();
     int J = 1;
     while (J <= 80) {
-      if (LINE(J) == ' ') {
+      if (LINE[static_cast<std::size_t>(J - 1)] == ' ') {
         J = J + 1;
         continue;
       }
       int E = J;
-      while (E < 80 && LINE(E + 1) != ' ') E = E + 1;
+      while (E < 80 && LINE[static_cast<std::size_t>(E)] != ' ') E = E + 1;
+      if (E == 80) checkCrossing(run, LINE, J);
       const std::int32_t VALUE = tokenValue(run, LINE, J, E);
       if (VALUE == 999) return;
       if (VALUE != 0) {
@@ -200,5 +250,6 @@ void ENREG(RunContext& run) {
       }
       J = E + 1;
     }
+    warnBeyondColumn80(run, LINE);
   }
 }

@@ -11,7 +11,8 @@
 struct RunContext;
 
 // Selection: ISEL, IECHO (list-directed); unless ISEL = 1, the lines of the
-// selection list. Writes EEETC, EEET.
+// selection list (columns 1-80). Writes EEETC, EEET; a warning for what lies
+// beyond column 80 goes to run.result.warnings.
 void ENREG(RunContext& run);
 // The chosen-parameters box of the report, the run control (INDX, POURC,
 // NTIR, ISEED, IMP), the generator skip of ISEED values and IND.

@@ -10,9 +10,10 @@
 
 #include "data/data_checks.hpp"
 #include "data/field_conversion.hpp"
+#include "layout/atomic_file.hpp"
 #include "layout/io.hpp"
+#include "layout/message_text.hpp"
 #include "run/driver.hpp"
-#include "run/report_file.hpp"
 #include "shared/run_context.hpp"
 
 namespace {
@@ -45,7 +46,7 @@ bool sameFile(const std::string& a, const std::string& b) {
 
 SiteOutcome failed(SiteOutcome out, std::string message) {
   out.result.exitStatus = 1;
-  out.result.error = std::move(message);
+  out.result.error = layout::messageText(message);
   return out;
 }
 
@@ -54,7 +55,7 @@ SiteOutcome failed(SiteOutcome out, std::string message) {
 std::string warningLine(const RunWarning& w) {
   std::string s = "quenor: " + w.file;
   if (w.line > 0) s += ":" + std::to_string(w.line);
-  return s + ": " + w.message;
+  return layout::messageText(s + ": " + w.message);
 }
 
 FieldDataInput readFieldData(const std::string& dataFile, const std::string& title) {
@@ -134,12 +135,6 @@ SiteOutcome runSite(const SiteFiles& files, const SiteOptions& options) {
                                       " warning(s) on the data, and --strict makes them errors");
   }
 
-  std::unique_ptr<ReportFile> report;
-  if (files.report != "-") {
-    report = ReportFile::create(files.report, why);
-    if (!report) return failed(std::move(out), "quenor: cannot write " + files.report + ": " + why);
-  }
-
   auto run = std::make_unique<RunContext>();
   run->result.inputs = in;
   run->result.warnings = out.result.warnings;
@@ -151,40 +146,34 @@ SiteOutcome runSite(const SiteFiles& files, const SiteOptions& options) {
   if (table.isTable) {
     std::FILE* converted = fmemopen(const_cast<char*>(table.dataFileText.data()),
                                     table.dataFileText.size(), "r");
-    if (converted == nullptr) return failed(std::move(out), "quenor: " + files.data + ": " + systemReason());
+    if (converted == nullptr) {
+      return failed(std::move(out), "quenor: " + files.data + ": " + layout::systemReason());
+    }
     run->io.bind(DATA_UNIT, converted, files.data, true, true);
   } else {
     run->io.open(DATA_UNIT, files.data, layout::Status::Old);
   }
-  if (report) {
-    run->io.bind(REPORT_UNIT, report->stream(), files.report, false);
-  } else {
-    run->io.bind(REPORT_UNIT, files.reportStream != nullptr ? files.reportStream : stdout,
-                 "standard output", false);
+  std::FILE* reportStream = files.reportStream != nullptr ? files.reportStream : stdout;
+  if (files.report == "-") {
+    run->io.bind(REPORT_UNIT, reportStream, "standard output", false);
+  } else if (!run->io.open(REPORT_UNIT, files.report, layout::Status::Unknown, &why)) {
+    return failed(std::move(out), "quenor: cannot write " + files.report + ": " + why);
   }
 
   try {
     analyseOpenFiles(*run);
+    run->io.closeAll();
   } catch (const layout::RunEnded& end) {
     out.result = std::move(run->result);
     out.result.exitStatus = 1;
     out.result.error = end.message;
-    if (report) {
-      out.failedReport = report->keepFailed();
-      if (!out.failedReport.empty()) {
-        out.result.error += " (the report so far is kept in " + out.failedReport + ")";
-      }
-    }
+    if (!end.kept.empty()) out.failedReport = end.kept.front();
     return out;
   }
-  run->io.closeAll();
   out.result = std::move(run->result);
-  if (report && !report->commit(why)) {
+  if (files.report == "-" && std::fflush(reportStream) != 0) {
     out.result.exitStatus = 1;
-    out.result.error = "quenor: cannot write " + files.report + ": " + why;
-  } else if (!report && std::fflush(files.reportStream != nullptr ? files.reportStream : stdout) != 0) {
-    out.result.exitStatus = 1;
-    out.result.error = "quenor: cannot write the report on standard output: " + systemReason();
+    out.result.error = "quenor: cannot write the report on standard output: " + layout::systemReason();
   }
   // After the report: nothing of this goes into it.
   verify::assessTrust(out.result, options.trust);

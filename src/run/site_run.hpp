@@ -57,5 +57,6 @@ FieldDataInput readFieldData(const std::string& dataFile, const std::string& tit
 // be read: the run reports that).
 std::vector<RunWarning> dataFileWarnings(const std::string& dataFile);
 
-// The one-line form of a warning: "quenor: FILE:LINE: MESSAGE".
+// The one-line form of a warning: "quenor: FILE:LINE: MESSAGE", its bytes
+// made printable (layout::messageText).
 std::string warningLine(const RunWarning& w);

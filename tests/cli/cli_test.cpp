@@ -215,6 +215,11 @@ TEST(CommandLine, UsageErrorsAndInformation) {
       {{"run", "missing.par", "d.dat"}, 1, "", "quenor: cannot open missing.par: No such file or directory"},
       {{"run", "p.par", "."}, 1, "", "quenor: cannot open .: Is a directory"},
       {{"run", "p.par", "d.dat", "-o", "d.dat"}, 1, "", "is the data file"},
+      {{"run", "p.par", "d.dat", "-o", "/dev/stdout"}, 1, "",
+       "quenor: cannot write /dev/stdout: it is the standard output of this run"},
+      {{"run", "p.par", "d.dat", "-o", "."}, 1, "", "quenor: cannot write .: Is a directory"},
+      {{"run", "p.par", "d.dat", "-o", "/dev/zero"}, 1, "",
+       "quenor: cannot write /dev/zero: it is a device, not a regular file"},
   };
   for (const UsageCase& c : cases) {
     std::string line;

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@ struct RunResult {
   std::string errors;     // error output
   bool hasReport = false;
   std::string report;  // report.txt
+  bool hasFailedReport = false;
+  std::string failedReport;  // report.txt.failed
   // Every input file as it stands after the run.
   std::map<std::string, std::string> files;
   // Every file of the run's directory after the run (folders included, by
@@ -34,8 +37,24 @@ struct RunSetup {
   std::chrono::seconds deadline{20};
   // Command-line arguments after the program's name (none: the dialogue).
   std::vector<std::string> args;
+  // Named pipes made in the run's directory before the run.
+  std::vector<std::string> fifos;
+  // Where the standard output goes: the file .console, /dev/full (every
+  // write fails), or a pipe whose reader is gone (SIGPIPE, EPIPE).
+  enum class Console { File, Full, ClosedPipe } consoleTo = Console::File;
+  // Largest file the run may write, in bytes (0: no limit); SIGXFSZ is
+  // ignored, so a write beyond it fails with EFBIG as on a full disk.
+  long fileSizeLimit = 0;
+  // Sent to the run once ready(dir) holds (checked every few milliseconds).
+  int signal = 0;
+  std::function<bool(const std::filesystem::path& dir)> ready;
 };
 
 RunResult runQuenor(const RunSetup& setup);
+
+// Several runs at once in one directory: the files of the first setup are
+// written there, each run has its own answers, arguments and console.
+// outputs and files of each result are the directory after all have ended.
+std::vector<RunResult> runTogether(const std::vector<RunSetup>& setups);
 
 }  // namespace testrun
