@@ -58,7 +58,7 @@ TEST_F(Prompt, TypedAnswerReplacesTheValue) {
 }
 
 // A first column blank keeps the default; otherwise the answer is taken whole
-// from column 1 and cut to the length of the value.
+// from column 1.
 TEST_F(Prompt, DefaultOrAnswer) {
   struct Case {
     std::string line, value;
@@ -74,7 +74,8 @@ TEST_F(Prompt, DefaultOrAnswer) {
       {"data.txt\r", "data.txt", ""},
       {"data.txt  ", "data.txt", ""},
       {"/a b/c.txt", "/a b/c.txt", ""},
-      {std::string(300, 'x'), std::string(NAME_LENGTH, 'x'), ""},
+      // A long name is taken whole, never cut.
+      {std::string(300, 'x'), std::string(300, 'x'), ""},
   };
   for (const Case& c : cases) {
     console(c.line + "\n");

@@ -198,8 +198,9 @@ std::string fileText(const std::string& path) {
 }
 
 // A read whose outcome the statement does not handle ends the run: the units
-// are closed, what was written stays, and the message names the file, the
-// line, what was expected and what was found.
+// are closed, what was written stays (kept as NAME.failed, the name never
+// written), and the message names the file, the line, what was expected and
+// what was found, then where the output was kept.
 TEST(RunEnd, UnhandledOutcomesEndTheRun) {
   const std::string path = testing::TempDir() + "quenor_endrun_report.txt";
   std::int32_t a = 0;
@@ -212,7 +213,9 @@ TEST(RunEnd, UnhandledOutcomesEndTheRun) {
     const ::testing::AssertionResult ended = testrun::endsRun([&] { statement(io); }, message);
     EXPECT_FALSE(io.isOpen(IN)) << data;
     EXPECT_FALSE(io.isOpen(8)) << data;
-    EXPECT_EQ(fileText(path), "kept\n") << data;
+    EXPECT_EQ(fileText(path + ".failed"), "kept\n") << data;
+    EXPECT_FALSE(std::ifstream(path).good()) << data;
+    std::remove((path + ".failed").c_str());
     return ended;
   };
   EXPECT_TRUE(endsWithReport(" 1\nab\n",
@@ -221,7 +224,8 @@ TEST(RunEnd, UnhandledOutcomesEndTheRun) {
                                layout::read(io, IN, "(T1,I2)", a);
                              },
                              "^quenor: input error in data.txt, line 2: expected an integer "
-                             "\\(I2\\) in columns 1-2, found \"ab\"$"));
+                             "\\(I2\\) in columns 1-2, found \"ab\" \\(what was written is kept in "
+                             ".*quenor_endrun_report\\.txt\\.failed\\)$"));
   EXPECT_TRUE(endsWithReport(" 1\n", [&](layout::Units& io) { layout::read(io, IN, "(I2/I2)", a, a); },
                              "end of file in data.txt after line 1: expected"));
   EXPECT_TRUE(endsWithReport("1 2\n", [&](layout::Units& io) { layout::listRead(io, IN, x, x, x); },

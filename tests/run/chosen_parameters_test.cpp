@@ -145,7 +145,7 @@ TEST_F(ChosenParameters, ValuesThatCannotGiveARunEndIt) {
       {"7 80 10 0 0", 10, "INDX = 7 .*1 to 6"},
       {"1 80 0 0 0", 10, "NTIR = 0 .*random draws.*minimum 1"},
       {"4 80 -5 0 0", 10, "NTIR = -5 "},
-      {"1 80 10 0 0", 0, "NDATA = 0.*no datum"},
+      {"1 80 10 0 0", 0, "holds no data record"},
       {"1 40 10 0 0", 10, "IND = .* = 4 .*best-fitting.*5 to NDATA = 10"},
       {"1 110 10 0 0", 10, "IND = .* = 11 .*5 to NDATA = 10"},
       // 50 + 2^30: a 32-bit product would wrap to 5000, i.e. IND = 50

@@ -80,8 +80,10 @@ RunOutput separateProcess(const Input& in) {
   const testrun::RunResult r = testrun::runQuenor(setup);
   EXPECT_FALSE(r.timedOut) << in.what;
   EXPECT_EQ(r.signal, 0) << in.what;
-  EXPECT_TRUE(r.hasReport) << in.what;
-  RunOutput out{r.report, r.errors};
+  // A whole run's report takes its name; a failed run's is kept beside it.
+  const std::string name = r.outputs.count("report.txt") ? "report.txt" : "report.txt.failed";
+  EXPECT_TRUE(r.outputs.count(name)) << in.what;
+  RunOutput out{r.outputs.count(name) ? r.outputs.at(name) : "", r.errors};
   if (!out.ended.empty() && out.ended.back() == '\n') out.ended.pop_back();
   EXPECT_EQ(r.status, out.ended.empty() ? 0 : 1) << in.what;
   return out;
@@ -114,7 +116,7 @@ RunOutput thisProcess(const Input& in) {
     }
     run->io.closeAll();
   }
-  out.report = slurp(dir / "report.txt");
+  out.report = slurp(fs::exists(dir / "report.txt") ? dir / "report.txt" : dir / "report.txt.failed");
   const std::string prefix = (dir / "").string();
   for (std::size_t at; (at = out.ended.find(prefix)) != std::string::npos;) {
     out.ended.erase(at, prefix.size());
