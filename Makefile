@@ -43,10 +43,10 @@ test-sanitize: deps
 	  ctest --output-on-failure -j $(JOBS)
 
 TSAN_BUILD ?= build-tsan
-TSAN_TESTS = TwoRuns|BatchCommand
+TSAN_TESTS = TwoRuns|BatchCommand|Bootstrap.SameResultWithOneOrTwoThreads
 test-tsan: deps
 	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=Release -DQUENOR_TSAN=ON > /dev/null
-	cmake --build $(TSAN_BUILD) -j $(JOBS) --target quenor test_cli test_run
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target quenor test_cli test_run test_verify
 	cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1:exitcode=66 \
 	  ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
 

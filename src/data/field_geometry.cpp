@@ -11,20 +11,11 @@ constexpr double DECISIVE = 1e-6;
 
 namespace field {
 
-double dot(const Dir3& a, const Dir3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
-Dir3 cross(const Dir3& a, const Dir3& b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
 Dir3 unit(const Dir3& a) {
   const double l = std::sqrt(dot(a, a));
   return {a.x / l, a.y / l, a.z / l};
 }
 
-Dir3 operator*(double k, const Dir3& a) { return {k * a.x, k * a.y, k * a.z}; }
-Dir3 operator+(const Dir3& a, const Dir3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Dir3 operator-(const Dir3& a, const Dir3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 
 double angleDeg(const Dir3& a, const Dir3& b) {
   const double c = dot(unit(a), unit(b));
@@ -40,11 +31,6 @@ double wrap360(double a) {
 double radians(double deg) { return deg * PI / 180.0; }
 
 Dir3 horizontal(double a) { return {std::sin(radians(a)), std::cos(radians(a)), 0.0}; }
-
-Dir3 lineVector(double trend, double plunge) {
-  const double t = radians(trend), p = radians(plunge);
-  return {std::sin(t) * std::cos(p), std::cos(t) * std::cos(p), -std::sin(p)};
-}
 
 Dir3 downwardNormal(double dipDirection, double dip) {
   const double a = radians(dipDirection), d = radians(dip);

@@ -8,18 +8,16 @@
 // the given dip direction names); the slip is the hanging wall's motion
 // relative to the footwall.
 
+#include "shared/space_vector.hpp"
+
 namespace field {
 
-struct Dir3 {
-  double x = 0, y = 0, z = 0;
-};
+using Dir3 = space::V3;
+using space::cross;
+using space::dot;
+using space::lineVector;
 
-double dot(const Dir3& a, const Dir3& b);
-Dir3 cross(const Dir3& a, const Dir3& b);
 Dir3 unit(const Dir3& a);
-Dir3 operator*(double k, const Dir3& a);
-Dir3 operator+(const Dir3& a, const Dir3& b);
-Dir3 operator-(const Dir3& a, const Dir3& b);
 // Angle between two directions, degrees in [0, 180].
 double angleDeg(const Dir3& a, const Dir3& b);
 
@@ -30,8 +28,6 @@ double radians(double deg);
 
 // Horizontal unit vector toward azimuth a: (sin a, cos a, 0).
 Dir3 horizontal(double a);
-// Unit vector of the line of trend t and plunge p: (sin t cos p, cos t cos p, -sin p).
-Dir3 lineVector(double trend, double plunge);
 // Downward unit normal of the plane of dip direction a and dip d (on a
 // vertical plane, horizontal and pointing away from a):
 //   (-sin a sin d, -cos a sin d, -cos d).

@@ -5,12 +5,6 @@
 
 namespace graphics {
 
-double dot(const V3& a, const V3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
-V3 cross(const V3& a, const V3& b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
 V3 unit(const V3& a) {
   const double l = std::sqrt(dot(a, a));
   if (l == 0) return {0, 0, -1};
@@ -39,11 +33,6 @@ void planeFrame(const V3& n, V3& h, V3& d) {
 }
 
 }  // namespace
-
-V3 lineVector(double trend, double plunge) {
-  const double t = trend * kDeg, p = plunge * kDeg;
-  return {std::sin(t) * std::cos(p), std::cos(t) * std::cos(p), -std::sin(p)};
-}
 
 // trend = atan2(x, y) of the lower end, plunge = asin(-z) of the lower end.
 Line lineOf(const V3& v) {

@@ -9,11 +9,14 @@
 // and flip Y for the screen.
 #include <vector>
 
+#include "shared/space_vector.hpp"
+
 namespace graphics {
 
-struct V3 {
-  double x = 0, y = 0, z = 0;
-};
+using V3 = space::V3;
+using space::cross;
+using space::dot;
+using space::lineVector;
 struct P2 {
   double x = 0, y = 0;
 };
@@ -21,8 +24,6 @@ struct P2 {
 inline constexpr double kPi = 3.14159265358979323846;
 inline constexpr double kDeg = kPi / 180.0;  // radians per degree
 
-double dot(const V3& a, const V3& b);
-V3 cross(const V3& a, const V3& b);
 V3 unit(const V3& a);
 
 // A line by trend (azimuth of its lower end, degrees clockwise from north)
@@ -31,8 +32,6 @@ struct Line {
   double trend = 0, plunge = 0;
 };
 
-// Unit vector of a line: (sin tr cos pl, cos tr cos pl, -sin pl).
-V3 lineVector(double trend, double plunge);
 // Trend and plunge of the lower end of the line along v (v need not be unit);
 // trend in [0, 360), 0 for a vertical line.
 Line lineOf(const V3& v);
