@@ -12,6 +12,8 @@
 //   convert    `quenor convert examples/normal-rake.csv`
 // A block marked "text" alone is not checked.
 //
+// The figures of docs/figures are what the program draws from their inputs.
+//
 // The manual page docs/quenor.1: man reads it without a warning, and it names
 // every option and subcommand that --help lists, with the program's version.
 #include <gtest/gtest.h>
@@ -205,6 +207,26 @@ TEST(Documentation, ExcerptMatching) {
   EXPECT_FALSE(appearsIn({"d", "[...]", "b"}, out, why));
   EXPECT_FALSE(appearsIn({"b", "x"}, out, why));
   EXPECT_NE(why.find("|x"), std::string::npos);
+}
+
+// The figures of docs/figures are the program's own SVG pictures: made again
+// from their inputs, they are byte for byte the files committed.
+TEST(Documentation, FiguresAreThePrograms) {
+  Scratch scratch;
+  fs::copy(kSource / "docs/figures", scratch.dir() / "figures");
+  const struct {
+    const char* args;
+    const char* figure;
+  } figures[] = {
+      {"run figures/six-faults.par figures/six-faults.dat -o /dev/null -q --svg six", "six-faults-stereonet.svg"},
+      {"run examples/normal.par examples/normal.dat -o /dev/null -q --svg normal", "normal-stereonet.svg"},
+  };
+  for (const auto& f : figures) {
+    const std::string folder = std::string(f.args).substr(std::string(f.args).rfind(' ') + 1);
+    scratch.run(f.args);
+    EXPECT_TRUE(slurp(scratch.dir() / folder / "stereonet.svg") == slurp(kSource / "docs/figures" / f.figure))
+        << "docs/figures/" << f.figure << " is not what `quenor " << f.args << "` draws now: make it again";
+  }
 }
 
 bool haveMan() { return std::system("command -v man > /dev/null 2>&1") == 0; }
