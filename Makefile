@@ -12,11 +12,14 @@
 #               verification search and 1000 bootstrap resamples of the
 #               examples normal and capacity; bench/callgrind.sh counts the
 #               instructions of whole runs (valgrind)
+#   make install PREFIX=/usr/local   builds quenor and installs it with its
+#               manual page, guides and examples (cmake --install)
+#   make deb    builds quenor and its Debian package in $(BUILD) (cpack)
 BUILD ?= build
 SANITIZE_BUILD ?= build-asan
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build test test-sanitize test-tsan demo clean fuzz bench
+.PHONY: all deps configure build test test-sanitize test-tsan demo clean fuzz bench install deb
 
 all: build
 
@@ -53,6 +56,18 @@ test-tsan: deps
 demo: configure
 	cmake --build $(BUILD) -j $(JOBS) --target quenor
 	./scripts/demo.sh $(BUILD)/quenor
+
+# The program, its manual page (share/man/man1), the guides and examples
+# (share/doc/quenor) under PREFIX; the binary stripped.
+PREFIX ?= /usr/local
+install: configure
+	cmake --build $(BUILD) -j $(JOBS) --target quenor
+	cmake --install $(BUILD) --prefix $(PREFIX) --strip
+
+# The same files as a Debian package, $(BUILD)/quenor_VERSION_ARCH.deb.
+deb: configure
+	cmake --build $(BUILD) -j $(JOBS) --target quenor
+	cd $(BUILD) && cpack -G DEB
 
 # Whole runs timed in-process; a build directory of its own, since the
 # benchmark target needs the option switched on.

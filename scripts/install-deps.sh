@@ -19,6 +19,8 @@ checks=(
   "file:/usr/lib/python3/dist-packages/jsonschema/__init__.py python3-jsonschema"
   "cmd:/usr/bin/chromium chromium"
   "cmd:valgrind valgrind"
+  "cmd:man man-db"
+  "cmd:groff groff-base"
 )
 
 need=()

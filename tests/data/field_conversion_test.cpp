@@ -194,13 +194,14 @@ TEST(FieldConversion, RecognisesTablesByNameOrHeader) {
   for (const auto& c : cases) EXPECT_EQ(looksLikeFieldTable(c.name, c.first), c.table) << c.name << ": " << c.first;
 }
 
-// The README's examples of the three forms convert without a word.
+// The examples of the three forms in docs/formats.md convert without a word.
 TEST(FieldConversion, ReadmeExamplesConvert) {
   std::string readme;
-  ASSERT_TRUE(readTextFile(std::string(QUENOR_SOURCE_DIR) + "/README.md", readme));
+  ASSERT_TRUE(readTextFile(std::string(QUENOR_SOURCE_DIR) + "/docs/formats.md", readme));
   int blocks = 0;
   for (std::size_t at = readme.find("```\n"); at != std::string::npos; at = readme.find("```\n", at + 4)) {
     const std::size_t begin = at + 4, end = readme.find("```", begin);
+    if (end == std::string::npos) break;
     const std::string block = readme.substr(begin, end - begin);
     at = end;
     if (block.find(",number,label\n") == std::string::npos) continue;
@@ -211,7 +212,7 @@ TEST(FieldConversion, ReadmeExamplesConvert) {
       line.erase(0, line.find_first_not_of(' '));
       if (!line.empty()) text += line + "\n";
     }
-    const ConvertedData c = convertFieldData(text, "README.md", "");
+    const ConvertedData c = convertFieldData(text, "formats.md", "");
     for (const FieldDiagnostic& d : c.diagnostics) ADD_FAILURE() << formatDiagnostic(d) << "\n" << text;
     EXPECT_EQ(c.rows, 3) << text;
   }
