@@ -13,8 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "graphics/html_page.hpp"
-#include "result_fixture.hpp"
 
 namespace fs = std::filesystem;
 
@@ -119,13 +117,12 @@ TEST(Browser, NormalExamplePageRendersItsPictures) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   const fs::path page = dir / "normal.html";
-  {
-    graphics::PageExtras x;
-    x.date = "2024-05-01";
-    x.program = "quenor";
-    std::ofstream(page, std::ios::binary) << graphics::htmlPage(
-        graphics_test::makeResult(graphics_test::normalExample()), x);
-  }
+  // The page the program itself writes for the bundled example.
+  const std::string examples = std::string(QUENOR_SOURCE_DIR) + "/examples/";
+  const std::string make = "SOURCE_DATE_EPOCH=1714521600 " + std::string(QUENOR_BINARY) + " run " +
+                           examples + "normal.par " + examples + "normal.dat -o /dev/null -q --html " +
+                           page.string();
+  ASSERT_EQ(std::system(make.c_str()), 0) << make;
   // The screenshot is kept beside the test as a build artefact.
   const fs::path png = fs::absolute("normal_page.png");
   fs::remove(png);

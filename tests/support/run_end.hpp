@@ -6,21 +6,22 @@
 //   EXPECT_TRUE(endsRun([&] { GEOLOG(run); }, "\\.dat, line 3: "));
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
 #include "layout/io.hpp"
 
 namespace testrun {
 
+// Whether MESSAGE, the message a run ended with, matches PATTERN (compiled
+// once here rather than in every test file).
+::testing::AssertionResult endedMatching(const std::string& message, const std::string& pattern);
+
 template <class Statement>
 ::testing::AssertionResult endsRun(Statement&& statement, const std::string& pattern) {
   try {
     statement();
   } catch (const layout::RunEnded& end) {
-    if (std::regex_search(end.message, std::regex(pattern))) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "the run ended with \"" << end.message << "\", not matching /" << pattern << "/";
+    return endedMatching(end.message, pattern);
   }
   return ::testing::AssertionFailure() << "the run went on (expected an end matching /" << pattern
                                        << "/)";
