@@ -68,7 +68,8 @@ int runBatch(const BatchRequest& request) {
       if (request.json) {
         std::string why;
         const std::string path = (dir / (stems[i] + ".json")).string();
-        if (!writeWhole(path, output::runJson(outcomes[i].result), why)) {
+        const output::JsonExtras extras{QUENOR_VERSION};
+        if (!writeWhole(path, output::runJson(outcomes[i].result, extras), why)) {
           jsonErrors[i] = "quenor: cannot write " + path + ": " + why;
         }
       }

@@ -142,6 +142,7 @@ TEST(BatchCommand, TwoJobsGiveEachSitesOwnReport) {
     EXPECT_NO_THROW({
       const auto parsed = nlohmann::json::parse(b.outputs.at("out/" + stem + ".json"));
       EXPECT_TRUE(parsed.contains("result"));
+      EXPECT_EQ(parsed["program_version"], "4.3.0");
     });
   }
   const std::string& summary = b.outputs.at("out/summary.csv");
