@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <numbers>
 
 #include "analysis/regime.hpp"
 #include "analysis/shmax.hpp"
@@ -80,7 +81,7 @@ std::optional<graphics::CalibratedErrors> calibratedCones(const RunResult& resul
   c.level = "68 %";
   for (int k = 0; k < 3; ++k) {
     const double a = static_cast<double>(e.azimuthDeg[k]) * scale *
-                     std::cos(static_cast<double>(result.stage3->sigma[k].plunge) * 3.14159265358979323846 / 180.0);
+                     std::cos(static_cast<double>(result.stage3->sigma[k].plunge) * std::numbers::pi / 180.0);
     const double b = static_cast<double>(e.plungeDeg[k]) * scale;
     c.axisDeg[static_cast<std::size_t>(k)] = 1.0675 * std::sqrt(a * a + b * b);
     if (!std::isfinite(c.axisDeg[static_cast<std::size_t>(k)])) return std::nullopt;

@@ -16,6 +16,8 @@ struct Field {
   int last() const { return first + width - 1; }
 };
 
+// The columns of the data record.
+namespace column {
 constexpr Field STRIKE{"strike", 3, 3};
 constexpr Field DIP{"dip", 10, 2};
 constexpr Field DIP_QUADRANT{"dip quadrant", 17, 1};
@@ -25,6 +27,7 @@ constexpr Field AZIMUTH{"striation azimuth", 29, 3};
 constexpr Field SENSE{"sense", 35, 1};
 constexpr Field NUMBER{"datum number", 70, 3};
 constexpr Field LABEL{"label", 74, 3};
+}  // namespace column
 
 // The character at a 1-based column; a blank past the end of the line.
 char at(std::string_view line, int col) {
@@ -101,11 +104,11 @@ int pitchEnd(std::int32_t DIR, char Q) {
 }
 
 // Azimuth of a compass letter.
-int letterAzimuth(char Q) { return Q == 'N' ? 0 : Q == 'E' ? 90 : Q == 'S' ? 180 : 270; }
+int compassAzimuth(char Q) { return Q == 'N' ? 0 : Q == 'E' ? 90 : Q == 'S' ? 180 : 270; }
 
 // Angle in 0..90 between a compass letter and the strike line.
 int angleToStrikeLine(char Q, std::int32_t DIR) {
-  const int d = (letterAzimuth(Q) - azimuth360(DIR) % 180 + 360) % 180;
+  const int d = (compassAzimuth(Q) - azimuth360(DIR) % 180 + 360) % 180;
   return d <= 90 ? d : 180 - d;
 }
 
@@ -151,22 +154,22 @@ bool Checker::record(std::string_view line, int n) {
   // Every record is checked, those the selection list leaves out too: the
   // file is then right whatever list is given.
   const bool pitchForm = REC.AZST == 0;
-  shifted(line, n, STRIKE, REC.DIR);
+  shifted(line, n, column::STRIKE, REC.DIR);
   strike(n, REC.DIR);
-  shifted(line, n, DIP, REC.PEND);
+  shifted(line, n, column::DIP, REC.PEND);
   dip(n, REC.PEND);
   // On a vertical plane of a pitch record the program puts N in place of the letter.
   if (!(pitchForm && REC.PEND == 90)) dipQuadrant(line, n, REC);
   if (pitchForm) {
-    shifted(line, n, PITCH, REC.PITCH);
+    shifted(line, n, column::PITCH, REC.PITCH);
     pitch(n, REC.PITCH);
     // A pitch of 90 is the dip line, the same from either end of the strike.
     if (REC.PITCH != 90) pitchQuadrant(line, n, REC);
   }
-  shifted(line, n, AZIMUTH, REC.AZST);
+  shifted(line, n, column::AZIMUTH, REC.AZST);
   azimuth(line, n, REC.AZST);
   sense(line, n, REC.SENS(1));
-  shifted(line, n, NUMBER, REC.NUM);
+  shifted(line, n, column::NUMBER, REC.NUM);
   number(line, n, REC.NUM);
   return true;
 }
@@ -214,7 +217,7 @@ void Checker::pitch(int n, std::int32_t PITCH) {
 // A striation azimuth of 0 means "no azimuth": the pitch gives the striation.
 // One the program reduces to 1..360 works as that azimuth.
 void Checker::azimuth(std::string_view line, int n, std::int32_t AZST) {
-  const std::string text = numericText(line, AZIMUTH);
+  const std::string text = numericText(line, column::AZIMUTH);
   if (AZST == 0 && !isBlank(text)) {
     std::string written = text;
     while (!written.empty() && (written.front() == ' ' || written.front() == '\t')) written.erase(0, 1);
@@ -253,8 +256,8 @@ void Checker::dipQuadrant(std::string_view line, int n, const DataRecord& REC) {
   const std::int32_t D = REC.DIR % 180;
   const std::string toward = "the program takes the plane to dip toward " + az3(dipDirection(REC.DIR, Q));
   if (Q != 'N' && Q != 'S' && Q != 'E' && Q != 'W') {
-    warn(n, letterHead(DIP_QUADRANT, REC.QPEND(1), "N, S, E or W") + ": " + toward +
-                (D <= 90 ? " (as for N or W)" : " (as for N or E)") + letterNotRead(line, DIP_QUADRANT, "NSEW"));
+    warn(n, letterHead(column::DIP_QUADRANT, REC.QPEND(1), "N, S, E or W") + ": " + toward +
+                (D <= 90 ? " (as for N or W)" : " (as for N or E)") + letterNotRead(line, column::DIP_QUADRANT, "NSEW"));
     return;
   }
   const int angle = angleToStrikeLine(Q, REC.DIR);
@@ -272,9 +275,9 @@ void Checker::pitchQuadrant(std::string_view line, int n, const DataRecord& REC)
   const std::int32_t D = REC.DIR % 180;
   const std::string from = "the program measures the pitch from the strike end " + az3(pitchEnd(REC.DIR, Q));
   if (Q != 'N' && Q != 'S' && Q != 'E' && Q != 'W') {
-    warn(n, letterHead(PITCH_QUADRANT, REC.QPITCH(1), "N, S, E or W") + ": " + from +
+    warn(n, letterHead(column::PITCH_QUADRANT, REC.QPITCH(1), "N, S, E or W") + ": " + from +
                 (D <= 90 ? " (as for S or W)" : " (as for N or W)") +
-                letterNotRead(line, PITCH_QUADRANT, "NSEW"));
+                letterNotRead(line, column::PITCH_QUADRANT, "NSEW"));
     return;
   }
   const int angle = 90 - angleToStrikeLine(Q, REC.DIR);
@@ -292,13 +295,13 @@ void Checker::pitchQuadrant(std::string_view line, int n, const DataRecord& REC)
 void Checker::sense(std::string_view line, int n, char S) {
   const char U = upper(S);
   if (U == 'N' || U == 'I' || U == 'D' || U == 'S') return;
-  warn(n, letterHead(SENSE, S, "N, I, D or S") + ": the program takes the slip as normal (as for N)" +
-              letterNotRead(line, SENSE, "NIDS"));
+  warn(n, letterHead(column::SENSE, S, "N, I, D or S") + ": the program takes the slip as normal (as for N)" +
+              letterNotRead(line, column::SENSE, "NIDS"));
 }
 
 void Checker::number(std::string_view line, int n, std::int32_t NUM) {
-  if (isBlank(numericText(line, NUMBER))) {
-    warn(n, "datum number is blank (" + columnsText(NUMBER) +
+  if (isBlank(numericText(line, column::NUMBER))) {
+    warn(n, "datum number is blank (" + columnsText(column::NUMBER) +
                 "): the program numbers the datum 0, and a selection list cannot name it apart");
     return;
   }
@@ -312,14 +315,14 @@ void Checker::number(std::string_view line, int n, std::int32_t NUM) {
 }  // namespace
 
 bool readDataColumns(std::string_view line, DataRecord& REC) {
-  if (!readNumber(line, STRIKE, REC.DIR) || !readNumber(line, DIP, REC.PEND)) return false;
-  REC.QPEND = columns(line, DIP_QUADRANT);
-  if (!readNumber(line, PITCH, REC.PITCH)) return false;
-  REC.QPITCH = columns(line, PITCH_QUADRANT);
-  if (!readNumber(line, AZIMUTH, REC.AZST)) return false;
-  REC.SENS = columns(line, SENSE);
-  if (!readNumber(line, NUMBER, REC.NUM)) return false;
-  REC.CODE = columns(line, LABEL);
+  if (!readNumber(line, column::STRIKE, REC.DIR) || !readNumber(line, column::DIP, REC.PEND)) return false;
+  REC.QPEND = columns(line, column::DIP_QUADRANT);
+  if (!readNumber(line, column::PITCH, REC.PITCH)) return false;
+  REC.QPITCH = columns(line, column::PITCH_QUADRANT);
+  if (!readNumber(line, column::AZIMUTH, REC.AZST)) return false;
+  REC.SENS = columns(line, column::SENSE);
+  if (!readNumber(line, column::NUMBER, REC.NUM)) return false;
+  REC.CODE = columns(line, column::LABEL);
   return true;
 }
 

@@ -19,8 +19,6 @@ PlotOptions plotOptions(const PageExtras& extras) {
 
 namespace {
 
-const char* const kSigma[3] = {"\xcf\x83\xe2\x82\x81", "\xcf\x83\xe2\x82\x82",
-                               "\xcf\x83\xe2\x82\x83"};
 const char* const kDash = "\xe2\x80\x94";
 const char* const kPlusMinus = "\xc2\xb1";
 const char* const kDegree = "\xc2\xb0";

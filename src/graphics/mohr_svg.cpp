@@ -12,9 +12,6 @@ namespace graphics {
 
 namespace {
 
-constexpr const char* kSigmaSub[3] = {"\xcf\x83\xe2\x82\x81", "\xcf\x83\xe2\x82\x82",
-                                      "\xcf\x83\xe2\x82\x83"};
-
 struct Box {
   double x0, y0, x1, y1;
 };
@@ -93,10 +90,10 @@ std::string mohrSvg(const RunResult& r, const PlotOptions& o) {
   if (!small) {
     s += "<text x=\"" + num(X(0.5)) + "\" y=\"" + num(Y(0) + 62) +
          "\" text-anchor=\"middle\">Normalised normal stress (\xcf\x83n \xe2\x88\x92 " +
-         kSigmaSub[2] + ")/(" + kSigmaSub[0] + " \xe2\x88\x92 " + kSigmaSub[2] + ")</text>\n";
+         kSigma[2] + ")/(" + kSigma[0] + " \xe2\x88\x92 " + kSigma[2] + ")</text>\n";
     s += "<text x=\"0\" y=\"0\" text-anchor=\"middle\" transform=\"translate(" + num(X(0) - 50) +
-         "," + num(Y(0.25)) + ") rotate(-90)\">Normalised shear stress \xcf\x84/(" + kSigmaSub[0] +
-         " \xe2\x88\x92 " + kSigmaSub[2] + ")</text>\n";
+         "," + num(Y(0.25)) + ") rotate(-90)\">Normalised shear stress \xcf\x84/(" + kSigma[0] +
+         " \xe2\x88\x92 " + kSigma[2] + ")</text>\n";
   }
 
   const auto tensor = finalTensor(r);
@@ -112,7 +109,7 @@ std::string mohrSvg(const RunResult& r, const PlotOptions& o) {
       const double at[3] = {1, R, 0};
       for (int k = 0; k < 3; ++k) {
         s += "<text class=\"head\" x=\"" + num(X(at[k])) + "\" y=\"" + num(Y(0) + 38) +
-             "\" text-anchor=\"middle\">" + kSigmaSub[k] + "</text>\n";
+             "\" text-anchor=\"middle\">" + kSigma[k] + "</text>\n";
       }
       s += "<text class=\"small\" x=\"" + num(X(1.04)) + "\" y=\"" + num(Y(0.5)) +
            "\" text-anchor=\"end\">R = " + num(R, 2) + "</text>\n";

@@ -81,9 +81,6 @@ std::string starPath(P2 c, int k, double ro, double ri) {
   return d + "Z";
 }
 
-constexpr const char* kSigma[3] = {"\xcf\x83\xe2\x82\x81", "\xcf\x83\xe2\x82\x82",
-                                   "\xcf\x83\xe2\x82\x83"};  // sigma 1, 2, 3
-
 // Principal axes: stars of 5, 4 and 3 branches, labelled 1, 2, 3 unless small.
 std::string axesMarks(const Net& n, const TensorView& t, bool small) {
   std::string s;

@@ -20,6 +20,10 @@ std::string escapeXml(std::string_view text);
 std::string deviationColour(double deg);
 inline constexpr double kColourScaleMaxDeg = 90.0;
 
+// The principal stresses' names with subscript digits: σ₁, σ₂, σ₃.
+inline constexpr const char* kSigma[3] = {"\xcf\x83\xe2\x82\x81", "\xcf\x83\xe2\x82\x82",
+                                          "\xcf\x83\xe2\x82\x83"};
+
 // Path text of an arrow from 'tail' to 'head' (screen units) with a filled
 // head of the given length: "M tail L head M barb1 L head L barb2 Z".
 std::string arrowPath(P2 tail, P2 head, double headLength);

@@ -17,8 +17,6 @@
 namespace model {
 namespace {
 
-constexpr int CAP = RANK_CAPACITY;
-
 // VALUES[0..N) copied into E, in the order of their sum when at most the
 // first 'needed' are read: ascending without NaN (only the first 'needed' in
 // order), the exchange sort's order otherwise.
@@ -27,7 +25,7 @@ void ascending(const float* VALUES, int N, int needed, float* E) {
   bool nan = false;
   for (int i = 0; i < N; ++i) nan = nan || VALUES[i] != VALUES[i];
   if (nan) {
-    std::int32_t perm[CAP];
+    std::int32_t perm[RANK_CAPACITY];
     rankLikeExchangeSort(E, perm, N);
     return;
   }
@@ -38,7 +36,7 @@ void ascending(const float* VALUES, int N, int needed, float* E) {
 }  // namespace
 
 void rankedSquareSums(const float* VALUES, int N, int IND, float& FLOC, float& FTOT) {
-  float E[CAP];
+  float E[RANK_CAPACITY];
   ascending(VALUES, N, N, E);
   float total = 0.0f;
   for (int r = 0; r < N; ++r) {
@@ -50,7 +48,7 @@ void rankedSquareSums(const float* VALUES, int N, int IND, float& FLOC, float& F
 
 float smallestSquareSum(const float* VALUES, int N, int IND) {
   const int KEEP = std::clamp(IND, 0, N);
-  float E[CAP];
+  float E[RANK_CAPACITY];
   ascending(VALUES, N, KEEP, E);
   float total = 0.0f;
   for (int r = 0; r < KEEP; ++r) total = total + E[r] * E[r];

@@ -43,8 +43,6 @@
 namespace model {
 namespace {
 
-constexpr int CAP = RANK_CAPACITY;
-
 // Bits of a float turned into an unsigned integer of the same order,
 // negatives reversed below the positives; -0 taken as +0 so that equal
 // values have equal keys. Not for NaN.
@@ -83,7 +81,7 @@ class CountTree {
 
  private:
   int n_;
-  int c_[CAP + 1];
+  int c_[RANK_CAPACITY + 1];
 };
 
 // One group of equal values. member[0..count) are the places (0-based, in
@@ -91,7 +89,7 @@ class CountTree {
 // places of every lower value. On return member[] is in the order the
 // exchange sort leaves the group.
 void orderGroup(std::int32_t* member, int count, int nBelow, const CountTree& lower) {
-  std::int32_t slot[CAP];
+  std::int32_t slot[RANK_CAPACITY];
   int front = 0;
   int seen = 0;  // lower values before the current member
   for (int j = 0; j < count; ++j) {
@@ -103,7 +101,7 @@ void orderGroup(std::int32_t* member, int count, int nBelow, const CountTree& lo
   }
   front = (front + (nBelow - seen)) % count;
 
-  std::int32_t ring[CAP];
+  std::int32_t ring[RANK_CAPACITY];
   CountTree vacant(count, true);
   for (int j = count - 1; j >= 0; --j) {
     const int p = vacant.find(slot[j] + 1);
@@ -117,7 +115,7 @@ void orderGroup(std::int32_t* member, int count, int nBelow, const CountTree& lo
 
 void rankLikeExchangeSort(float* VALUES, std::int32_t* PERM, int N) {
   // The values other than NaN, in position order.
-  std::int32_t place[CAP];
+  std::int32_t place[RANK_CAPACITY];
   int M = 0;
   for (int i = 0; i < N; ++i) {
     PERM[i] = i + 1;
@@ -125,12 +123,12 @@ void rankLikeExchangeSort(float* VALUES, std::int32_t* PERM, int N) {
   }
 
   // Ascending by value, equal values in position order.
-  std::uint64_t keys[CAP];
+  std::uint64_t keys[RANK_CAPACITY];
   for (int m = 0; m < M; ++m) {
     keys[m] = (std::uint64_t{orderKey(VALUES[place[m]])} << 32) | static_cast<std::uint32_t>(m);
   }
   std::sort(keys, keys + M);
-  std::int32_t order[CAP];
+  std::int32_t order[RANK_CAPACITY];
   for (int r = 0; r < M; ++r) order[r] = static_cast<std::int32_t>(keys[r] & 0xFFFFFFFFu);
 
   // Groups of equal values, each ordered once the lower values are counted.
@@ -153,7 +151,7 @@ void rankLikeExchangeSort(float* VALUES, std::int32_t* PERM, int N) {
     }
   }
 
-  float sorted[CAP];
+  float sorted[RANK_CAPACITY];
   for (int r = 0; r < M; ++r) sorted[r] = VALUES[place[order[r]]];
   for (int r = 0; r < M; ++r) {
     VALUES[place[r]] = sorted[r];

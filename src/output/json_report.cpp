@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <numbers>
 #include <optional>
 #include <string>
 
@@ -26,8 +27,6 @@ namespace output {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-constexpr double PI = 3.14159265358979323846;
 
 Json real(float x) {
   if (!std::isfinite(x)) return nullptr;
@@ -146,7 +145,7 @@ Json datum(const DatumResult& d) {
           {"normal", vector3(d.normal)},
           {"slip", vector3(d.slip)},
           {"deviation_rad", real(d.deviation)},
-          {"deviation_deg", derived(static_cast<double>(d.deviation) * 180.0 / PI)},
+          {"deviation_deg", derived(static_cast<double>(d.deviation) * 180.0 / std::numbers::pi)},
           {"rank", d.rank},
           {"kept", d.kept},
           {"nearest", nearest(d.nearest)}};
@@ -242,9 +241,9 @@ Json alternatives(const std::vector<AlternativeTensor>& list) {
 Json lineOf(const float (&v)[3]) {
   const double x = v[0], y = v[1], z = v[2];
   const double h = std::sqrt(x * x + y * y);
-  double azimuth = h == 0.0 ? 0.0 : std::atan2(x, y) * 180.0 / PI;
+  double azimuth = h == 0.0 ? 0.0 : std::atan2(x, y) * 180.0 / std::numbers::pi;
   if (azimuth < 0.0) azimuth += 360.0;
-  return Json::array({derived(azimuth), derived(std::atan2(-z, h) * 180.0 / PI)});
+  return Json::array({derived(azimuth), derived(std::atan2(-z, h) * 180.0 / std::numbers::pi)});
 }
 
 Json bootstrap(const std::optional<BootstrapSummary>& b) {

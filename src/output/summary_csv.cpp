@@ -26,7 +26,7 @@ const char* const kColumns[] = {
     "sigma3_plunge",  "R",              "mean_deviation_deg", "regime",     "shmax_azimuth",
     "warnings",       "status",         "error"};
 
-std::string real(float x) { return std::isfinite(x) ? floatText(x) : std::string(); }
+std::string realField(float x) { return std::isfinite(x) ? floatText(x) : std::string(); }
 
 std::string record(const std::vector<std::string>& fields) {
   std::string line;
@@ -64,18 +64,18 @@ std::string summaryCsvRow(const RunResult& run, std::string_view dataFile) {
   if (run.stage3) {
     const TensorBlock& b = run.recommended ? run.recommended->block : *run.stage3;
     for (const PrincipalAxis& a : b.sigma) {
-      f.push_back(real(a.azimuth));
-      f.push_back(real(a.plunge));
+      f.push_back(realField(a.azimuth));
+      f.push_back(realField(a.plunge));
     }
-    f.push_back(real(b.ratio));
+    f.push_back(realField(b.ratio));
     if (run.recommended) {
-      f.push_back(real(static_cast<float>(run.recommended->meanDeviationDeg)));
+      f.push_back(realField(static_cast<float>(run.recommended->meanDeviationDeg)));
     } else {
-      f.push_back(run.errors ? real(run.errors->meanDeviationDeg) : std::string());
+      f.push_back(run.errors ? realField(run.errors->meanDeviationDeg) : std::string());
     }
     f.emplace_back(analysis::regimeAsciiName(analysis::classifyRegime(b)));
     const std::optional<double> shmax = analysis::shmaxAzimuth(b);
-    f.push_back(shmax ? real(static_cast<float>(*shmax)) : std::string());
+    f.push_back(shmax ? realField(static_cast<float>(*shmax)) : std::string());
   } else {
     f.resize(f.size() + 10);
   }

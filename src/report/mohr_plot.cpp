@@ -11,7 +11,7 @@ namespace {
 
 constexpr int m1 = 1;   // first column of the plot
 constexpr int m2 = 66;  // last column of the plot
-constexpr int NROW = 40;
+constexpr int MOHR_ROWS = 40;  // rows of the plot
 constexpr int MAXCAR = 200;  // characters the legend can hold
 constexpr int MAXDON = 20;   // data listed on one legend line
 
@@ -34,7 +34,7 @@ void cellOf(const RunContext& run, float SN, float TAU, int& col, int& row) {
   if (std::isnan(TAU)) TAU = 0.0f;
   const float NC = static_cast<float>(m2 - m1);
   col = held((SN - run.MEC.SIGMA(3)) * NC + static_cast<float>(m1), m1, m2);
-  row = held(40.0f - 40.0f * TAU, 1, NROW);
+  row = held(40.0f - 40.0f * TAU, 1, MOHR_ROWS);
 }
 
 }  // namespace
@@ -48,9 +48,9 @@ void MOHR(RunContext& run) {
   for (int j = 1; j <= 51; ++j) jcar(j) = jcar51[j - 1];
   for (int j = 52; j <= 300; ++j) jcar(j) = '*';
 
-  FArray<char, m2, NROW> GRID;
+  FArray<char, m2, MOHR_ROWS> GRID;
   for (char& c : GRID) c = ' ';
-  for (int i = m1; i <= m2; ++i) GRID(i, NROW) = '-';
+  for (int i = m1; i <= m2; ++i) GRID(i, MOHR_ROWS) = '-';
 
   // Circles.
   const float a[3] = {run.MEC.SIGMA(2), run.MEC.SIGMA(1), run.MEC.SIGMA(1)};
@@ -111,7 +111,7 @@ void MOHR(RunContext& run) {
 
   layout::write(run.io, REPORT_UNIT, "(10X,'REPRESENTATION SUR CERCLE DE MOHR')");
   layout::listWrite(run.io, REPORT_UNIT, "  ");
-  for (int row = 16; row <= NROW; ++row) {
+  for (int row = 16; row <= MOHR_ROWS; ++row) {
     layout::write(run.io, REPORT_UNIT, "(1X,66A1)", layout::characters(&GRID(m1, row), m2 - m1 + 1));
   }
   for (int j = 1; j <= NCAR; ++j) {

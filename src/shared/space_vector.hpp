@@ -3,6 +3,7 @@
 // pictures: x east, y north, z up; azimuths in degrees clockwise from north,
 // plunges in degrees below the horizontal.
 #include <cmath>
+#include <numbers>
 
 namespace space {
 
@@ -21,7 +22,7 @@ inline V3 operator-(const V3& a, const V3& b) { return {a.x - b.x, a.y - b.y, a.
 // Unit vector of the line of trend t and plunge p:
 //   (sin t cos p, cos t cos p, -sin p).
 inline V3 lineVector(double trend, double plunge) {
-  constexpr double DEG = 3.14159265358979323846 / 180.0;
+  constexpr double DEG = std::numbers::pi / 180.0;
   const double t = trend * DEG, p = plunge * DEG;
   return {std::sin(t) * std::cos(p), std::cos(t) * std::cos(p), -std::sin(p)};
 }

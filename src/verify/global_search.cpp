@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace verify {
 
 namespace {
-
-constexpr double PI = 3.14159265358979323846;
 
 // Radical inverse of i in base b: the digits of i mirrored about the point.
 double radicalInverse(std::int32_t i, std::int32_t b) {
@@ -25,8 +24,8 @@ double radicalInverse(std::int32_t i, std::int32_t b) {
 Mat3 sampleOrientation(std::int32_t i) {
   const double u1 = radicalInverse(i, 2), u2 = radicalInverse(i, 3), u3 = radicalInverse(i, 5);
   const double a = std::sqrt(1.0 - u1), b = std::sqrt(u1);
-  return quaternionFrame({a * std::sin(2 * PI * u2), a * std::cos(2 * PI * u2), b * std::sin(2 * PI * u3),
-                          b * std::cos(2 * PI * u3)});
+  return quaternionFrame({a * std::sin(2 * std::numbers::pi * u2), a * std::cos(2 * std::numbers::pi * u2), b * std::sin(2 * std::numbers::pi * u3),
+                          b * std::cos(2 * std::numbers::pi * u3)});
 }
 
 std::vector<Candidate> globalCandidates(SlipMisfit& f, const GlobalOptions& o) {

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "shared/run_result.hpp"
 
 namespace verify {
 
 namespace {
-
-constexpr double PI = 3.14159265358979323846;
 
 Vec3 scaled(const Vec3& a, double f) { return {a[0] * f, a[1] * f, a[2] * f}; }
 Vec3 minus(const Vec3& a, const Vec3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
@@ -81,7 +80,7 @@ Mat3 rotated(const Mat3& axes, const Vec3& w) {
 
 double lineAngleDeg(const Vec3& u, const Vec3& v) {
   const double c = std::min(1.0, std::fabs(dot(u, v)));
-  return std::acos(c) * 180.0 / PI;
+  return std::acos(c) * 180.0 / std::numbers::pi;
 }
 
 double tensorDistance(const StressState& a, const StressState& b) {
@@ -106,12 +105,12 @@ StressState fromBlock(const TensorBlock& b) {
 void lineAngles(const Vec3& v, double& azimuth, double& plunge) {
   Vec3 d = v[2] > 0.0 ? scaled(v, -1.0) : v;
   const double h = std::sqrt(d[0] * d[0] + d[1] * d[1]);
-  plunge = std::atan2(-d[2], h) * 180.0 / PI;
+  plunge = std::atan2(-d[2], h) * 180.0 / std::numbers::pi;
   if (h == 0.0) {
     azimuth = 0.0;
     return;
   }
-  azimuth = std::atan2(d[0], d[1]) * 180.0 / PI;
+  azimuth = std::atan2(d[0], d[1]) * 180.0 / std::numbers::pi;
   if (azimuth < 0.0) azimuth += 360.0;
   if (azimuth >= 360.0) azimuth -= 360.0;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <numeric>
 
 #include "verify/bootstrap.hpp"
@@ -15,7 +16,6 @@ namespace verify {
 
 namespace {
 
-constexpr double PI = 3.14159265358979323846;
 const char* const kSigma[3] = {"sigma1", "sigma2", "sigma3"};
 
 std::string format(const char* fmt, double a, double b = 0.0, double c = 0.0, double d = 0.0) {
@@ -90,13 +90,13 @@ void assessTrust(RunResult& r, const TrustOptions& o) {
     rec.source = "verification search";
     rec.misfit = best.misfit;
     rec.block = toBlock(best.state, best.misfit, f.all(best.state));
-    rec.meanDeviationDeg = 180.0 / PI * std::sqrt(best.misfit / (IND > 4 ? IND - 4 : IND));
+    rec.meanDeviationDeg = 180.0 / std::numbers::pi * std::sqrt(best.misfit / (IND > 4 ? IND - 4 : IND));
   } else {
     rec.source = "four-stage search";
     rec.misfit = fourMisfit;
     rec.block = *r.stage3;
     rec.meanDeviationDeg = r.errors ? static_cast<double>(r.errors->meanDeviationDeg)
-                                    : 180.0 / PI * std::sqrt(fourMisfit / (IND > 4 ? IND - 4 : IND));
+                                    : 180.0 / std::numbers::pi * std::sqrt(fourMisfit / (IND > 4 ? IND - 4 : IND));
   }
 
   // The answers compared.

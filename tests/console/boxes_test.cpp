@@ -2,10 +2,6 @@
 
 using Boxes = Console;
 
-const std::string STARS = " " + std::string(43, '*');
-const std::string SLASHES = " " + std::string(43, '/');
-const std::string STAR_BLANK = " *** " + std::string(35, ' ') + " ***";
-
 TEST_F(Boxes, FrameShowsTheNameWithItsTrailingBlanks) {
   console("");
   submenuhead(run, "initsio    ");

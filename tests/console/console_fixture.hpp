@@ -22,6 +22,11 @@
 
 using Records = std::vector<std::string>;
 
+// Lines of the console's framed boxes.
+inline const std::string STARS = " " + std::string(43, '*');
+inline const std::string SLASHES = " " + std::string(43, '/');
+inline const std::string STAR_BLANK = " *** " + std::string(35, ' ') + " ***";
+
 inline bool fixedSystem(Text<5>& NAME, std::int32_t& VERSION) {
   NAME = "Linux";
   VERSION = 0x0610;

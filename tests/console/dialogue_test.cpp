@@ -4,9 +4,6 @@ namespace {
 
 const std::string AT = " " + std::string(43, '@');
 const std::string DOTS = " " + std::string(42, '.');
-const std::string SLASHES = " " + std::string(43, '/');
-const std::string STARS = " " + std::string(43, '*');
-const std::string STAR_BLANK = " *** " + std::string(35, ' ') + " ***";
 
 std::string padded30(const std::string& name) {
   return name.size() < 30 ? name + std::string(30 - name.size(), ' ') : name;

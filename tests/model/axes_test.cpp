@@ -5,11 +5,12 @@
 
 #include "model/axes.hpp"
 #include "model/tensor.hpp"
+#include "shared/constants.hpp"
 #include "shared/run_context.hpp"
 
 namespace {
 
-constexpr float PI = 3.1415929f;
+using angles::PI;
 
 // RECTIF describes the same stress state with R in [0, 1]: the new reduced
 // tensor is the old one divided by its new spread SIGMA(1) - SIGMA(3)

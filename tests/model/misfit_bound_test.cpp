@@ -12,10 +12,11 @@
 #include <vector>
 
 #include "model/misfit_bound.hpp"
+#include "shared/constants.hpp"
 
 namespace {
 
-constexpr float PI = 3.1415929f;
+using angles::PI;
 constexpr float NONE = -std::numeric_limits<float>::infinity();
 
 // The misfit of the products, datum by datum as the misfit computes it, then

@@ -75,10 +75,6 @@ std::vector<std::string> circles(float R) {
   return rows;
 }
 
-struct Cell {
-  int col, row;
-  char c;
-};
 struct Legend {
   char c;
   std::vector<int> data;

@@ -52,3 +52,9 @@ inline std::string joined(const std::vector<std::string>& records) {
 }
 
 inline std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
+
+// A character laid over a plot at a 1-based column and row.
+struct Cell {
+  int col, row;
+  char c;
+};

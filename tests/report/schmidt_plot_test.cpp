@@ -57,11 +57,6 @@ const std::vector<std::string> OUTLINE = {
     "                        ..................                        ",
 };
 
-struct Cell {
-  int col, row;
-  char c;
-};
-
 // Cells are laid over the outline in the order given.
 std::vector<std::string> net(const std::vector<Cell>& cells) {
   std::vector<std::string> rows = OUTLINE;

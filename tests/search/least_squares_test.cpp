@@ -12,13 +12,9 @@
 #include "model/tensor.hpp"
 #include "report/search_trace.hpp"
 #include "shared/run_context.hpp"
+#include "unit_vector.hpp"
 
 namespace {
-
-Vec3 unit(float x, float y, float z) {
-  const float n = std::sqrt(x * x + y * y + z * z);
-  return Vec3{{x / n, y / n, z / n}};
-}
 
 void setDatum(RunContext& run, int K, const Vec3& n, const Vec3& s) {
   for (int l = 1; l <= 3; ++l) {

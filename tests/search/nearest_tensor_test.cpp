@@ -8,13 +8,9 @@
 #include "model/tensor.hpp"
 #include "search/least_squares.hpp"
 #include "shared/run_context.hpp"
+#include "unit_vector.hpp"
 
 namespace {
-
-Vec3 unit(float x, float y, float z) {
-  const float n = std::sqrt(x * x + y * y + z * z);
-  return Vec3{{x / n, y / n, z / n}};
-}
 
 // Inverse metric as the last stage builds it for the frozen parameter ID.
 Mat4 inverseMetric(const RunContext& run, int ID) {
