@@ -19,6 +19,11 @@ BUILD ?= build
 SANITIZE_BUILD ?= build-asan
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
+# Ninja where it is installed: it starts a file as soon as what the file
+# needs exists, where make waits for whole targets. A build folder keeps the
+# generator it was first configured with.
+generator = $(if $(wildcard $(1)/CMakeCache.txt),,$(if $(shell command -v ninja 2>/dev/null),-G Ninja))
+
 .PHONY: all deps configure build test test-sanitize test-tsan demo clean fuzz bench install deb
 
 all: build
@@ -28,7 +33,7 @@ deps:
 	./scripts/install-deps.sh
 
 configure: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release > /dev/null
+	cmake -S . -B $(BUILD) $(call generator,$(BUILD)) -DCMAKE_BUILD_TYPE=Release > /dev/null
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -38,7 +43,7 @@ test: build
 
 # Any sanitizer report aborts the program that made it, which fails its test.
 test-sanitize: deps
-	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQUENOR_SANITIZE=ON -DQUENOR_UNITY=OFF > /dev/null
+	cmake -S . -B $(SANITIZE_BUILD) $(call generator,$(SANITIZE_BUILD)) -DCMAKE_BUILD_TYPE=Debug -DQUENOR_SANITIZE=ON -DQUENOR_UNITY=OFF > /dev/null
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && \
 	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
@@ -48,7 +53,7 @@ test-sanitize: deps
 TSAN_BUILD ?= build-tsan
 TSAN_TESTS = TwoRuns|BatchCommand|Bootstrap.SameResultWithOneOrTwoThreads
 test-tsan: deps
-	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=Release -DQUENOR_TSAN=ON > /dev/null
+	cmake -S . -B $(TSAN_BUILD) $(call generator,$(TSAN_BUILD)) -DCMAKE_BUILD_TYPE=Release -DQUENOR_TSAN=ON > /dev/null
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target quenor test_cli test_run test_verify
 	cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1:exitcode=66 \
 	  ctest --output-on-failure -j $(JOBS) -R '$(TSAN_TESTS)'
@@ -73,7 +78,7 @@ deb: configure
 # benchmark target needs the option switched on.
 BENCH_BUILD ?= build-bench
 bench:
-	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DQUENOR_BENCH=ON > /dev/null
+	cmake -S . -B $(BENCH_BUILD) $(call generator,$(BENCH_BUILD)) -DCMAKE_BUILD_TYPE=Release -DQUENOR_BENCH=ON > /dev/null
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target bench_run bench_bootstrap
 	$(BENCH_BUILD)/bench/bench_run
 	$(BENCH_BUILD)/bench/bench_bootstrap

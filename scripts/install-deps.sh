@@ -9,6 +9,7 @@ checks=(
   "cmd:cmake cmake"
   "cmd:g++ g++"
   "cmd:make make"
+  "cmd:ninja ninja-build"
   "file:/usr/include/gtest/gtest.h libgtest-dev"
   "file:/usr/include/gmock/gmock.h libgmock-dev"
   "file:/usr/include/nlohmann/json.hpp nlohmann-json3-dev"

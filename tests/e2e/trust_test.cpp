@@ -59,12 +59,18 @@ double worstAxisDeg(const Json& block, const Stress& S) {
   return worst;
 }
 
+}  // namespace
+
+// A parameter of a test suite: named outside the file's anonymous namespace,
+// the suite's classes derive from it.
 struct Case {
   const char* name;
   Tensor truth;
   int count;
   std::uint64_t seed;
 };
+
+namespace {
 
 std::string dataOf(const Case& c) {
   Options o;
