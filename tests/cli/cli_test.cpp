@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <sstream>
 #include <string>
 
 #include "quenor_process.hpp"
+#include "text_match.hpp"
 
 namespace {
 
@@ -43,17 +43,14 @@ struct Printed {
 };
 Printed lastBlock(const std::string& report) {
   Printed p{};
-  const std::regex axis(R"(SIGMA\((\d)\)=\s*(\S+)\s+DIRECTION\s+(\S+)\s+PENDAGE\s+(\S+))");
-  for (std::sregex_iterator it(report.begin(), report.end(), axis), end; it != end; ++it) {
-    const int k = std::stoi((*it)[1]) - 1;
-    p.sigma[k] = std::stod((*it)[2]);
-    p.azimuth[k] = std::stod((*it)[3]);
-    p.plunge[k] = std::stod((*it)[4]);
+  for (const auto& m :
+       testtext::matches(report, R"(SIGMA\((\d)\)=\s*(\S+)\s+DIRECTION\s+(\S+)\s+PENDAGE\s+(\S+))")) {
+    const int k = std::stoi(m[1]) - 1;
+    p.sigma[k] = std::stod(m[2]);
+    p.azimuth[k] = std::stod(m[3]);
+    p.plunge[k] = std::stod(m[4]);
   }
-  const std::regex ratio(R"(RAPPORT R =\s*(\S+))");
-  for (std::sregex_iterator it(report.begin(), report.end(), ratio), end; it != end; ++it) {
-    p.R = std::stod((*it)[1]);
-  }
+  for (const auto& m : testtext::matches(report, R"(RAPPORT R =\s*(\S+))")) p.R = std::stod(m[1]);
   return p;
 }
 
@@ -184,7 +181,7 @@ TEST(RunCommand, WarningsNameTheLineAndStrictRunsNothing) {
 
 TEST(RunCommand, AFailedRunKeepsWhatItWroteBesideThePreviousReport) {
   std::string par = example("normal.par");
-  par = std::regex_replace(par, std::regex("200"), "abc", std::regex_constants::format_first_only);
+  par = testtext::replaceFirst(par, "200", "abc");
   const testrun::RunResult r = command(
       {{"run.par", par}, {"run.dat", example("normal.dat")}, {"report.txt", "PRECIOUS\n"}},
       {"run", "run.par", "run.dat", "-o", "report.txt"});

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "data/data_record.hpp"
 #include "data/datum_vectors.hpp"
 #include "shared/run_context.hpp"
+#include "text_match.hpp"
 
 namespace {
 
@@ -236,8 +236,6 @@ int azimuthOf(float x, float y) {
 // the dip direction, and at a pitch of 0 a normal striation runs toward the
 // strike end the pitch is measured from. Every strike, every letter.
 TEST(DataChecks, StatedRulesAreTheProgramsRules) {
-  const std::regex toward("dip toward (\\d{3})");
-  const std::regex end("strike end (\\d{3})");
   int checked = 0;
   for (int DIR = 0; DIR < 360; DIR += 5) {
     for (const char L : {'N', 'S', 'E', 'W', 'X', ' '}) {
@@ -248,13 +246,12 @@ TEST(DataChecks, StatedRulesAreTheProgramsRules) {
         Vec3 NORMAL{}, STRIE{};
         convertDatum(REC, NORMAL, STRIE);
         for (const RunWarning& w : checkDataFile(file({line}), "r.dat")) {
-          std::smatch m;
-          if (std::regex_search(w.message, m, toward)) {
-            EXPECT_EQ(std::stoi(m[1].str()), azimuthOf(-NORMAL(1), -NORMAL(2))) << line << "\n" << w.message;
+          for (const auto& m : testtext::matches(w.message, "dip toward (\\d{3})")) {
+            EXPECT_EQ(std::stoi(m[1]), azimuthOf(-NORMAL(1), -NORMAL(2))) << line << "\n" << w.message;
             ++checked;
           }
-          if (std::regex_search(w.message, m, end)) {
-            EXPECT_EQ(std::stoi(m[1].str()), azimuthOf(STRIE(1), STRIE(2))) << line << "\n" << w.message;
+          for (const auto& m : testtext::matches(w.message, "strike end (\\d{3})")) {
+            EXPECT_EQ(std::stoi(m[1]), azimuthOf(STRIE(1), STRIE(2))) << line << "\n" << w.message;
             ++checked;
           }
         }

@@ -22,11 +22,12 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "text_match.hpp"
 
 namespace fs = std::filesystem;
 
@@ -250,8 +251,7 @@ TEST(ManualPage, AgreesWithHelp) {
   std::set<std::string> options;
   for (const char* sub : {"", "run ", "batch ", "convert "}) {
     const std::string help = scratch.run(std::string(sub) + "--help");
-    const std::regex option(R"(--([a-z][a-z-]*))");
-    for (std::sregex_iterator it(help.begin(), help.end(), option), end; it != end; ++it) options.insert((*it)[1]);
+    for (const auto& m : testtext::matches(help, R"(--([a-z][a-z-]*))")) options.insert(m[1]);
   }
   EXPECT_GE(options.size(), 10u);
   for (const std::string& o : options) {
@@ -264,10 +264,9 @@ TEST(ManualPage, AgreesWithHelp) {
   }
   std::string version = scratch.run("--version");  // "quenor 4.3.0\n"
   version = version.substr(0, version.find('\n'));
-  const std::regex heading(R"re(\.TH QUENOR 1 "[^"]*" "([^"]*)")re");
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(page, m, heading)) << "no .TH line";
-  EXPECT_EQ(m[1].str(), version);
+  const auto heading = testtext::matches(page, R"re(\.TH QUENOR 1 "[^"]*" "([^"]*)")re");
+  ASSERT_FALSE(heading.empty()) << "no .TH line";
+  EXPECT_EQ(heading[0][1], version);
 }
 
 }  // namespace

@@ -13,7 +13,6 @@
 
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -22,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "quenor_process.hpp"
+#include "text_match.hpp"
 
 namespace {
 
@@ -162,8 +162,7 @@ RunResult run(const Case& c) {
 
 // A printed NaN or infinity (an "INF" field, not the word INFERIEURE).
 bool hasNonNumber(const std::string& report) {
-  static const std::regex NON_NUMBER("NaN|(^|[ -])INF( |$)", std::regex::multiline);
-  return std::regex_search(report, NON_NUMBER);
+  return testtext::found(report, "NaN|(^|[ -])INF( |$)", true);
 }
 
 bool endsWithFin(const std::string& report) { return report.ends_with(FIN_LINE); }
@@ -176,14 +175,14 @@ void check(const Case& c, const RunResult& r) {
   if (c.errors.empty()) {
     EXPECT_EQ(r.errors, "");
   } else {
-    EXPECT_TRUE(std::regex_search(r.errors, std::regex(c.errors)))
+    EXPECT_TRUE(testtext::found(r.errors, c.errors))
         << "error output: " << r.errors << "expected: " << c.errors;
     if (c.errorLines != ANY_LINES) {
       EXPECT_EQ(std::count(r.errors.begin(), r.errors.end(), '\n'), c.errorLines) << r.errors;
     }
   }
   if (!c.console.empty()) {
-    EXPECT_TRUE(std::regex_search(r.console, std::regex(c.console))) << c.console;
+    EXPECT_TRUE(testtext::found(r.console, c.console)) << c.console;
   }
   // The directory: the inputs as they were, the report or its .failed
   // companion, nothing else (no temporary file left behind).

@@ -1,11 +1,11 @@
 #include "run_end.hpp"
 
-#include <regex>
+#include "text_match.hpp"
 
 namespace testrun {
 
 ::testing::AssertionResult endedMatching(const std::string& message, const std::string& pattern) {
-  if (std::regex_search(message, std::regex(pattern))) return ::testing::AssertionSuccess();
+  if (testtext::found(message, pattern)) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "the run ended with \"" << message
                                        << "\", not matching /" << pattern << "/";
 }
