@@ -32,7 +32,7 @@ TEST(FieldTableRecovery, EveryFormGivesBackTheTensor) {
     p.iecho = 0;
     p.ntir = 500;
     const Stress S = makeStress(regime.t);
-    const Vec3 truth[3] = {S.a1, S.a2, S.a3};
+    const faultgen::Vec3 truth[3] = {S.a1, S.a2, S.a3};
     for (const auto& f : forms) {
       SCOPED_TRACE(std::string(regime.name) + ", " + f.name + " form");
       const ConvertedData c = convertFieldData(fieldTable(data, f.form, ',', 0), "site.csv", regime.name);

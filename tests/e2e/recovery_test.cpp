@@ -101,7 +101,7 @@ void checkRecovery(const Case& c) {
   EXPECT_EQ(!e2e::lineWith(run.report, "PSI=").empty(), c.indx == 6);
   EXPECT_EQ(!e2e::lineWith(run.report, "RESULTATS AVEC LES PARAMETRES IMPOSES").empty(), c.indx != 1);
 
-  const Vec3 truth[3] = {S.a1, S.a2, S.a3};
+  const faultgen::Vec3 truth[3] = {S.a1, S.a2, S.a3};
   const double tolAxis = axisTolerance(c), tolR = ratioTolerance(c);
   SCOPED_TRACE(describe(r));
   for (int k = 0; k < 3; ++k)
@@ -189,7 +189,7 @@ TEST(ImposedAngles, ArePrintedAsTheirAxes) {
     const e2e::Results r = e2e::lastResults(run.report.substr(0, end));
     ASSERT_TRUE(r.found) << "no imposed-results block";
     SCOPED_TRACE(describe(r));
-    const Vec3 truth[3] = {S.a1, S.a2, S.a3};
+    const faultgen::Vec3 truth[3] = {S.a1, S.a2, S.a3};
     // Angles written with six digits, axes printed to a tenth of a degree.
     for (int k = 0; k < 3; ++k)
       EXPECT_LE(e2e::lineAngleDeg(e2e::axisVector(r.axis[k]), truth[k]), 0.15) << "SIGMA(" << k + 1 << ")";
