@@ -20,9 +20,6 @@
 
 namespace analysis {
 
-namespace {
-}
-
 std::optional<double> shmaxAzimuth(const double (&T)[3][3], double tolerance) {
   double mean = (T[0][0] + T[1][1] + T[2][2]) / 3.0;
   double size2 = 0.0;

@@ -257,7 +257,8 @@ void Checker::dipQuadrant(std::string_view line, int n, const DataRecord& REC) {
   const std::string toward = "the program takes the plane to dip toward " + az3(dipDirection(REC.DIR, Q));
   if (Q != 'N' && Q != 'S' && Q != 'E' && Q != 'W') {
     warn(n, letterHead(column::DIP_QUADRANT, REC.QPEND(1), "N, S, E or W") + ": " + toward +
-                (D <= 90 ? " (as for N or W)" : " (as for N or E)") + letterNotRead(line, column::DIP_QUADRANT, "NSEW"));
+                (D <= 90 ? " (as for N or W)" : " (as for N or E)") +
+                letterNotRead(line, column::DIP_QUADRANT, "NSEW"));
     return;
   }
   const int angle = angleToStrikeLine(Q, REC.DIR);

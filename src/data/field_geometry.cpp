@@ -43,7 +43,9 @@ double trendOf(const Dir3& v) {
   return wrap360(std::atan2(v.x, v.y) * 180.0 / std::numbers::pi);
 }
 
-double plungeOf(const Dir3& v) { return std::asin(std::clamp(-unit(v).z, -1.0, 1.0)) * 180.0 / std::numbers::pi; }
+double plungeOf(const Dir3& v) {
+  return std::asin(std::clamp(-unit(v).z, -1.0, 1.0)) * 180.0 / std::numbers::pi;
+}
 
 Dir3 rakeSlip(double strike, double dip, double rake) {
   const double r = radians(rake);
