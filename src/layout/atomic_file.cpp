@@ -4,13 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <thread>
 
 namespace layout {
 
@@ -57,14 +58,17 @@ std::string replacedFile(const std::string& path) {
 }
 
 // A new file DIR/.quenor-XXXXXXXX (mode 0666 less the umask: never the
-// umask changed, which other threads would see), its name in temp.
+// umask changed, which other threads would see), its name in temp. The name
+// mixes the process, the thread, the clock and the attempt; O_EXCL makes a
+// name already taken fail, and the next attempt draws another.
 int createTemporary(const std::string& dir, std::string& temp) {
-  static std::atomic<unsigned> counter{0};
   static constexpr char DIGITS[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  const std::uint64_t thread = std::hash<std::thread::id>{}(std::this_thread::get_id());
   for (int attempt = 0; attempt < 100; ++attempt) {
     const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
     std::uint64_t x = static_cast<std::uint64_t>(getpid()) * 0x9E3779B97F4A7C15u ^
-                      static_cast<std::uint64_t>(now) ^ (static_cast<std::uint64_t>(counter++) << 40);
+                      static_cast<std::uint64_t>(now) ^ thread * 0xC2B2AE3D27D4EB4Fu ^
+                      static_cast<std::uint64_t>(attempt) * 0x165667B19E3779F9u;
     std::string name = dir + "/.quenor-";
     for (int k = 0; k < 8; ++k, x /= 36) name += DIGITS[x % 36];
     const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
