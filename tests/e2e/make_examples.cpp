@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "example_sites.hpp"
 #include "fault_generator.hpp"
 
 using namespace faultgen;
@@ -69,14 +70,9 @@ int main(int argc, char** argv) {
   {
     Example e;
     e.name = "normal";
-    e.title = "SITE A - FAILLES NORMALES (EXEMPLE SYNTHETIQUE, 30 MESURES)";
-    e.tensor = {{250, 82}, {340, 0}, 0.3};
-    e.options.count = 30;
-    e.options.noiseDeg = 2;
-    e.options.outlierShare = 0.1;
-    e.options.minDip = 35;
-    e.options.maxDip = 80;
-    e.options.code = "SA";
+    e.title = NORMAL_EXAMPLE_TITLE;
+    e.tensor = normalExampleTensor();
+    e.options = normalExampleOptions();
     e.params.isel = 1;
     e.params.iecho = 1;
     e.params.indx = 1;

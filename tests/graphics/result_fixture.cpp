@@ -5,6 +5,8 @@
 #include <numeric>
 #include <vector>
 
+#include "example_sites.hpp"
+
 namespace graphics_test {
 
 namespace {
@@ -148,16 +150,11 @@ RunResult makeResult(const ResultSpec& spec) {
 
 ResultSpec normalExample() {
   ResultSpec s;
-  s.tensor = {{250, 82}, {340, 0}, 0.3};
-  s.options.count = 30;
+  s.tensor = faultgen::normalExampleTensor();
+  s.options = faultgen::normalExampleOptions();
   s.options.seed = 1003;
-  s.options.noiseDeg = 2;
-  s.options.outlierShare = 0.1;
-  s.options.minDip = 35;
-  s.options.maxDip = 80;
-  s.options.code = "SA";
   s.pourc = 80;
-  s.title = "SITE A - FAILLES NORMALES (EXEMPLE SYNTHETIQUE, 30 MESURES)";
+  s.title = faultgen::NORMAL_EXAMPLE_TITLE;
   return s;
 }
 
