@@ -24,25 +24,37 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # generator it was first configured with.
 generator = $(if $(wildcard $(1)/CMakeCache.txt),,$(if $(shell command -v ninja 2>/dev/null),-G Ninja))
 
-.PHONY: all deps configure build test test-sanitize test-tsan demo clean fuzz bench install deb
+.PHONY: all deps deps-test deps-bench configure configure-test build test test-sanitize test-tsan demo clean fuzz bench install deb
 
 all: build
 
-# Debian packages the build and the tests need (installed when missing).
+# Debian packages (installed when missing): the program's alone for the demo
+# and the install, with the tests' added for the targets that run tests.
 deps:
-	./scripts/install-deps.sh
+	./scripts/install-deps.sh program
+deps-test:
+	./scripts/install-deps.sh test
+deps-bench:
+	./scripts/install-deps.sh bench
 
+# The program alone (the test suite is not configured, so GoogleTest and
+# the other test packages are not needed) when the build folder is new; a
+# folder already configured with the tests keeps them.
 configure: deps
-	cmake -S . -B $(BUILD) $(call generator,$(BUILD)) -DCMAKE_BUILD_TYPE=Release > /dev/null
+	cmake -S . -B $(BUILD) $(call generator,$(BUILD)) -DCMAKE_BUILD_TYPE=Release \
+	  $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DQUENOR_TESTS=OFF) > /dev/null
 
-build: configure
+configure-test: deps-test
+	cmake -S . -B $(BUILD) $(call generator,$(BUILD)) -DCMAKE_BUILD_TYPE=Release -DQUENOR_TESTS=ON > /dev/null
+
+build: configure-test
 	cmake --build $(BUILD) -j $(JOBS)
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # Any sanitizer report aborts the program that made it, which fails its test.
-test-sanitize: deps
+test-sanitize: deps-test
 	cmake -S . -B $(SANITIZE_BUILD) $(call generator,$(SANITIZE_BUILD)) -DCMAKE_BUILD_TYPE=Debug -DQUENOR_SANITIZE=ON -DQUENOR_UNITY=OFF > /dev/null
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && \
@@ -52,7 +64,7 @@ test-sanitize: deps
 
 TSAN_BUILD ?= build-tsan
 TSAN_TESTS = TwoRuns|BatchCommand|Bootstrap.SameResultWithOneOrTwoThreads
-test-tsan: deps
+test-tsan: deps-test
 	cmake -S . -B $(TSAN_BUILD) $(call generator,$(TSAN_BUILD)) -DCMAKE_BUILD_TYPE=Release -DQUENOR_TSAN=ON > /dev/null
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target quenor test_cli test_run test_verify
 	cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1:exitcode=66 \
@@ -77,7 +89,7 @@ deb: configure
 # Whole runs timed in-process; a build directory of its own, since the
 # benchmark target needs the option switched on.
 BENCH_BUILD ?= build-bench
-bench:
+bench: deps-bench
 	cmake -S . -B $(BENCH_BUILD) $(call generator,$(BENCH_BUILD)) -DCMAKE_BUILD_TYPE=Release -DQUENOR_BENCH=ON > /dev/null
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target bench_run bench_bootstrap
 	$(BENCH_BUILD)/bench/bench_run

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "quenor_process.hpp"
+#include "scratch_dir.hpp"
 #include "text_match.hpp"
 
 namespace {
@@ -111,7 +112,8 @@ TEST(RunCommand, JsonHoldsTheReportsNumbersAndFollowsTheSchema) {
   if (std::system("/usr/bin/python3 -c 'import jsonschema' 2>/dev/null") != 0) {
     GTEST_SKIP() << "no jsonschema module for /usr/bin/python3";
   }
-  const std::string path = testing::TempDir() + "quenor-cli-result.json";
+  const testrun::ScratchDir scratch{"quenor-cli-schema"};
+  const std::string path = scratch.path("result.json");
   std::ofstream(path) << r.outputs.at("r.json");
   const std::string check = "/usr/bin/python3 -c 'import json,sys,jsonschema; "
                             "jsonschema.validate(json.load(open(sys.argv[2])), json.load(open(sys.argv[1])))' " +

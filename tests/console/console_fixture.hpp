@@ -48,8 +48,8 @@ inline bool fixedTime(ClockReading& NOW) {
 class Console : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/quenor-console-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string pattern = (std::filesystem::temp_directory_path() / "quenor-console-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir = pattern;
     run.host = &queries;
   }

@@ -14,6 +14,7 @@
 #include "data/selection_rule.hpp"
 #include "layout/io.hpp"
 #include "run_end.hpp"
+#include "scratch_dir.hpp"
 #include "shared/run_context.hpp"
 
 namespace {
@@ -42,15 +43,9 @@ const std::string DATA =
     rec(5, 10, 'E', 10, 'N', 0, 'N', 16, "NOT") + "\n";
 
 // Each test reads with a fresh run (RunContext run;) whose units 4 and 8 are
-// the data file and the report, temporary files named after the test.
+// the data file and the report, in a new folder of the test's own.
 class FaultData : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    dataPath = ::testing::TempDir() + "quenor_data_" + name + ".dat";
-    reportPath = ::testing::TempDir() + "quenor_data_" + name + ".out";
-  }
-
   void openFiles(RunContext& run, const std::string& data) {
     std::ofstream(dataPath) << data;
     ASSERT_TRUE(run.io.open(4, dataPath, layout::Status::Old));
@@ -69,7 +64,8 @@ class FaultData : public ::testing::Test {
     return s.str();
   }
 
-  std::string dataPath, reportPath;
+  testrun::ScratchDir scratch{"quenor-data"};
+  std::string dataPath = scratch.path("data.dat"), reportPath = scratch.path("data.out");
 };
 
 TEST_F(FaultData, EchoesTitleAndKeptRecordsAndStoresTheirVectors) {
@@ -192,7 +188,7 @@ TEST_F(FaultData, ReadFailuresEndTheRunNamingFileAndLine) {
     RunContext run;
     openFiles(run, TITLE + "\n" + rec(10, 30, 'E', 90, 'N', 0, 'N', 1, "") + "\n");
     select(run, 1, 0, {});
-    EXPECT_TRUE(testrun::endsRun([&] { GEOLOG(run); }, "quenor_data_ReadFailures.*\\.dat"));
+    EXPECT_TRUE(testrun::endsRun([&] { GEOLOG(run); }, "quenor-data-[^/]*/data\\.dat ended after line 2 "));
   }
 
   RunContext run;

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "text_match.hpp"
+#include "scratch_dir.hpp"
 
 namespace fs = std::filesystem;
 
@@ -234,12 +235,12 @@ bool haveMan() { return std::system("command -v man > /dev/null 2>&1") == 0; }
 
 TEST(ManualPage, ReadsWithoutWarnings) {
   if (!haveMan()) GTEST_SKIP() << "man is not installed (Debian package man-db)";
-  const fs::path err = fs::temp_directory_path() / "quenor-docs-man.err";
+  const testrun::ScratchDir scratch{"quenor-docs-man"};
+  const fs::path err = scratch.dir() / "man.err";
   const std::string command = "MANWIDTH=80 man --warnings -l '" + (kSource / "docs/quenor.1").string() +
                               "' > /dev/null 2> '" + err.string() + "'";
   EXPECT_EQ(std::system(command.c_str()), 0);
   EXPECT_EQ(slurp(err), "");
-  fs::remove(err);
 }
 
 // Every subcommand and long option of --help is in the manual page, written

@@ -14,6 +14,7 @@
 #include "fault_generator.hpp"
 #include "quenor_process.hpp"
 #include "quenor_run.hpp"
+#include "scratch_dir.hpp"
 
 using namespace faultgen;
 using Json = nlohmann::json;
@@ -313,7 +314,8 @@ TEST(Bootstrap, JsonFollowsTheSchemaAndTheSeed) {
   if (std::system("/usr/bin/python3 -c 'import jsonschema' 2>/dev/null") != 0) {
     GTEST_SKIP() << "no jsonschema module for /usr/bin/python3";
   }
-  const std::string path = ::testing::TempDir() + "quenor_trust_bootstrap.json";
+  const testrun::ScratchDir scratch{"quenor-trust"};
+  const std::string path = scratch.path("bootstrap.json");
   {
     std::FILE* f = std::fopen(path.c_str(), "w");
     ASSERT_NE(f, nullptr);

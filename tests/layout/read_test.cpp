@@ -10,6 +10,7 @@
 
 #include "capture.hpp"
 #include "run_end.hpp"
+#include "scratch_dir.hpp"
 #include "shared/farray.hpp"
 
 using layout::Outcome;
@@ -169,8 +170,8 @@ TEST(ListDirectedRead, RealsAndStatements) {
 
 TEST(Units, OpenCloseAndStatus) {
   layout::Units io;
-  const std::string path = testing::TempDir() + "quenor_units_test.txt";
-  std::remove(path.c_str());
+  const testrun::ScratchDir scratch{"quenor-units"};
+  const std::string path = scratch.path("units.txt");
   EXPECT_FALSE(io.open(3, path, layout::Status::Old));
   EXPECT_FALSE(io.isOpen(3));
   {
@@ -187,7 +188,6 @@ TEST(Units, OpenCloseAndStatus) {
   EXPECT_EQ(t.view(), " NEW");
   io.closeAll();
   EXPECT_FALSE(io.isOpen(3));
-  std::remove(path.c_str());
 }
 
 std::string fileText(const std::string& path) {
@@ -202,7 +202,8 @@ std::string fileText(const std::string& path) {
 // written), and the message names the file, the line, what was expected and
 // what was found, then where the output was kept.
 TEST(RunEnd, UnhandledOutcomesEndTheRun) {
-  const std::string path = testing::TempDir() + "quenor_endrun_report.txt";
+  const testrun::ScratchDir scratch{"quenor-endrun"};
+  const std::string path = scratch.path("quenor_endrun_report.txt");
   std::int32_t a = 0;
   float x = 0.0f;
   auto endsWithReport = [&](const char* data, auto statement, const char* message) {
@@ -233,7 +234,6 @@ TEST(RunEnd, UnhandledOutcomesEndTheRun) {
   EXPECT_TRUE(endsWithReport(
       "\n1 q\n", [&](layout::Units& io) { layout::listRead(io, IN, x, x); },
       "input error in data.txt, line 2: expected a real \\(value 2 of 2\\), found \"q\""));
-  std::remove(path.c_str());
 }
 
 // Values read before the failing one are kept; the run's own end closes the

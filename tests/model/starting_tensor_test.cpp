@@ -10,6 +10,7 @@
 #include "model/starting_tensor.hpp"
 #include "model/tensor.hpp"
 #include "run/parameters_file.hpp"
+#include "scratch_dir.hpp"
 #include "shared/run_context.hpp"
 
 namespace {
@@ -36,7 +37,8 @@ void expectAxis(const MecBlock& MEC, int k, const double v[3], double tol = 2e-6
 // fresh reference generator gives the values the draws must take.
 class StartingTensor : public ::testing::Test {
  protected:
-  std::string params = ::testing::TempDir() + "quenor_eulaz_params.txt";
+  testrun::ScratchDir scratch{"quenor-eulaz"};
+  std::string params = scratch.path("params.txt");
 
   // The imposed axes put in CHOSEN directly.
   void impose(int INDX, int D1, int P1, int D3, int P3) {

@@ -11,12 +11,14 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "run_fixture.hpp"
+#include "scratch_dir.hpp"
 
 using nlohmann::json;
 using namespace output_test;
@@ -229,9 +231,8 @@ class JsonSchema : public ::testing::Test {
   void SetUp() override {
     if (std::system((std::string(kPython) + " -c 'import jsonschema' 2>/dev/null").c_str()) != 0)
       GTEST_SKIP() << kPython << " has no jsonschema module";
-    dir_ = std::filesystem::temp_directory_path() /
-           ("quenor_json_schema_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
+    scratch_ = std::make_unique<testrun::ScratchDir>("quenor-json-schema");
+    dir_ = scratch_->dir();
     // Validates each document named after the schema; prints "<index>: <path>: <message>".
     std::ofstream(dir_ / "validate.py") <<
         "import json, sys, jsonschema\n"
@@ -243,9 +244,6 @@ class JsonSchema : public ::testing::Test {
         "    for e in validator.iter_errors(doc):\n"
         "        print(str(i) + ': ' + '/'.join(map(str, e.absolute_path)) + ': ' + e.message)\n"
         "print('done')\n";
-  }
-  void TearDown() override {
-    if (!dir_.empty()) std::filesystem::remove_all(dir_);
   }
 
   // For each document, empty when it validates, else the validator's messages
@@ -276,6 +274,7 @@ class JsonSchema : public ::testing::Test {
     return found;
   }
 
+  std::unique_ptr<testrun::ScratchDir> scratch_;
   std::filesystem::path dir_;
 };
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -158,8 +159,10 @@ TEST_F(ChosenParameters, ValuesThatCannotGiveARunEndIt) {
     start(run, c.text, c.NDATA);
     EXPECT_TRUE(testrun::endsRun([&] { chosenParameters(run, POURC, NTIR, IMP); }, c.message))
         << c.text;
-    // The report keeps the head of the box, and nothing after the read.
-    EXPECT_EQ(reportRecords(run), BOX_HEAD) << c.text;
+    // What was written is kept as REPORT.failed: the head of the box, and
+    // nothing after the read.
+    EXPECT_EQ(keptReportRecords(), BOX_HEAD) << c.text;
+    std::remove((reportPath + ".failed").c_str());
   }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Parameters file on unit 3 and report on unit 8 of a run, as temporary files
-// named after the running test. Each case starts from a fresh run
+// Parameters file on unit 3 and report on unit 8 of a run, in a new folder of
+// the test's own, removed after it. Each case starts from a fresh run
 // (RunContext run;).
 #include <gtest/gtest.h>
 
@@ -11,16 +11,11 @@
 
 #include "layout/io.hpp"
 #include "run_end.hpp"
+#include "scratch_dir.hpp"
 #include "shared/run_context.hpp"
 
 class RunFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    for (char& c : name) c = c == '/' ? '_' : c;
-    paramPath = ::testing::TempDir() + "quenor_run_" + name + ".par";
-    reportPath = ::testing::TempDir() + "quenor_run_" + name + ".out";
-  }
   void openFiles(RunContext& run, const std::string& parameters) {
     std::ofstream(paramPath) << parameters;
     ASSERT_TRUE(run.io.open(3, paramPath, layout::Status::Old));
@@ -29,11 +24,23 @@ class RunFiles : public ::testing::Test {
   // The report's records, line feeds removed (the unit is closed).
   std::vector<std::string> reportRecords(RunContext& run) {
     run.io.close(8);
-    std::ifstream in(reportPath);
+    return records(reportPath);
+  }
+  // The records of the report a run that ended kept as REPORT.failed; the
+  // report's own name must then not exist.
+  std::vector<std::string> keptReportRecords() {
+    EXPECT_FALSE(std::ifstream(reportPath).good()) << reportPath << " exists after the run ended";
+    return records(reportPath + ".failed");
+  }
+
+  testrun::ScratchDir scratch{"quenor-run"};
+  std::string paramPath = scratch.path("run.par"), reportPath = scratch.path("run.out");
+
+ private:
+  static std::vector<std::string> records(const std::string& path) {
+    std::ifstream in(path);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
   }
-
-  std::string paramPath, reportPath;
 };
