@@ -1,6 +1,6 @@
 # Install: the program to bin, its manual page to share/man/man1, the README,
-# the guides (docs/) and the examples to share/doc/quenor, keeping the
-# relative links of the guides:
+# the guides (docs/), the examples, the copyright and the changelog to
+# share/doc/quenor, keeping the relative links of the guides:
 #   cmake --install BUILD --prefix PREFIX     (make install PREFIX=...)
 # and a Debian package of the same files:
 #   cd BUILD && cpack -G DEB                  (make deb)
@@ -11,8 +11,25 @@ include(GNUInstallDirs)
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
 install(TARGETS quenor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/docs/quenor.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# Bound at load time, read-only relocations (linker flags only: the compiler's
+# flags, and so the floating point, stay as they are).
+include(CheckLinkerFlag)
+check_linker_flag(CXX "LINKER:-z,relro,-z,now" QUENOR_LINKER_BIND_NOW)
+if(QUENOR_LINKER_BIND_NOW)
+  target_link_options(quenor PRIVATE "LINKER:-z,relro,-z,now")
+endif()
+# The manual page and the changelog compressed with gzip -9n, as Debian wants
+# them (cmake/install_gzip.cmake). docs/quenor.1 names the guides' folder as
+# /usr/share/doc/quenor: the installed page names DOCDIR of the prefix
+# installed to (cmake --install --prefix, or /usr for cpack).
+install(CODE "include(\"${CMAKE_CURRENT_LIST_DIR}/install_gzip.cmake\")
+quenor_install_man(\"${PROJECT_SOURCE_DIR}/docs/quenor.1\" \"${CMAKE_INSTALL_MANDIR}/man1\" quenor.1
+                   \"${CMAKE_INSTALL_DOCDIR}\")
+file(READ \"${PROJECT_SOURCE_DIR}/packaging/changelog\" quenor_changelog)
+quenor_install_gz(\"${CMAKE_INSTALL_DOCDIR}\" changelog \"\${quenor_changelog}\")")
+# The licence, as Debian's machine-readable copyright file, and the README.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${PROJECT_SOURCE_DIR}/README.md
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES
   ${PROJECT_SOURCE_DIR}/docs/report.md
   ${PROJECT_SOURCE_DIR}/docs/method.md
@@ -24,8 +41,13 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/figures DESTINATION ${CMAKE_INSTALL
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
 # The Debian package.
-set(QUENOR_MAINTAINER "quenor maintainers <quenor@localhost>" CACHE STRING
+set(QUENOR_MAINTAINER "quenor developers <quenor-dev@lists.quenor.org>" CACHE STRING
     "Maintainer field of the Debian package (name <address>)")
+# A build folder configured before keeps the old default, on localhost, which
+# lintian refuses.
+if(QUENOR_MAINTAINER STREQUAL "quenor maintainers <quenor@localhost>")
+  set_property(CACHE QUENOR_MAINTAINER PROPERTY VALUE "quenor developers <quenor-dev@lists.quenor.org>")
+endif()
 set(CPACK_PACKAGE_NAME quenor)
 set(CPACK_PACKAGE_VENDOR "quenor")
 set(CPACK_PACKAGE_CONTACT "${QUENOR_MAINTAINER}")
