@@ -8,9 +8,8 @@
 #include <filesystem>
 #include <numbers>
 
-#include "analysis/regime.hpp"
-#include "analysis/shmax.hpp"
 #include "graphics/html_page.hpp"
+#include "graphics/result_view.hpp"
 #include "layout/atomic_file.hpp"
 
 bool writeWhole(const std::string& path, const std::string& text, std::string& error) {
@@ -31,29 +30,21 @@ bool writeWhole(const std::string& path, const std::string& text, std::string& e
   return file->commit(error);
 }
 
-namespace {
-
-std::string axis(const PrincipalAxis& a) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%03ld/%02ld", std::lround(a.azimuth) % 360, std::lround(a.plunge));
-  return buf;
-}
-
-}  // namespace
-
 std::string summaryLine(const RunResult& result) {
   const std::string& file = result.inputs.dataFile;
-  if (!result.stage3 || !result.errors) return file + ": no result";
-  // The recommended tensor when the run has one.
-  const TensorBlock& t = result.recommended ? result.recommended->block : *result.stage3;
-  const double mean = result.recommended ? result.recommended->meanDeviationDeg
-                                         : static_cast<double>(result.errors->meanDeviationDeg);
+  if (!result.findings) return file + ": no result";
+  const Findings& f = *result.findings;
+  std::string axes;
+  for (int k = 0; k < 3; ++k) {
+    const PrincipalAxis& a = f.tensor.sigma[k];
+    axes += std::string(k ? ", " : "") + "sigma" + std::to_string(k + 1) + " " +
+            graphics::lineText(a.azimuth, a.plunge);
+  }
   char tail[160];
-  std::snprintf(tail, sizeof tail, ", R %.2f, mean deviation %.1f deg, %s",
-                static_cast<double>(t.ratio), mean,
-                std::string(analysis::regimeAsciiName(analysis::classifyRegime(t))).c_str());
-  return file + ": sigma1 " + axis(t.sigma[0]) + ", sigma2 " + axis(t.sigma[1]) + ", sigma3 " +
-         axis(t.sigma[2]) + tail;
+  std::snprintf(tail, sizeof tail, ", R %.2f, mean deviation %.1f deg, %s, %d of %d data kept",
+                static_cast<double>(f.tensor.ratio), f.meanDeviationDeg, f.regimeAscii.c_str(), f.IND,
+                static_cast<int>(result.data.size()));
+  return file + ": " + axes + tail;
 }
 
 std::string todaysDate() {
@@ -68,25 +59,24 @@ std::string todaysDate() {
 
 namespace {
 
-// The calibrated errors of stage 3 as cones: the azimuth error a turns the
+// The calibrated errors of the answer as cones: the azimuth error a turns the
 // axis by a cos(plunge) on the sphere, the plunge error b by b; the circle
 // that holds 68 % of a circular normal law of the same mean square,
-// 1.5096 sqrt((a'^2 + b^2)/2) = 1.0675 sqrt(a'^2 + b^2). Absent when an
-// error is unbounded or N <= 4.
+// 1.5096 sqrt((a'^2 + b^2)/2) = 1.0675 sqrt(a'^2 + b^2). Absent when the
+// answer has no errors of its own or one is unbounded.
 std::optional<graphics::CalibratedErrors> calibratedCones(const RunResult& result) {
-  if (!result.errors || !result.stage3 || result.errors->N <= 4) return std::nullopt;
-  const LeastSquaresErrors& e = *result.errors;
-  const double scale = 1.0 / std::sqrt(static_cast<double>(e.N) - 4.0);
+  if (!result.findings || !result.findings->errors) return std::nullopt;
+  const AnswerErrors& e = *result.findings->errors;
   graphics::CalibratedErrors c;
   c.level = "68 %";
   for (int k = 0; k < 3; ++k) {
-    const double a = static_cast<double>(e.azimuthDeg[k]) * scale *
-                     std::cos(static_cast<double>(result.stage3->sigma[k].plunge) * std::numbers::pi / 180.0);
-    const double b = static_cast<double>(e.plungeDeg[k]) * scale;
+    const double a = e.azimuthDeg[k] *
+                     std::cos(static_cast<double>(result.findings->tensor.sigma[k].plunge) * std::numbers::pi / 180.0);
+    const double b = e.plungeDeg[k];
     c.axisDeg[static_cast<std::size_t>(k)] = 1.0675 * std::sqrt(a * a + b * b);
     if (!std::isfinite(c.axisDeg[static_cast<std::size_t>(k)])) return std::nullopt;
   }
-  c.R = static_cast<double>(e.R) * scale;
+  c.R = e.R;
   if (!std::isfinite(c.R)) return std::nullopt;
   return c;
 }
@@ -114,10 +104,10 @@ graphics::PageExtras pageExtras(const RunResult& result) {
   graphics::PageExtras extras;
   extras.date = todaysDate();
   extras.program = "quenor " QUENOR_VERSION;
-  if (result.stage3) {
-    const TensorBlock& b = result.recommended ? result.recommended->block : *result.stage3;
-    extras.regime = std::string(analysis::regimeName(analysis::classifyRegime(b)));
-    extras.shmax = analysis::shmaxAzimuth(b);
+  if (result.findings) {
+    extras.regime = result.findings->regimeName;
+    extras.shmax = result.findings->shmaxAzimuth;
+    extras.shmaxNote = result.findings->shmaxUndetermined;
   }
   extras.calibrated = calibratedCones(result);
   extras.bootstrap = bootstrapCones(result);

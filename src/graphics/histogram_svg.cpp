@@ -70,9 +70,11 @@ std::string threshold(const Panel& p, const KeptThreshold& k, bool label) {
 
 std::string histogramSvg(const RunResult& r, const PlotOptions& o) {
   const auto data = dataView(r);
+  static const std::vector<HistogramClass> none;
+  const std::vector<HistogramClass>& histogram = r.findings ? r.findings->histogram : none;
   double largest = 0;
   for (const DatumView& d : data) largest = std::max(largest, d.deviationDeg);
-  for (const HistogramClass& c : r.histogram) {
+  for (const HistogramClass& c : histogram) {
     if (!c.numbers.empty()) largest = std::max(largest, static_cast<double>(c.high) / kDeg);
   }
   const double maxDeg = std::min(180.0, std::max(30.0, std::ceil((largest + 0.01) / 10) * 10));
@@ -130,10 +132,10 @@ std::string histogramSvg(const RunResult& r, const PlotOptions& o) {
   // The report's classes, true widths.
   const Panel p2{60, W - 30, 290, 420, maxDeg};
   std::size_t most2 = 1;
-  for (const HistogramClass& c : r.histogram) most2 = std::max(most2, c.numbers.size());
+  for (const HistogramClass& c : histogram) most2 = std::max(most2, c.numbers.size());
   const int maxCount2 = static_cast<int>(std::max<std::size_t>(most2, 5));
-  s += axes(p2, maxCount2, "Deviations in the report\xe2\x80\x99s classes");
-  for (const HistogramClass& c : r.histogram) {
+  s += axes(p2, maxCount2, "Deviations in the report\xe2\x80\x99s classes (under the answer)");
+  for (const HistogramClass& c : histogram) {
     const double lo = static_cast<double>(c.low) / kDeg, hi = static_cast<double>(c.high) / kDeg;
     if (lo >= maxDeg) break;
     const double x0 = p2.X(lo), x1 = p2.X(std::min(hi, maxDeg));

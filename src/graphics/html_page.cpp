@@ -122,32 +122,24 @@ std::string trimmed(const std::string& s) {
 
 int keptCount(const RunResult& r) {
   int n = 0;
-  for (const DatumResult& d : r.data) n += d.kept;
+  if (r.findings)
+    for (const DatumFinding& d : r.findings->data) n += d.kept;
   return n;
 }
 
-// Mean deviation in degrees: the least-squares estimate when the run made
-// it, else the mean over the kept best.
 std::optional<double> meanDeviation(const RunResult& r) {
-  if (r.recommended) return r.recommended->meanDeviationDeg;
-  if (r.errors) return r.errors->meanDeviationDeg;
-  double sum = 0;
-  int n = 0;
-  for (const DatumResult& d : r.data) {
-    if (!d.kept) continue;
-    sum += static_cast<double>(d.deviation) / kDeg;
-    ++n;
-  }
-  if (n == 0) return std::nullopt;
-  return sum / n;
+  if (!r.findings) return std::nullopt;
+  return r.findings->meanDeviationDeg;
 }
 
 std::string optionalText(const std::optional<std::string>& s) {
   return s ? escapeXml(*s) : std::string(kDash);
 }
 
+// SHmax in whole degrees, [0, 180): 179.6 is 0, the same horizontal line.
 std::string shmaxText(const std::optional<double>& a) {
-  return a ? num(*a, 0) + kDegree : std::string(kDash);
+  if (!a) return kDash;
+  return std::to_string(std::lround(*a) % 180) + kDegree;
 }
 
 std::string pageHead(const std::string& title) {
@@ -156,41 +148,58 @@ std::string pageHead(const std::string& title) {
          "<title>" + title + "</title>\n<style>\n" + kPageCss + pictureCss() + "</style>\n</head>\n";
 }
 
-std::string answer(const RunResult& r, const PageExtras& x) {
-  const bool verified = r.recommended && r.recommended->source == "verification search";
-  std::string s = verified ? "<h2>Answer: the recommended tensor</h2>\n" : "<h2>Answer: the final tensor</h2>\n";
-  const auto t = recommendedTensor(r);
-  if (!t) return s + "<p>The run did not reach a final tensor.</p>\n";
-  if (verified) {
-    s += "<p class=\"note\">A verification search over all orientations and R found a lower misfit (" +
-         num(r.recommended->misfit, 4) + " rad\xc2\xb2) than the four-stage search of the report (" +
-         num(r.recommended->fourStageMisfit, 4) + " rad\xc2\xb2): the table and the stereonets give its tensor. "
-         "The errors of trend and plunge, the deviations and the Mohr diagram belong to the report's final "
-         "tensor.</p>\n";
+// Where the answer comes from, said once: the search that gave it and how
+// far the report's four-stage tensor is from it.
+std::string answerSource(const Findings& f) {
+  if (f.source != "verification search") {
+    return "<p class=\"note source\">The answer is the final tensor of the report's four-stage search; a "
+           "verification search over all orientations and R found none that fits better. Every picture, "
+           "deviation and table on this page describes it.</p>\n";
   }
-  s += std::string("<p class=\"note\">") +
-       (verified ? "Its principal axes " : "The tensor after the least-squares stage, with its principal axes ") +
-       "(trend and plunge in degrees), principal values of the reduced tensor and estimated "
-       "errors.</p>\n<div class=\"answer-box\">\n<table class=\"answer\">\n<thead><tr><th class=\"t\"></th>"
-       "<th>Trend</th><th>Plunge</th><th>Value</th><th>Error of trend</th><th>Error of plunge</th>";
+  double worst = 0;
+  for (double a : f.fourStageAxisDeg) worst = std::max(worst, a);
+  return "<p class=\"note source\">The answer was found by the verification search over all orientations and "
+         "R: its misfit (" + num(f.misfit, 4) + " rad\xc2\xb2) is below that of the report's four-stage search (" +
+         num(f.fourStageMisfit, 4) + " rad\xc2\xb2), whose tensor lies up to " + num(worst, 1) + kDegree +
+         " from it on an axis, R " + (f.fourStageRatioChange >= 0 ? "+" : "\xe2\x88\x92") +
+         num(std::fabs(f.fourStageRatioChange), 2) + " apart. Every picture, deviation and table on this page "
+         "describes the answer; the text report keeps the four-stage tensor.</p>\n";
+}
+
+std::string answer(const RunResult& r, const PageExtras& x) {
+  std::string s = "<h2>Answer</h2>\n";
+  const auto t = answerTensor(r);
+  if (!t || !r.findings) return s + "<p>The run did not reach a final tensor.</p>\n";
+  const Findings& f = *r.findings;
+  s += answerSource(f);
+  const std::optional<AnswerErrors>& e = f.errors;
+  s += std::string("<p class=\"note\">Principal axes (trend and plunge in degrees), principal values of the "
+                   "reduced tensor and ") +
+       (e ? "the errors of these axes (one standard error, the least-squares estimates calibrated by the "
+            "misfit: the ones to quote)."
+          : "no least-squares errors: those of the report belong to the four-stage tensor, not to these "
+            "axes; run with --bootstrap for confidence cones.") +
+       "</p>\n<div class=\"answer-box\">\n<table class=\"answer\">\n<thead><tr><th class=\"t\"></th>"
+       "<th>Trend</th><th>Plunge</th><th>Value</th>";
+  if (e) s += "<th>Error of trend</th><th>Error of plunge</th>";
   if (x.calibrated) s += "<th>Calibrated cone (" + escapeXml(x.calibrated->level) + ")</th>";
   if (x.bootstrap) s += "<th>Bootstrap cone (" + escapeXml(x.bootstrap->level) + ")</th>";
   s += "</tr></thead>\n<tbody>\n";
   for (std::size_t k = 0; k < 3; ++k) {
     const Line& l = t->lines[k];
-    s += "<tr>" + cell(kSigma[k], "s") + cell(lineText(l.trend, l.plunge).substr(0, 3) + kDegree) +
-         cell(num(l.plunge, 0) + kDegree) + cell(num(t->values[k], 3)) +
-         cell(r.errors ? errorText(r.errors->azimuthDeg[k]) : kDash) +
-         cell(r.errors ? errorText(r.errors->plungeDeg[k]) : kDash);
+    const std::string line = lineText(l.trend, l.plunge);
+    s += "<tr>" + cell(kSigma[k], "s") + cell(line.substr(0, 3) + kDegree) +
+         cell(std::to_string(std::stoi(line.substr(4))) + kDegree) + cell(num(t->values[k], 3));
+    if (e) s += cell(errorText(e->azimuthDeg[k])) + cell(errorText(e->plungeDeg[k]));
     if (x.calibrated) s += cell(num(x.calibrated->axisDeg[k], 1) + kDegree);
     if (x.bootstrap) s += cell(num(x.bootstrap->coneDeg[k], 1) + kDegree);
     s += "</tr>\n";
   }
-  std::string rErr = r.errors ? (std::isfinite(r.errors->R) ? kPlusMinus + num(r.errors->R, 3)
-                                                             : std::string("unbounded"))
-                              : std::string(kDash);
-  s += "<tr>" + cell("R", "s") + "<td colspan=\"3\">" + num(t->R, 3) + "</td>" +
-       "<td colspan=\"2\">" + rErr + "</td>";
+  s += "<tr>" + cell("R", "s") + "<td colspan=\"3\">" + num(t->R, 3) + "</td>";
+  if (e) {
+    s += "<td colspan=\"2\">" + (std::isfinite(e->R) ? kPlusMinus + num(e->R, 3) : std::string("unbounded")) +
+         "</td>";
+  }
   if (x.calibrated) s += cell(kPlusMinus + num(x.calibrated->R, 3));
   if (x.bootstrap) s += cell(num(x.bootstrap->Rlow, 2) + " to " + num(x.bootstrap->Rhigh, 2));
   s += "</tr>\n</tbody>\n</table>\n";
@@ -198,16 +207,17 @@ std::string answer(const RunResult& r, const PageExtras& x) {
   const auto mean = meanDeviation(r);
   s += "<table class=\"summary\"><tbody>\n";
   s += "<tr><th>Regime</th><td>" + optionalText(x.regime) + "</td></tr>\n";
-  s += "<tr><th>SHmax azimuth</th><td>" + shmaxText(x.shmax) + "</td></tr>\n";
+  s += "<tr><th>SHmax azimuth</th><td>" +
+       (x.shmax || x.shmaxNote.empty() ? shmaxText(x.shmax)
+                                       : "undetermined: " + escapeXml(x.shmaxNote)) +
+       "</td></tr>\n";
   s += "<tr><th>Mean deviation</th><td>" + (mean ? num(*mean, 1) + kDegree : std::string(kDash)) +
        "</td></tr>\n";
   s += "<tr><th>Data read</th><td>" + std::to_string(r.dataRead) + "</td></tr>\n";
   s += "<tr><th>Data selected</th><td>" + std::to_string(r.data.size()) + "</td></tr>\n";
   s += "<tr><th>Kept in the misfit</th><td>" + std::to_string(keptCount(r)) + " (best " +
        std::to_string(r.inputs.POURC) + " %)</td></tr>\n";
-  s += "<tr><th>Misfit of the kept best</th><td>" +
-       num(verified ? r.recommended->misfit : static_cast<double>(r.stage3->misfitBest), 4) +
-       " rad\xc2\xb2</td></tr>\n";
+  s += "<tr><th>Misfit of the kept best</th><td>" + num(f.misfit, 4) + " rad\xc2\xb2</td></tr>\n";
   s += "</tbody></table>\n</div>\n";
   return s;
 }
@@ -245,8 +255,11 @@ std::string dataTable(const RunResult& r) {
     for (int k = 0; k < 3; ++k) s += std::string("<th>Nearest ") + kSigma[k] + "</th>";
   }
   s += "</tr></thead>\n<tbody>\n";
-  for (const DatumResult& d : r.data) {
-    const double dev = static_cast<double>(d.deviation) / kDeg;
+  const std::vector<DatumView> fit = dataView(r);
+  for (std::size_t i = 0; i < r.data.size() && i < fit.size(); ++i) {
+    const DatumResult& d = r.data[i];
+    const double dev = fit[i].deviationDeg;
+    const bool kept = fit[i].kept;
     std::string striation, striationKey;
     if (d.striationAzimuth != 0) {
       striation = "azimuth " + std::to_string(d.striationAzimuth) + kDegree;
@@ -256,15 +269,15 @@ std::string dataTable(const RunResult& r) {
                   escapeXml(std::string(1, d.pitchQuadrant));
       striationKey = std::to_string(d.pitch);
     }
-    s += "<tr data-datum=\"" + std::to_string(d.number) + "\"" + (d.kept ? "" : " class=\"out\"") +
+    s += "<tr data-datum=\"" + std::to_string(d.number) + "\"" + (kept ? "" : " class=\"out\"") +
          ">" + cell(std::to_string(d.number)) + cell(escapeXml(trimmed(d.label)), "t") +
          cell(std::to_string(d.line)) + cell(std::to_string(d.strike)) +
          cell(std::to_string(d.dip)) + cell(escapeXml(std::string(1, d.dipQuadrant)), "t") +
          "<td class=\"t\" data-v=\"" + striationKey + "\">" + striation + "</td>" +
          cell(senseWord(d.sense), "t") + "<td data-v=\"" + num(dev, 3) +
          "\"><span class=\"sw\" style=\"background:" + deviationColour(dev) + "\"></span>" +
-         num(dev, 1) + kDegree + "</td>" + cell(std::to_string(d.rank)) +
-         cell(d.kept ? "yes" : "no", "t");
+         num(dev, 1) + kDegree + "</td>" + cell(std::to_string(fit[i].rank)) +
+         cell(kept ? "yes" : "no", "t");
     if (nearest) {
       for (int k = 0; k < 3; ++k) {
         s += d.nearest ? cell(lineText(d.nearest->azimuth[k], d.nearest->plunge[k])) : cell(kDash);
@@ -347,7 +360,7 @@ std::string batchIndexPage(const std::vector<SiteRow>& sites, const std::string&
                                           : "<a href=\"" + escapeXml(site.href) + "\">" + name + "</a>",
                        "t");
     const RunResult* r = site.result;
-    const auto t = r ? finalTensor(*r) : std::nullopt;
+    const auto t = r ? answerTensor(*r) : std::nullopt;
     if (!r || !t) {
       const std::string why = r && !r->error.empty() ? escapeXml(r->error) : "no final tensor";
       s += cell(r ? escapeXml(r->inputs.title) : "", "w") + "<td colspan=\"10\" class=\"t\">" +

@@ -96,7 +96,7 @@ std::string mohrSvg(const RunResult& r, const PlotOptions& o) {
          " \xe2\x88\x92 " + kSigma[2] + ")</text>\n";
   }
 
-  const auto tensor = finalTensor(r);
+  const auto tensor = answerTensor(r);
   if (tensor) {
     const double R = tensor->R;
     for (const MohrCircle& c : mohrCircles(R)) {

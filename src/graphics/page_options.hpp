@@ -35,6 +35,7 @@ struct PageExtras {
   std::string program;  // e.g. "quenor 1.0"; empty: not shown
   std::optional<std::string> regime;  // spelt out: "normal", "strike-slip", ...
   std::optional<double> shmax;        // azimuth of SHmax, degrees [0, 180); absent: dash
+  std::string shmaxNote;  // why SHmax is undetermined, when it is
   std::optional<CalibratedErrors> calibrated;
   std::optional<BootstrapResult> bootstrap;
 };

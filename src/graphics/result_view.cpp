@@ -21,26 +21,26 @@ TensorView blockView(const TensorBlock& b) {
 
 }  // namespace
 
-std::optional<TensorView> finalTensor(const RunResult& r) {
-  if (!r.stage3) return std::nullopt;
-  return blockView(*r.stage3);
-}
-
-std::optional<TensorView> recommendedTensor(const RunResult& r) {
-  if (r.stage3 && r.recommended) return blockView(r.recommended->block);
-  return finalTensor(r);
+std::optional<TensorView> answerTensor(const RunResult& r) {
+  if (!r.findings) return std::nullopt;
+  return blockView(r.findings->tensor);
 }
 
 std::vector<DatumView> dataView(const RunResult& r) {
   std::vector<DatumView> v;
   v.reserve(r.data.size());
-  for (const DatumResult& d : r.data) {
+  // A run without an answer: the data as read, none fitted or left out.
+  static const DatumFinding unfitted{0.0, 0, true};
+  for (std::size_t i = 0; i < r.data.size(); ++i) {
+    const DatumResult& d = r.data[i];
+    const DatumFinding& f = r.findings && i < r.findings->data.size() ? r.findings->data[i] : unfitted;
     DatumView w;
     w.number = d.number;
     w.normal = {d.normal[0], d.normal[1], d.normal[2]};
     w.slip = {d.slip[0], d.slip[1], d.slip[2]};
-    w.deviationDeg = static_cast<double>(d.deviation) / kDeg;
-    w.kept = d.kept;
+    w.deviationDeg = f.deviation / kDeg;
+    w.rank = f.rank;
+    w.kept = f.kept;
     v.push_back(w);
   }
   return v;
@@ -48,10 +48,9 @@ std::vector<DatumView> dataView(const RunResult& r) {
 
 KeptThreshold keptThreshold(const RunResult& r) {
   KeptThreshold t;
-  for (const DatumResult& d : r.data) {
-    const double deg = static_cast<double>(d.deviation) / kDeg;
+  for (const DatumView& d : dataView(r)) {
     auto& side = d.kept ? t.largestKept : t.smallestLeftOut;
-    if (!side || (d.kept ? deg > *side : deg < *side)) side = deg;
+    if (!side || (d.kept ? d.deviationDeg > *side : d.deviationDeg < *side)) side = d.deviationDeg;
   }
   return t;
 }

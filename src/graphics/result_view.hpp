@@ -1,6 +1,7 @@
 #pragma once
-// The numbers of a run's result that the pictures draw, in double: the final
-// tensor's principal values and axes, and each datum's vectors and deviation.
+// The numbers of a run's result that the pictures draw, in double: the
+// answer's principal values and axes (the findings of the run), and each
+// datum's vectors and its deviation, rank and kept flag under the answer.
 #include <array>
 #include <optional>
 #include <string>
@@ -18,16 +19,14 @@ struct TensorView {
   double R = 0;
 };
 
-// The final tensor (stage 3), absent when the run did not reach it.
-std::optional<TensorView> finalTensor(const RunResult& r);
-// The recommended tensor when the verification search replaced the final
-// one; otherwise the final tensor.
-std::optional<TensorView> recommendedTensor(const RunResult& r);
+// The answer of the run (its findings); absent when the run has none.
+std::optional<TensorView> answerTensor(const RunResult& r);
 
 struct DatumView {
   int number = 0;
   V3 normal, slip;
-  double deviationDeg = 0;  // deviation * 180 / pi
+  double deviationDeg = 0;  // under the answer
+  int rank = 0;
   bool kept = false;
 };
 std::vector<DatumView> dataView(const RunResult& r);

@@ -206,7 +206,7 @@ std::string stereonetSvg(const RunResult& r, const PlotOptions& o) {
   const double scale = o.small ? 0.5 : 1.0;
   std::string s = svgOpen(size, "stereonet");
   s += frame(n, !o.small, o.small);
-  const auto tensor = recommendedTensor(r);
+  const auto tensor = answerTensor(r);
   if (o.bootstrap) s += bootstrapDots(n, *o.bootstrap, o.small);
 
   const auto data = dataView(r);
@@ -303,7 +303,7 @@ std::string tangentLineationSvg(const RunResult& r, const PlotOptions& o) {
     }
   }
   s += arrows + poles;
-  const auto tensor = recommendedTensor(r);
+  const auto tensor = answerTensor(r);
   if (o.shmax) s += shmaxMarks(n, *o.shmax, o.small);
   if (tensor) s += axesMarks(n, *tensor, o.small);
   if (!o.small) {

@@ -21,6 +21,7 @@
 #include "output/float_text.hpp"
 #include "output/utf8_text.hpp"
 #include "shared/run_result.hpp"
+#include "verify/findings.hpp"
 
 namespace output {
 
@@ -62,14 +63,47 @@ std::string trimRight(const std::string& s) {
 
 const char* const kSigma[3] = {"sigma1", "sigma2", "sigma3"};
 
+// An axis as a line of the lower hemisphere: plunge in [0, 90], azimuth in
+// [0, 360), 0 for a vertical line. A line given with a negative plunge, or one
+// beyond the vertical, is the same line seen from its other end. Values in
+// range are written exactly as the run computed them.
+struct LineAngles {
+  float azimuth, plunge;
+};
+LineAngles lowerHemisphere(float azimuth, float plunge) {
+  if (!std::isfinite(azimuth) || !std::isfinite(plunge)) return {azimuth, plunge};
+  if (plunge < 0.0f) {
+    plunge = -plunge;
+    azimuth += 180.0f;
+  }
+  if (plunge > 90.0f) {
+    plunge = 180.0f - plunge;
+    azimuth += 180.0f;
+  }
+  if (azimuth < 0.0f || azimuth >= 360.0f) {
+    azimuth = std::fmod(azimuth, 360.0f);
+    if (azimuth < 0.0f) azimuth += 360.0f;
+    if (azimuth >= 360.0f) azimuth = 0.0f;
+  }
+  if (plunge == 90.0f) azimuth = 0.0f;
+  return {azimuth, plunge};
+}
+
+// A unit axis pointing down (z <= 0), as the lower-hemisphere line.
+Json downward(const float (&v)[3]) {
+  if (v[2] > 0.0f) return Json::array({real(-v[0]), real(-v[1]), real(-v[2])});
+  return vector3(v);
+}
+
 Json tensorBlock(const TensorBlock& b) {
   Json j = Json::object();
   for (int k = 0; k < 3; ++k) {
     const PrincipalAxis& a = b.sigma[k];
-    j[kSigma[k]] = {{"azimuth", real(a.azimuth)},
-                    {"plunge", real(a.plunge)},
+    const LineAngles line = lowerHemisphere(a.azimuth, a.plunge);
+    j[kSigma[k]] = {{"azimuth", real(line.azimuth)},
+                    {"plunge", real(line.plunge)},
                     {"value", real(a.value)},
-                    {"vector", vector3(b.axes[k])}};
+                    {"vector", downward(b.axes[k])}};
   }
   j["R"] = real(b.ratio);
   j["misfit"] = real(b.misfitBest);
@@ -122,8 +156,9 @@ Json nearest(const std::optional<NearestTensor>& n) {
   if (!n) return nullptr;
   Json j = {{"slip_cosine", real(n->ST)}, {"parameter_change_sq", real(n->DX2)}};
   for (int k = 0; k < 3; ++k) {
-    j[kSigma[k]] = {{"azimuth", real(n->azimuth[k])},
-                    {"plunge", real(n->plunge[k])},
+    const LineAngles line = lowerHemisphere(n->azimuth[k], n->plunge[k]);
+    j[kSigma[k]] = {{"azimuth", real(line.azimuth)},
+                    {"plunge", real(line.plunge)},
                     {"d_azimuth", real(n->DDIRE[k])},
                     {"d_plunge", real(n->DPEN[k])},
                     {"d_value", real(n->DSIG[k])}};
@@ -131,7 +166,15 @@ Json nearest(const std::optional<NearestTensor>& n) {
   return j;
 }
 
-Json datum(const DatumResult& d) {
+// A datum: the record, its vectors, how the answer fits it (deviation, rank,
+// kept), and under four_stage how the report's final tensor fits it.
+Json datum(const DatumResult& d, const DatumFinding* answer) {
+  const double deg = 180.0 / std::numbers::pi;
+  Json fit = answer ? Json{{"deviation_rad", derived(answer->deviation)},
+                           {"deviation_deg", derived(answer->deviation * deg)},
+                           {"rank", answer->rank},
+                           {"kept", answer->kept}}
+                    : Json{{"deviation_rad", nullptr}, {"deviation_deg", nullptr}, {"rank", nullptr}, {"kept", false}};
   return {{"number", d.number},
           {"line", d.line},
           {"label", trimRight(d.label)},
@@ -144,21 +187,26 @@ Json datum(const DatumResult& d) {
           {"sense", letter(d.sense)},
           {"normal", vector3(d.normal)},
           {"slip", vector3(d.slip)},
-          {"deviation_rad", real(d.deviation)},
-          {"deviation_deg", derived(static_cast<double>(d.deviation) * 180.0 / std::numbers::pi)},
-          {"rank", d.rank},
-          {"kept", d.kept},
+          {"deviation_rad", fit["deviation_rad"]},
+          {"deviation_deg", fit["deviation_deg"]},
+          {"rank", fit["rank"]},
+          {"kept", fit["kept"]},
+          {"four_stage",
+           {{"deviation_rad", real(d.deviation)},
+            {"deviation_deg", derived(static_cast<double>(d.deviation) * deg)},
+            {"rank", d.rank},
+            {"kept", d.kept}}},
           {"nearest", nearest(d.nearest)}};
 }
 
-// Errors of the axes and of R; calibrated divides each by sqrt(N - 4).
-Json errorSet(const LeastSquaresErrors& e, double divisor) {
+// Calibrated errors of the axes and of R.
+Json errorSet(const std::optional<AnswerErrors>& e) {
+  if (!e) return nullptr;
   Json j = Json::object();
   for (int k = 0; k < 3; ++k) {
-    j[kSigma[k]] = {{"azimuth", derived(static_cast<double>(e.azimuthDeg[k]) / divisor)},
-                    {"plunge", derived(static_cast<double>(e.plungeDeg[k]) / divisor)}};
+    j[kSigma[k]] = {{"azimuth", derived(e->azimuthDeg[k])}, {"plunge", derived(e->plungeDeg[k])}};
   }
-  j["R"] = derived(static_cast<double>(e.R) / divisor);
+  j["R"] = derived(e->R);
   return j;
 }
 
@@ -170,10 +218,8 @@ Json errors(const std::optional<LeastSquaresErrors>& e) {
   }
   report["R"] = real(e->R);
   report["mean_deviation_deg"] = real(e->meanDeviationDeg);
-  const Json calibrated =
-      e->N > 4 ? errorSet(*e, std::sqrt(static_cast<double>(e->N) - 4.0)) : Json(nullptr);
   return {{"report", report},
-          {"calibrated", calibrated},
+          {"calibrated", errorSet(verify::calibratedErrors(*e))},
           {"smin", real(e->SMIN)},
           {"n", e->N},
           {"singular_values", Json::array({real(e->singularValues[0]), real(e->singularValues[1]),
@@ -204,24 +250,43 @@ Json warnings(const std::vector<RunWarning>& list) {
   return j;
 }
 
-// The recommended tensor: the verification's when the run has one, else the
-// four-stage search's.
+// The answer of the run, from its findings: its misfit is that of the
+// vectors and R written here, by the one misfit function.
 Json result(const RunResult& run) {
-  if (!run.stage3) return nullptr;
-  if (!run.recommended) {
-    Json j = {{"source", "four-stage search"}};
-    j.update(tensorBlock(*run.stage3));
-    j["mean_deviation_deg"] = run.errors ? real(run.errors->meanDeviationDeg) : Json(nullptr);
-    j["four_stage_misfit"] = nullptr;
-    return j;
-  }
-  const Recommendation& rec = *run.recommended;
-  Json j = {{"source", rec.source}};
-  j.update(tensorBlock(rec.block));
-  j["misfit"] = derived(rec.misfit);
-  j["mean_deviation_deg"] = derived(rec.meanDeviationDeg);
-  j["four_stage_misfit"] = derived(rec.fourStageMisfit);
+  if (!run.findings) return nullptr;
+  const Findings& f = *run.findings;
+  Json j = {{"source", f.source}};
+  j.update(tensorBlock(f.tensor));
+  j["misfit"] = derived(f.misfit);
+  j["misfit_all"] = derived(f.misfitAll);
+  j["regime"] = f.regimeAscii;
+  j["regime_code"] = f.regimeCode;
+  j["shmax_azimuth"] = f.shmaxAzimuth ? derived(*f.shmaxAzimuth) : Json(nullptr);
+  j["shmax_undetermined"] = f.shmaxAzimuth ? Json(nullptr) : Json(f.shmaxUndetermined);
+  j["mean_deviation_deg"] = derived(f.meanDeviationDeg);
+  j["four_stage_misfit"] = derived(f.fourStageMisfit);
+  j["four_stage_axis_angles_deg"] = {{"sigma1", derived(f.fourStageAxisDeg[0])},
+                                     {"sigma2", derived(f.fourStageAxisDeg[1])},
+                                     {"sigma3", derived(f.fourStageAxisDeg[2])}};
+  j["four_stage_R_change"] = derived(f.fourStageRatioChange);
   return j;
+}
+
+// The report's final tensor, how it fits the data (histogram) and the
+// least-squares errors made for it.
+Json fourStage(const RunResult& run) {
+  if (!run.stage3) return nullptr;
+  Json j = tensorBlock(*run.stage3);
+  j["histogram"] = histogram(run.histogram);
+  j["errors"] = errors(run.errors);
+  return j;
+}
+
+// The errors of the answer: the report's least-squares errors when the answer
+// is the tensor they were made for, else null (four_stage.errors keeps them).
+Json answerErrors(const RunResult& run) {
+  if (!run.findings || !run.findings->errors) return nullptr;
+  return errors(run.errors);
 }
 
 Json alternatives(const std::vector<AlternativeTensor>& list) {
@@ -275,10 +340,12 @@ Json bootstrap(const std::optional<BootstrapSummary>& b) {
 Json runJsonValue(const RunResult& run, const JsonExtras& extras) {
   const bool ok = run.completed();
   std::int32_t kept = 0;
-  for (const DatumResult& d : run.data) kept += d.kept ? 1 : 0;
-
   Json data = Json::array();
-  for (const DatumResult& d : run.data) data.push_back(datum(d));
+  for (std::size_t i = 0; i < run.data.size(); ++i) {
+    const DatumFinding* fit = run.findings ? &run.findings->data[i] : nullptr;
+    kept += fit && fit->kept ? 1 : 0;
+    data.push_back(datum(run.data[i], fit));
+  }
 
   Json draw = nullptr;
   if (run.stage1) {
@@ -289,17 +356,17 @@ Json runJsonValue(const RunResult& run, const JsonExtras& extras) {
             {"misfit", real(run.stage1->misfit)}};
   }
 
-  Json j = {{"format", "quenor-result"}, {"version", 1}};
+  Json j = {{"format", "quenor-result"}, {"version", 2}};
   j["program_version"] =
       extras.programVersion.empty() ? Json(nullptr) : Json(utf8Text(extras.programVersion));
   j["status"] = ok ? "ok" : "failed";
   j["error"] = run.error.empty() ? Json(nullptr) : Json(utf8Text(run.error));
   j["exit_status"] = run.exitStatus;
   j["result"] = result(run);
-  j["four_stage"] = optionalBlock(run.stage3);
+  j["four_stage"] = fourStage(run);
   j["alternatives"] = alternatives(run.alternatives);
   j["bootstrap"] = bootstrap(run.bootstrap);
-  j["errors"] = errors(run.errors);
+  j["errors"] = answerErrors(run);
   j["inputs"] = inputs(run.inputs);
   j["data_read"] = run.dataRead;
   j["data_selected"] = static_cast<std::int32_t>(run.data.size());
@@ -310,7 +377,7 @@ Json runJsonValue(const RunResult& run, const JsonExtras& extras) {
                  {"stage2_iterations", run.stage2Iterations},
                  {"stage2", optionalBlock(run.stage2)},
                  {"stage3", optionalBlock(run.stage3)}};
-  j["histogram"] = histogram(run.histogram);
+  j["histogram"] = run.findings ? histogram(run.findings->histogram) : Json::array();
   j["warnings"] = warnings(run.warnings);
   return j;
 }

@@ -1,8 +1,8 @@
 // Summary record of one site. The columns are those of the result object of
-// the JSON: the final tensor (stage 3), R as the report prints it, the mean
-// deviation of the least-squares stage, the regime (plain ASCII name) and the
-// SHmax azimuth of that tensor. data_selected counts the data the selection
-// kept for the run, data_kept those among the IND best fitting.
+// the JSON: the answer's axes, R, mean deviation, regime (plain ASCII name)
+// and SHmax azimuth (empty when undetermined). data_selected counts the data
+// the selection kept for the run, data_kept those among the IND best fitting
+// the answer.
 #include "output/summary_csv.hpp"
 
 #include <cmath>
@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "analysis/regime.hpp"
-#include "analysis/shmax.hpp"
 #include "output/float_text.hpp"
 #include "output/utf8_text.hpp"
 #include "shared/run_result.hpp"
@@ -57,26 +55,19 @@ std::string summaryCsvRow(const RunResult& run, std::string_view dataFile) {
   f.push_back(utf8Text(run.inputs.title));
   f.push_back(std::to_string(run.dataRead));
   f.push_back(std::to_string(run.data.size()));
-  std::size_t kept = 0;
-  for (const DatumResult& d : run.data) kept += d.kept ? 1 : 0;
-  f.push_back(std::to_string(kept));
-
-  if (run.stage3) {
-    const TensorBlock& b = run.recommended ? run.recommended->block : *run.stage3;
-    for (const PrincipalAxis& a : b.sigma) {
-      f.push_back(realField(a.azimuth));
-      f.push_back(realField(a.plunge));
+  if (run.findings) {
+    const Findings& a = *run.findings;
+    f.push_back(std::to_string(a.IND));
+    for (const PrincipalAxis& axis : a.tensor.sigma) {
+      f.push_back(realField(axis.azimuth));
+      f.push_back(realField(axis.plunge));
     }
-    f.push_back(realField(b.ratio));
-    if (run.recommended) {
-      f.push_back(realField(static_cast<float>(run.recommended->meanDeviationDeg)));
-    } else {
-      f.push_back(run.errors ? realField(run.errors->meanDeviationDeg) : std::string());
-    }
-    f.emplace_back(analysis::regimeAsciiName(analysis::classifyRegime(b)));
-    const std::optional<double> shmax = analysis::shmaxAzimuth(b);
-    f.push_back(shmax ? realField(static_cast<float>(*shmax)) : std::string());
+    f.push_back(realField(a.tensor.ratio));
+    f.push_back(realField(static_cast<float>(a.meanDeviationDeg)));
+    f.push_back(a.regimeAscii);
+    f.push_back(a.shmaxAzimuth ? realField(static_cast<float>(*a.shmaxAzimuth)) : std::string());
   } else {
+    f.emplace_back("0");
     f.resize(f.size() + 10);
   }
 

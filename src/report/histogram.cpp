@@ -5,19 +5,14 @@
 #include <cstdint>
 
 #include "layout/io.hpp"
+#include "shared/histogram_classes.hpp"
 #include "shared/run_context.hpp"
 
 namespace {
 
-// Class bounds in radians: 0.1 wide up to 1 radian, 0.2 wide beyond.
-constexpr float classe[22] = {0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f,
-                              0.8f, 0.9f, 1.0f, 1.2f, 1.4f, 1.6f, 1.8f, 2.0f,
-                              2.2f, 2.4f, 2.6f, 2.8f, 3.0f, 3.2f};
+constexpr const float (&classe)[22] = histogram_classes::BOUND;
 
-// Printed bound in degrees: NINT(classe * 180 / 3.1415925), half away from zero.
-std::int32_t degrees(float bound) {
-  return static_cast<std::int32_t>(std::round(bound * 180.0f / angles::PI_HISTOGRAM));
-}
+std::int32_t degrees(float bound) { return histogram_classes::boundDegrees(bound); }
 
 }  // namespace
 

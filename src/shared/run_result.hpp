@@ -124,6 +124,50 @@ struct BootstrapSummary {
   std::vector<ResampledTensor> samples;
 };
 
+// How the answer fits one datum (the same datum as RunResult::data at the
+// same index).
+struct DatumFinding {
+  double deviation = 0.0;  // radians, under the answer
+  std::int32_t rank = 0;   // 1 = best fitting (ties: file order)
+  bool kept = false;       // among the IND best (rank <= IND), as in the misfit
+};
+
+// Errors of the answer's axes and R, degrees and ratio: the least-squares
+// estimates divided by sqrt(N - 4), the spread of one datum's deviation
+// taken from the misfit (docs/method.md). An unbounded error is +infinity.
+struct AnswerErrors {
+  double azimuthDeg[3] = {}, plungeDeg[3] = {};
+  double R = 0.0;
+};
+
+// Everything derived from the answer of a run, computed once after the
+// searches: the JSON, the page, the pictures, summary.csv, the batch index
+// and the summary line read only this (the text report keeps the four-stage
+// values it prints). Misfits and deviations are those of verify::SlipMisfit,
+// evaluated on the tensor as stored here (its single-precision axes and R),
+// so that anyone recomputing them from the written vectors finds the same.
+struct Findings {
+  std::string source;  // "four-stage search" or "verification search"
+  TensorBlock tensor;  // the answer
+  double misfit = 0.0;     // sum of the IND smallest squared deviations, rad^2
+  double misfitAll = 0.0;  // the same over every datum
+  double meanDeviationDeg = 0.0;  // 180/pi sqrt(misfit / (IND - 4))
+  std::int32_t IND = 0;
+  double fourStageMisfit = 0.0;       // the report's final tensor, same function
+  double fourStageAxisDeg[3] = {};    // angle from the report's sigma 1, 2, 3 (as lines)
+  double fourStageRatioChange = 0.0;  // R of the answer minus the report's
+  std::vector<DatumFinding> data;
+  std::vector<HistogramClass> histogram;  // classes of the report's histogram
+  // Regime: code ("NF"...), plain name and typeset name.
+  std::string regimeCode, regimeAscii, regimeName;
+  // SHmax azimuth in [0, 180); absent with the reason when undetermined.
+  std::optional<double> shmaxAzimuth;
+  std::string shmaxUndetermined;
+  // Present when they belong to the answer's axes (the answer is the report's
+  // final tensor, whose least-squares stage made them).
+  std::optional<AnswerErrors> errors;
+};
+
 // A remark on the inputs that did not stop the run.
 struct RunWarning {
   std::string file;
@@ -161,6 +205,8 @@ struct RunResult {
   std::optional<Recommendation> recommended;
   std::vector<AlternativeTensor> alternatives;
   std::optional<BootstrapSummary> bootstrap;
+  // The answer and what follows from it (after a whole run).
+  std::optional<Findings> findings;
   // How the run ended: 0 after a whole run; otherwise the message that ended it.
   int exitStatus = 0;
   std::string error;

@@ -18,9 +18,12 @@ inline double slipCosine(const Mat3& a, double R, const SlipDatum& d) {
   const double st = p1 * q1 + R * p2 * q2 - (p1 * p1 + R * p2 * p2) * sn;
   const double u = (1.0 - R) * p1 * p2, v = p1 * p3, w = R * p2 * p3;
   const double tt = u * u + v * v + w * w;
-  // A shear below 1e-12 of sigma1 - sigma3 is rounding: the plane carries none.
-  if (tt < 1e-24) return 0.0;
-  return std::clamp(st / std::sqrt(tt), -1.0, 1.0);
+  // Below kWeakShear the direction of the shear is not the data's to give:
+  // s . tau / kWeakShear fades the cosine to 0 (a right angle) as the shear
+  // vanishes, continuous with s . tau / |tau| at |tau| = kWeakShear.
+  // sigma1 - sigma3 of the values 1, R, 0 is 1 for R in [0, 1].
+  const double span = R > 1.0 ? R : R < 0.0 ? 1.0 - R : 1.0;
+  return std::clamp(st / std::max(std::sqrt(tt), kWeakShear * span), -1.0, 1.0);
 }
 
 inline double squaredAngle(double c) {

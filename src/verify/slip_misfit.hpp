@@ -6,9 +6,16 @@
 //   p_k = a_k . n,  q_k = a_k . s             (n plane normal, s slip, unit)
 //   s . tau = p1 q1 + R p2 q2 - (p1^2 + R p2^2)(s . n)
 //   |tau|^2 = (1 - R)^2 p1^2 p2^2 + p1^2 p3^2 + R^2 p2^2 p3^2
-//   deviation = acos(s . tau / |tau|)  in [0, pi];  pi/2 when |tau| = 0
-//   (|tau| below 1e-12, the rounding of the products, counts as 0)
+//   deviation = acos(s . tau / max(|tau|, kWeakShear))  in [0, pi]
 //   F = SUM of the IND smallest deviation^2, a datum of weight w counting w times
+//
+// A plane whose pole lies near a principal axis carries almost no shear, and
+// the direction of that little shear turns right round for a turn of the
+// tensor of a fraction of a degree: acos(s . tau / |tau|) would jump between 0
+// and pi there. Below kWeakShear (of sigma1 - sigma3) the deviation fades
+// continuously to a right angle, the deviation of a plane without shear: such
+// a datum says nothing of the direction of slip, and no answer can win or
+// lose by it. Above kWeakShear the deviation is the angle itself.
 //
 // |tau|^2 is written as a sum of squares (tau = SUM_i<j (sigma_i - sigma_j)
 // p_i p_j (...)), exact to rounding even for planes near a principal plane.
@@ -20,6 +27,10 @@
 struct RunResult;
 
 namespace verify {
+
+// Shear (|tau| / (sigma1 - sigma3), at most 1/2) below which a plane counts
+// as carrying too little shear for its direction to be the data's.
+inline constexpr double kWeakShear = 0.01;
 
 struct SlipDatum {
   Vec3 normal{};  // unit normal of the plane

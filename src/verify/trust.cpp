@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "verify/bootstrap.hpp"
+#include "verify/findings.hpp"
 #include "verify/plane_spread.hpp"
 #include "verify/slip_misfit.hpp"
 #include "verify/stress_state.hpp"
@@ -85,12 +86,18 @@ void assessTrust(RunResult& r, const TrustOptions& o) {
   Recommendation rec;
   rec.fourStageMisfit = fourMisfit;
   StressState recState = four;
-  if (best.misfit < fourMisfit - kSameAnswer * s2 - 1e-12 * (1.0 + fourMisfit)) {
-    recState = best.state;
+  // The verification search's tensor as it will be stored and written (axes
+  // and R in single precision), and its misfit as such: the answer claims no
+  // misfit that its own vectors do not give.
+  const TensorBlock bestBlock = toBlock(best.state, best.misfit, f.all(best.state));
+  const StressState bestStored = fromBlock(bestBlock);
+  const double bestMisfit = f(bestStored);
+  if (bestMisfit < fourMisfit - kSameAnswer * s2 - 1e-12 * (1.0 + fourMisfit)) {
+    recState = bestStored;
     rec.source = "verification search";
-    rec.misfit = best.misfit;
-    rec.block = toBlock(best.state, best.misfit, f.all(best.state));
-    rec.meanDeviationDeg = 180.0 / std::numbers::pi * std::sqrt(best.misfit / (IND > 4 ? IND - 4 : IND));
+    rec.misfit = bestMisfit;
+    rec.block = toBlock(bestStored, bestMisfit, f.all(bestStored));
+    rec.meanDeviationDeg = 180.0 / std::numbers::pi * std::sqrt(bestMisfit / (IND > 4 ? IND - 4 : IND));
   } else {
     rec.source = "four-stage search";
     rec.misfit = fourMisfit;
@@ -140,10 +147,10 @@ void assessTrust(RunResult& r, const TrustOptions& o) {
       warn("a singular value of the least-squares stage is zero: the data leave some errors unbounded "
            "(null in the JSON)");
     }
-    if (e.N > 4 && std::isfinite(e.R)) {
-      const double sR = static_cast<double>(e.R) / std::sqrt(static_cast<double>(e.N) - 4.0);
+    const std::optional<AnswerErrors> calibrated = calibratedErrors(e);
+    if (calibrated && std::isfinite(calibrated->R)) {
       const double R = rec.block.ratio;
-      ratioWarning(warn, R, R - sR, R + sR, "linearised");
+      ratioWarning(warn, R, R - calibrated->R, R + calibrated->R, "linearised");
     }
   }
 
@@ -182,6 +189,7 @@ void assessTrust(RunResult& r, const TrustOptions& o) {
     }
   }
   r.recommended = rec;
+  settleAnswer(r);
 }
 
 std::string bootstrapSummaryLine(const BootstrapSummary& b) {

@@ -42,8 +42,8 @@ inline constexpr double kWideConeDeg = 30.0;
 inline constexpr double kRatioEnd = 0.02;
 
 // After a whole run (r.completed()): fills r.recommended, r.alternatives,
-// r.bootstrap (when asked) and appends the warnings (file: the data file,
-// line 0). Does nothing for a run that did not complete.
+// r.bootstrap (when asked) and r.findings, and appends the warnings (file:
+// the data file, line 0). Does nothing for a run that did not complete.
 void assessTrust(RunResult& r, const TrustOptions& o = {});
 
 // "bootstrap of 1000 resamples (seed 1) of 27 data: sigma1 within 3.1 deg

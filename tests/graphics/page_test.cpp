@@ -12,6 +12,7 @@
 #include "graphics/pictures.hpp"
 #include "graphics/svg_text.hpp"
 #include "result_fixture.hpp"
+#include "verify/findings.hpp"
 
 using namespace graphics;
 using graphics_test::makeResult;
@@ -162,6 +163,7 @@ TEST(Page, TextFromTheFilesIsEscapedAndMissingPartsAreDashes) {
   RunResult stopped = makeResult(spec);
   stopped.stage3.reset();
   stopped.errors.reset();
+  stopped.findings.reset();
   stopped.exitStatus = 1;
   stopped.error = "examples/normal.dat:7: dip: not a number";
   pugi::xml_document doc2;
@@ -189,31 +191,47 @@ TEST(Page, BootstrapAndCalibratedErrorsWhenGiven) {
   EXPECT_TRUE(doc.select_node("//th[.='Calibrated cone (95 %)']"));
 }
 
-// When the verification search found a lower misfit, the answer table and
-// the stereonet's axes give its tensor; the four-stage tensor's stay away.
+// When the verification search found a lower misfit, the answer table, the
+// stereonet's axes and every datum's deviation give its tensor; the page says
+// once where the answer comes from.
 TEST(Page, RecommendedTensorWhenTheVerificationReplacedTheFinalOne) {
   RunResult r = makeResult(normalExample());
   Recommendation rec;
   rec.block = *r.stage3;
   rec.block.sigma[1].azimuth = 123.0f;
   rec.source = "verification search";
-  rec.misfit = 0.004;
-  rec.fourStageMisfit = 0.25;
-  rec.meanDeviationDeg = 1.75;
   r.recommended = rec;
+  verify::settleAnswer(r);
   pugi::xml_document doc;
   parse(doc, htmlPage(r, PageExtras{}));
-  EXPECT_TRUE(doc.select_node("//h2[.='Answer: the recommended tensor']"));
+  EXPECT_TRUE(doc.select_node("//h2[.='Answer']"));
+  EXPECT_NE(std::string(doc.select_node("//p[contains(@class,'source')]").node().child_value()).find(
+                "found by the verification search"),
+            std::string::npos);
   EXPECT_TRUE(doc.select_node("//table[@class='answer']//td[.='123\xc2\xb0']"));
-  EXPECT_TRUE(doc.select_node("//td[.='1.8\xc2\xb0']"));  // mean deviation
   const std::string net = stereonetSvg(r);
   EXPECT_NE(net.find("123/"), std::string::npos);
-  // Without a verification, the final tensor as before.
+  // The errors of the report belong to the four-stage tensor: not shown.
+  EXPECT_FALSE(doc.select_node("//th[.='Error of trend']"));
+  // The table's deviations and kept flags are the answer's.
+  const auto rows = doc.select_nodes("//table[@class='data']/tbody/tr");
+  ASSERT_EQ(rows.size(), r.data.size());
+  for (std::size_t i = 0; i < r.data.size(); ++i) {
+    const pugi::xml_node row = rows[i].node();
+    const double shown = row.select_node("td[@data-v and not(@class)]").node().attribute("data-v").as_double();
+    EXPECT_NEAR(shown, r.findings->data[i].deviation * 180 / 3.14159265358979323846, 0.001) << i;
+    EXPECT_EQ(std::string(row.attribute("class").value()) == "out", !r.findings->data[i].kept) << i;
+  }
+  // Without a verification, the final tensor, with its calibrated errors.
   r.recommended.reset();
+  verify::settleAnswer(r);
   pugi::xml_document plain;
   parse(plain, htmlPage(r, PageExtras{}));
-  EXPECT_TRUE(plain.select_node("//h2[.='Answer: the final tensor']"));
+  EXPECT_NE(std::string(plain.select_node("//p[contains(@class,'source')]").node().child_value()).find(
+                "four-stage search"),
+            std::string::npos);
   EXPECT_FALSE(plain.select_node("//table[@class='answer']//td[.='123\xc2\xb0']"));
+  EXPECT_TRUE(plain.select_node("//th[.='Error of trend']"));
 }
 
 TEST(Page, ThreeHundredDataStayUnderOneMegabyte) {
@@ -249,6 +267,7 @@ TEST(BatchIndex, OneRowPerSiteWithItsNet) {
   const RunResult a = makeResult(normalExample());
   RunResult failed = a;
   failed.stage3.reset();
+  failed.findings.reset();
   failed.error = "site-b.dat:3: strike: not a number";
   const std::vector<SiteRow> sites = {{"site-a", "site-a.html", &a, "normal", 160.0},
                                       {"site-b", "site-b.html", &failed, std::nullopt, std::nullopt},

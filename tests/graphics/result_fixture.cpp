@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "example_sites.hpp"
+#include "verify/findings.hpp"
 
 namespace graphics_test {
 
@@ -145,6 +146,7 @@ RunResult makeResult(const ResultSpec& spec) {
     }
   }
   r.warnings.push_back({r.inputs.dataFile, 12, "dip quadrant 'X' is not N, E, S or W; read as N"});
+  verify::settleAnswer(r);
   return r;
 }
 

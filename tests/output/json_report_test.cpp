@@ -34,7 +34,7 @@ TEST(JsonReport, FixedNamesHoldTheFinalTensor) {
   const RunResult run = completedRun();
   const json j = parsed(run);
   EXPECT_EQ(j["format"], "quenor-result");
-  EXPECT_EQ(j["version"], 1);
+  EXPECT_EQ(j["version"], 2);
   EXPECT_EQ(j["program_version"], "1.2.3");
   EXPECT_EQ(j["status"], "ok");
   EXPECT_TRUE(j["error"].is_null());
@@ -90,6 +90,12 @@ TEST(JsonReport, DataWarningsAndInputs) {
   EXPECT_EQ(d[2]["label"], "");
   EXPECT_TRUE(d[2]["deviation_rad"].is_null());
   EXPECT_TRUE(d[2]["deviation_deg"].is_null());
+  // The report's four-stage fit of each datum beside the answer's.
+  EXPECT_EQ(d[1]["four_stage"]["rank"], 3);
+  EXPECT_EQ(d[1]["four_stage"]["kept"], false);
+  EXPECT_EQ(d[0]["four_stage"]["deviation_rad"].get<double>(), 0.05);
+  EXPECT_EQ(j["four_stage"]["histogram"], j["histogram"]);
+  EXPECT_EQ(j["four_stage"]["errors"], j["errors"]);
 
   const json& w = j["warnings"];
   ASSERT_EQ(w.size(), 2u);
@@ -143,6 +149,11 @@ RunResult verifiedRun() {
   rec.fourStageMisfit = 0.02;
   rec.meanDeviationDeg = 2.5;
   run.recommended = rec;
+  run.findings = findingsOf(run, rec.block, rec.source, rec.misfit, rec.meanDeviationDeg);
+  run.findings->fourStageMisfit = rec.fourStageMisfit;
+  run.findings->data[0] = {0.9, 3, false};  // another fit under another tensor
+  run.findings->data[1] = {0.01, 1, true};
+  run.findings->histogram.clear();
   AlternativeTensor alt;
   alt.block = *run.stage3;
   alt.misfit = 0.013;
@@ -174,6 +185,16 @@ TEST(JsonReport, RecommendedAlternativesAndBootstrap) {
   EXPECT_EQ(j["result"]["four_stage_misfit"], 0.02);
   EXPECT_EQ(j["result"]["mean_deviation_deg"], 2.5);
   EXPECT_NE(j["four_stage"]["sigma1"]["azimuth"], 40.0);  // the report's tensor stays
+  // Data, histogram and errors describe the answer; the report's stay under four_stage.
+  EXPECT_EQ(j["data"][0]["rank"], 3);
+  EXPECT_EQ(j["data"][0]["kept"], false);
+  EXPECT_EQ(j["data"][0]["four_stage"]["rank"], 1);
+  EXPECT_EQ(j["data"][0]["four_stage"]["kept"], true);
+  EXPECT_EQ(j["data_kept"], 2);
+  EXPECT_TRUE(j["histogram"].empty());
+  EXPECT_EQ(j["four_stage"]["histogram"].size(), 2u);
+  EXPECT_TRUE(j["errors"].is_null());  // they belong to the four-stage tensor
+  EXPECT_EQ(j["four_stage"]["errors"]["report"]["R"].get<double>(), 0.08);
   ASSERT_EQ(j["alternatives"].size(), 1u);
   EXPECT_EQ(j["alternatives"][0]["axis_angles_deg"]["sigma1"], 25.0);
   const auto& b = j["bootstrap"];
@@ -201,6 +222,8 @@ TEST(JsonReport, NotFiniteIsNull) {
   run.stage3->ratio = -std::numeric_limits<float>::infinity();
   run.stage3->T[0][1] = std::nanf("");
   run.errors->meanDeviationDeg = std::numeric_limits<float>::infinity();
+  run.findings = findingsOf(run, *run.stage3, "four-stage search", 0.0077,
+                            std::numeric_limits<double>::infinity());
   const std::string text = output::runJson(run);
   for (const char* bad : {"nan", "NaN", "inf", "Inf"}) EXPECT_EQ(text.find(bad), std::string::npos) << bad;
   const json res = json::parse(text)["result"];

@@ -8,6 +8,9 @@
 #include <limits>
 
 #include "shared/run_result.hpp"
+#include "analysis/regime.hpp"
+#include "analysis/shmax.hpp"
+#include "verify/findings.hpp"
 
 namespace output_test {
 
@@ -70,6 +73,32 @@ inline DatumResult datum(std::int32_t number, const char* label, std::int32_t li
   return d;
 }
 
+// The findings of answer T, filled by hand for the writers' tests (the
+// findings themselves are computed and tested in verify): each datum's fit as
+// the report gives it, the report's histogram, the calibrated errors when T
+// is the four-stage tensor.
+inline Findings findingsOf(const RunResult& r, const TensorBlock& t, const std::string& source, double misfit,
+                           double meanDeviationDeg) {
+  Findings f;
+  f.source = source;
+  f.tensor = t;
+  f.misfit = misfit;
+  f.misfitAll = 2 * misfit;
+  f.meanDeviationDeg = meanDeviationDeg;
+  f.IND = r.inputs.IND;
+  f.fourStageMisfit = source == "four-stage search" ? misfit : 2 * misfit;
+  for (const DatumResult& d : r.data) f.data.push_back({d.deviation, d.rank, d.kept});
+  f.histogram = r.histogram;
+  const analysis::Regime regime = analysis::classifyRegime(t);
+  f.regimeCode = analysis::regimeCode(regime);
+  f.regimeAscii = analysis::regimeAsciiName(regime);
+  f.regimeName = analysis::regimeName(regime);
+  f.shmaxAzimuth = analysis::shmaxAzimuth(t);
+  if (!f.shmaxAzimuth) f.shmaxUndetermined = "the horizontal principal stresses are equal";
+  if (source == "four-stage search" && r.errors) f.errors = verify::calibratedErrors(*r.errors);
+  return f;
+}
+
 // A whole run: draws, stage 2, stage 3, errors from 20 data.
 inline RunResult completedRun() {
   const float inf = std::numeric_limits<float>::infinity();
@@ -124,6 +153,7 @@ inline RunResult completedRun() {
   r.histogram.push_back({6, 11, 0.1f, 0.2f, 2, {7}});
   r.warnings.push_back({"site.dat", 4, "datum 2: dip quadrant 'X' is not N, S, E or W"});
   r.warnings.push_back({"site.par", 0, "INDX 1: the imposed axes are not read"});
+  r.findings = findingsOf(r, *r.stage3, "four-stage search", 0.0077, 1.23456);
   return r;
 }
 

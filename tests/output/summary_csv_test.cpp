@@ -48,13 +48,14 @@ TEST(SummaryCsv, HeaderAndRows) {
 }
 
 // An undefined SHmax (vertical sigma 1, R = 0) and a value that is not finite
-// leave their fields empty; no mean deviation without the least-squares stage.
+// leave their fields empty.
 TEST(SummaryCsv, UndefinedValuesAreEmpty) {
   RunResult run = completedRun();
   setAxes(*run.stage3, {0.0f, 30.0f, 120.0f}, {90.0f, 0.0f, 0.0f},
           {0.6666667f, -0.33333334f, -0.33333334f});
   run.stage3->ratio = std::nanf("");
   run.errors.reset();
+  run.findings = findingsOf(run, *run.stage3, "four-stage search", 0.0077, std::nan(""));
   EXPECT_EQ(output::summaryCsvRow(run, "n.dat"),
             "n.dat,\"SITE \xC3\x89T\xC3\x89, 3 MESURES\",4,3,2,0,90,30,0,120,0,,,normal,,2,ok,\n");
 }

@@ -56,8 +56,10 @@ double directDeviation(const StressState& st, const SlipDatum& d) {
   const double tn = dot(t, d.normal);
   Vec3 tau;
   for (int i = 0; i < 3; ++i) tau[i] = t[i] - tn * d.normal[i];
-  const double len = std::sqrt(dot(tau, tau));
-  if (len < 1e-300) return PI / 2;
+  // A shear weaker than kWeakShear (sigma1 - sigma3 = the largest of 1, R, 0
+  // less the smallest) fades to a right angle.
+  const double span = std::max({1.0, st.R, 0.0}) - std::min({1.0, st.R, 0.0});
+  const double len = std::max(std::sqrt(dot(tau, tau)), kWeakShear * span);
   return std::acos(std::clamp(dot(d.slip, tau) / len, -1.0, 1.0));
 }
 
@@ -99,9 +101,45 @@ TEST(SlipMisfit, APlaneWithoutShearDeviatesByARightAngle) {
   SlipDatum d;
   d.normal = s.axes[0];
   d.slip = s.axes[1];
-  EXPECT_DOUBLE_EQ(deviation(s, d), PI / 2);
+  EXPECT_NEAR(deviation(s, d), PI / 2, 1e-12);
   SlipMisfit f({d}, 1);
-  EXPECT_DOUBLE_EQ(f(s), PI * PI / 4);
+  EXPECT_NEAR(f(s), PI * PI / 4, 1e-12);
+}
+
+// A pole next to a principal axis: the little shear there turns right round
+// for a turn of the tensor of a fraction of a degree, but the deviation fades
+// to a right angle as the shear vanishes, so that such a turn changes the
+// misfit by almost nothing, and the deviation is continuous across the weak
+// shear's bound.
+TEST(SlipMisfit, NoJumpNearAPrincipalAxis) {
+  const StressState s = truthOf(kNormal);
+  auto near = [&](double angle) {
+    SlipDatum d;
+    for (int i = 0; i < 3; ++i) d.normal[i] = std::cos(angle) * s.axes[2][i] + std::sin(angle) * s.axes[0][i];
+    d.slip = s.axes[1];
+    return d;
+  };
+  const auto data = exactData(kNormal, 30, 4, 5.0);
+  for (double angle : {2e-8, 1e-6, 1e-4}) {
+    std::vector<SlipDatum> set = data;
+    set.push_back(near(angle));
+    SlipMisfit f(set, 0);
+    const double base = f(s);
+    for (int axis = 0; axis < 3; ++axis) {
+      Vec3 w{};
+      w[axis] = 1e-6;
+      const StressState turned{rotated(s.axes, w), s.R};
+      EXPECT_LT(std::fabs(f(turned) - base), 0.01 * base) << "pole " << angle << " rad from sigma3, turn " << axis;
+    }
+  }
+  // Across the bound: the deviation of planes whose shear goes from just
+  // above to just below kWeakShear changes by little.
+  double last = -1;
+  for (double angle = 0.005; angle < 0.03; angle += 0.0005) {
+    const double dev = deviation(s, near(angle));
+    if (last >= 0) EXPECT_LT(std::fabs(dev - last), 0.05) << angle;
+    last = dev;
+  }
 }
 
 TEST(SlipMisfit, AWeightCountsAsRepeatedData) {

@@ -1,0 +1,155 @@
+#include "verify/findings.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <numeric>
+
+#include "analysis/regime.hpp"
+#include "analysis/shmax.hpp"
+#include "shared/histogram_classes.hpp"
+#include "verify/stress_state.hpp"
+#include "verify/trust.hpp"
+
+namespace verify {
+
+namespace {
+
+// An axis plunging this steeply is vertical as far as SHmax is concerned:
+// the horizontal stresses are then the other two.
+constexpr double kNearVerticalDeg = 75.0;
+
+Vec3 axisOf(const TensorBlock& b, int k) { return {b.axes[k][0], b.axes[k][1], b.axes[k][2]}; }
+
+std::string text(const char* fmt, double a) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, fmt, a);
+  return buf;
+}
+
+// Each datum's deviation, rank (ties in file order) and kept flag.
+std::vector<DatumFinding> fitOfData(const StressState& s, SlipMisfit& f) {
+  const std::vector<SlipDatum>& data = f.data();
+  std::vector<DatumFinding> out(data.size());
+  for (std::size_t i = 0; i < data.size(); ++i) out[i].deviation = deviation(s, data[i]);
+  std::vector<std::size_t> order(data.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return out[a].deviation < out[b].deviation; });
+  for (std::size_t r = 0; r < order.size(); ++r) {
+    out[order[r]].rank = static_cast<std::int32_t>(r + 1);
+    out[order[r]].kept = static_cast<std::int32_t>(r) < f.IND();
+  }
+  return out;
+}
+
+// The report's classes, filled with the answer's deviations: classes up to
+// the one that holds the largest deviation, numbers by increasing deviation.
+std::vector<HistogramClass> histogramOf(const RunResult& r, const std::vector<DatumFinding>& fit) {
+  std::vector<std::size_t> order(fit.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return fit[a].rank < fit[b].rank; });
+  std::vector<HistogramClass> classes;
+  std::size_t p = 0;
+  std::int32_t cumulative = 0;
+  for (int k = 1; k <= histogram_classes::COUNT && p < order.size(); ++k) {
+    const float low = histogram_classes::BOUND[k - 1], high = histogram_classes::BOUND[k];
+    HistogramClass c{histogram_classes::boundDegrees(low), histogram_classes::boundDegrees(high), low, high, 0, {}};
+    while (p < order.size() && (fit[order[p]].deviation < static_cast<double>(high) || k == histogram_classes::COUNT)) {
+      c.numbers.push_back(r.data[order[p]].number);
+      ++p;
+    }
+    cumulative += static_cast<std::int32_t>(c.numbers.size());
+    c.cumulative = cumulative;
+    classes.push_back(std::move(c));
+  }
+  return classes;
+}
+
+// SHmax, or why the data leave it undetermined: the horizontal principal
+// stresses are equal, or an axis is vertical and R is within its uncertainty
+// of the value that makes the other two equal (0 for sigma1 vertical: sigma2
+// = sigma3; 1 for sigma3 vertical: sigma1 = sigma2).
+void shmaxOf(const RunResult& r, Findings& out) {
+  const TensorBlock& b = out.tensor;
+  out.shmaxAzimuth = analysis::shmaxAzimuth(b);
+  if (!out.shmaxAzimuth) {
+    out.shmaxUndetermined = "the horizontal principal stresses are equal";
+    return;
+  }
+  const double R = b.ratio;
+  // R's interval: the bootstrap's 68 % interval when there is one, else the
+  // calibrated error about R, never narrower than kRatioEnd.
+  double low = R - kRatioEnd, high = R + kRatioEnd;
+  if (r.bootstrap) {
+    low = std::min(low, r.bootstrap->R68[0]);
+    high = std::max(high, r.bootstrap->R68[1]);
+  } else if (out.errors && std::isfinite(out.errors->R)) {
+    low = std::min(low, R - out.errors->R);
+    high = std::max(high, R + out.errors->R);
+  }
+  const double p1 = b.sigma[0].plunge, p3 = b.sigma[2].plunge;
+  if (p1 >= kNearVerticalDeg && low <= 0.0) {
+    out.shmaxAzimuth.reset();
+    out.shmaxUndetermined = text("sigma1 is near vertical (plunge %.0f deg) and R = ", p1) + text("%.2f", R) +
+                            " is within its uncertainty of 0: the horizontal stresses sigma2 and sigma3 may be equal";
+  } else if (p3 >= kNearVerticalDeg && high >= 1.0) {
+    out.shmaxAzimuth.reset();
+    out.shmaxUndetermined = text("sigma3 is near vertical (plunge %.0f deg) and R = ", p3) + text("%.2f", R) +
+                            " is within its uncertainty of 1: the horizontal stresses sigma1 and sigma2 may be equal";
+  }
+}
+
+}  // namespace
+
+std::optional<AnswerErrors> calibratedErrors(const LeastSquaresErrors& e) {
+  if (e.N <= 4) return std::nullopt;
+  const double divisor = std::sqrt(static_cast<double>(e.N) - 4.0);
+  AnswerErrors out;
+  for (int k = 0; k < 3; ++k) {
+    out.azimuthDeg[k] = static_cast<double>(e.azimuthDeg[k]) / divisor;
+    out.plungeDeg[k] = static_cast<double>(e.plungeDeg[k]) / divisor;
+  }
+  out.R = static_cast<double>(e.R) / divisor;
+  return out;
+}
+
+Findings findAnswer(const RunResult& r, const TensorBlock& answer, const std::string& source, SlipMisfit& f) {
+  Findings out;
+  out.source = source;
+  out.tensor = answer;
+  out.IND = f.IND();
+  const StressState s = fromBlock(answer);
+  out.misfit = f(s);
+  out.misfitAll = f.all(s);
+  const std::int32_t dof = out.IND > 4 ? out.IND - 4 : out.IND;
+  out.meanDeviationDeg = dof > 0 ? 180.0 / std::numbers::pi * std::sqrt(out.misfit / dof) : 0.0;
+  if (r.stage3) {
+    out.fourStageMisfit = f(canonical(fromBlock(*r.stage3)));
+    for (int k = 0; k < 3; ++k) out.fourStageAxisDeg[k] = lineAngleDeg(axisOf(answer, k), axisOf(*r.stage3, k));
+    out.fourStageRatioChange = static_cast<double>(answer.ratio) - static_cast<double>(r.stage3->ratio);
+  }
+  out.data = fitOfData(s, f);
+  out.histogram = histogramOf(r, out.data);
+  const analysis::Regime regime = analysis::classifyRegime(answer);
+  out.regimeCode = analysis::regimeCode(regime);
+  out.regimeAscii = analysis::regimeAsciiName(regime);
+  out.regimeName = analysis::regimeName(regime);
+  if (source == "four-stage search" && r.errors) out.errors = calibratedErrors(*r.errors);
+  shmaxOf(r, out);
+  return out;
+}
+
+void settleAnswer(RunResult& r) {
+  r.findings.reset();
+  if (!r.stage3) return;
+  SlipMisfit f(slipData(r), r.inputs.IND);
+  if (r.recommended) {
+    r.findings = findAnswer(r, r.recommended->block, r.recommended->source, f);
+  } else {
+    r.findings = findAnswer(r, *r.stage3, "four-stage search", f);
+  }
+}
+
+}  // namespace verify
