@@ -5,6 +5,7 @@
 // the four-stage one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -47,10 +48,13 @@ JsonRun runJson(const std::string& parameters, const std::string& data,
   return out;
 }
 
-Vec3 axisOf(const Json& block, int k) {
-  const Json& v = block.at("sigma" + std::to_string(k + 1)).at("vector");
-  return {v.at(0).get<double>(), v.at(1).get<double>(), v.at(2).get<double>()};
-}
+// A real of the JSON as the single-precision value it was written from (the
+// shortest decimal that reads back to it as a float, not as a double).
+double asFloat(const Json& x) { return static_cast<double>(x.get<float>()); }
+
+Vec3 vectorOf(const Json& v) { return {asFloat(v.at(0)), asFloat(v.at(1)), asFloat(v.at(2))}; }
+
+Vec3 axisOf(const Json& block, int k) { return vectorOf(block.at("sigma" + std::to_string(k + 1)).at("vector")); }
 
 // Largest angle between the axes of a tensor block and the truth (degrees).
 double worstAxisDeg(const Json& block, const Stress& S) {
@@ -58,6 +62,91 @@ double worstAxisDeg(const Json& block, const Stress& S) {
   double worst = 0;
   for (int k = 0; k < 3; ++k) worst = std::max(worst, e2e::lineAngleDeg(axisOf(block, k), truth[k]));
   return worst;
+}
+
+// The answer of a JSON result as the canonical tensor T = a1 a1^T + R a2 a2^T
+// (sigma1 - sigma3 = 1), its axes turned by the rotation vector W (radians).
+struct Answer {
+  Vec3 a[3];
+  double R = 0;
+};
+Vec3 turned(const Vec3& v, const Vec3& w) {
+  const double t = std::sqrt(dot(w, w));
+  if (t == 0) return v;
+  const Vec3 u{w.x / t, w.y / t, w.z / t};
+  const Vec3 c = cross(u, v);
+  const double k = dot(u, v) * (1 - std::cos(t));
+  return {std::cos(t) * v.x + std::sin(t) * c.x + k * u.x, std::cos(t) * v.y + std::sin(t) * c.y + k * u.y,
+          std::cos(t) * v.z + std::sin(t) * c.z + k * u.z};
+}
+// The written sigma1 and sigma2 made orthonormal (they are rounded to single
+// precision), sigma3 their cross product.
+Answer answerOf(const Json& result, const Vec3& w = {0, 0, 0}) {
+  Answer t;
+  const Vec3 a1 = unit(axisOf(result, 0)), v2 = axisOf(result, 1);
+  const double c = dot(a1, v2);
+  const Vec3 a2 = unit({v2.x - c * a1.x, v2.y - c * a1.y, v2.z - c * a1.z});
+  t.a[0] = turned(a1, w);
+  t.a[1] = turned(a2, w);
+  t.a[2] = cross(t.a[0], t.a[1]);
+  t.R = asFloat(result.at("R"));
+  return t;
+}
+
+// The deviation (radians) of a datum of the JSON under T, from the traction
+// written out: tau = T n - (n . T n) n, its angle with the slip; a shear
+// weaker than 0.01 of sigma1 - sigma3 fades to a right angle
+// (docs/method.md).
+double deviationUnder(const Answer& T, const Json& datum) {
+  const Vec3 n = vectorOf(datum.at("normal"));
+  const Vec3 s = vectorOf(datum.at("slip"));
+  const double p1 = dot(T.a[0], n), p2 = dot(T.a[1], n);
+  const Vec3 t{p1 * T.a[0].x + T.R * p2 * T.a[1].x, p1 * T.a[0].y + T.R * p2 * T.a[1].y,
+               p1 * T.a[0].z + T.R * p2 * T.a[1].z};
+  const double tn = dot(t, n);
+  const Vec3 tau{t.x - tn * n.x, t.y - tn * n.y, t.z - tn * n.z};
+  const double len = std::max(std::sqrt(dot(tau, tau)), 0.01);
+  return std::acos(std::clamp(dot(s, tau) / len, -1.0, 1.0));
+}
+
+// The misfit of T: the sum of the IND smallest squared deviations.
+double misfitUnder(const Answer& T, const Json& j) {
+  std::vector<double> dev;
+  for (const Json& d : j.at("data")) dev.push_back(deviationUnder(T, d));
+  std::sort(dev.begin(), dev.end());
+  double sum = 0;
+  for (int i = 0; i < j.at("inputs").at("ind").get<int>(); ++i) sum += dev[static_cast<std::size_t>(i)] * dev[static_cast<std::size_t>(i)];
+  return sum;
+}
+
+// Every datum of the JSON is described under the answer: its deviation is the
+// angle under result's own vectors and R, kept marks the IND smallest, and
+// result.misfit is their sum.
+void expectDataDescribeTheAnswer(const Json& j) {
+  const Json& result = j.at("result");
+  const Answer T = answerOf(result);
+  const int IND = j.at("inputs").at("ind").get<int>();
+  std::vector<double> dev;
+  for (const Json& d : j.at("data")) {
+    const double mine = deviationUnder(T, d);
+    // Compared by their cosines: the written vectors are unit to single
+    // precision only, and an angle near 0 is ill-conditioned in its cosine.
+    EXPECT_NEAR(std::cos(d.at("deviation_rad").get<double>()), std::cos(mine), 1e-6) << "datum " << d.at("number");
+    dev.push_back(mine);
+  }
+  std::vector<double> sorted = dev;
+  std::sort(sorted.begin(), sorted.end());
+  const double bound = sorted[static_cast<std::size_t>(IND - 1)];
+  int kept = 0;
+  for (std::size_t i = 0; i < dev.size(); ++i) {
+    const bool isKept = j.at("data")[i].at("kept").get<bool>();
+    kept += isKept;
+    if (std::fabs(dev[i] - bound) > 1e-6) EXPECT_EQ(isKept, dev[i] < bound) << "datum " << i;
+  }
+  EXPECT_EQ(kept, IND);
+  EXPECT_EQ(j.at("data_kept").get<int>(), IND);
+  const double misfit = misfitUnder(T, j);
+  EXPECT_NEAR(result.at("misfit").get<double>(), misfit, 1e-5 * (1 + misfit));
 }
 
 }  // namespace
@@ -118,6 +207,7 @@ TEST_P(EarlyStop, RecommendedTensorIsTheTruth) {
   EXPECT_LE(worstAxisDeg(result, S), 1.0);
   EXPECT_NEAR(result.at("R").get<double>(), c.truth.R, 0.02);
   EXPECT_LT(result.at("misfit").get<double>(), result.at("four_stage_misfit").get<double>());
+  expectDataDescribeTheAnswer(run.json);
   // Standard error gives both tensors.
   EXPECT_NE(run.errors.find("the four-stage search stopped at sigma1"), std::string::npos) << run.errors;
   EXPECT_NE(run.errors.find("a verification search found sigma1"), std::string::npos) << run.errors;
@@ -327,4 +417,37 @@ TEST(Bootstrap, JsonFollowsTheSchemaAndTheSeed) {
                             "jsonschema.validate(json.load(open(sys.argv[2])), json.load(open(sys.argv[1])))' " +
                             std::string(QUENOR_SOURCE_DIR) + "/docs/json-schema.json " + path;
   EXPECT_EQ(std::system(check.c_str()), 0);
+}
+
+// A plane whose pole is sigma3 of the truth carries almost no shear near the
+// answer: the answer's misfit is still that of the vectors it writes, and a
+// turn of a millionth of a radian changes it by under 1 %.
+TEST(WeakShear, APoleOnSigma3LeavesTheMisfitSteady) {
+  const Tensor truth{{250, 82}, {340, 0}, 0.3};
+  Options o;
+  o.count = 30;
+  o.seed = 5;
+  o.noiseDeg = 3;
+  std::vector<FaultDatum> data = generate(truth, o);
+  // A vertical plane striking 070, its pole sigma3 (340/00), striation pitch 45.
+  FaultDatum d = data.front();
+  d.strike = 70;
+  d.dip = 90;
+  d.dipQuadrant = 'N';
+  d.form = Form::Pitch;
+  d.pitch = 45;
+  d.pitchEnd = 'E';
+  d.sense = 'D';
+  d.number = 99;
+  data.push_back(d);
+  Parameters p = randomStart();
+  const JsonRun run = runJson(parametersFile(p), dataFile("pole on sigma3", data));
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const Json& result = run.json.at("result");
+  expectDataDescribeTheAnswer(run.json);
+  const double claimed = result.at("misfit").get<double>();
+  for (const Vec3& w : {Vec3{1e-6, 0, 0}, Vec3{0, 1e-6, 0}, Vec3{0, 0, 1e-6}}) {
+    EXPECT_LT(std::fabs(misfitUnder(answerOf(result, w), run.json) - claimed), 0.01 * claimed);
+  }
+  EXPECT_EQ(run.json.at("data").back().at("number"), 99);
 }
