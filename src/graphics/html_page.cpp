@@ -317,10 +317,10 @@ std::string htmlPage(const RunResult& r, const PageExtras& x) {
               "Poles of the fault planes with the slip of the hanging wall carried to the pole "
               "(tangent lineations).");
   s += figure(mohrSvg(r, o),
-              "Mohr diagram of the final tensor, each datum numbered; filled: kept in the "
+              "Mohr diagram of the answer, each datum numbered; filled: kept in the "
               "misfit, hollow: left out.");
   s += figure(histogramSvg(r, o),
-              "Deviations between the striations and the shear stress of the final tensor; "
+              "Deviations between the striations and the shear stress of the answer; "
               "dashed: the largest deviation kept.");
   s += "</div>\n";
   s += dataTable(r);

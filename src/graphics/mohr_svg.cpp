@@ -1,4 +1,4 @@
-// The normalised Mohr diagram of the final tensor with every datum numbered.
+// The normalised Mohr diagram of the answer with every datum numbered.
 #include <cmath>
 #include <string>
 #include <vector>

@@ -235,7 +235,7 @@ std::string stereonetSvg(const RunResult& r, const PlotOptions& o) {
     if (tensor) s += axesLegend(x, y, *tensor);
     if (o.shmax) {
       s += "<path class=\"kshmax\" d=\"" + arrowPath({x, y - 4}, {x + 18, y - 4}, 8) + "\"/>";
-      s += "<text x=\"" + num(x + 24) + "\" y=\"" + num(y) + "\">SHmax " + num(*o.shmax, 0) +
+      s += "<text x=\"" + num(x + 24) + "\" y=\"" + num(y) + "\">SHmax " + std::to_string(std::lround(*o.shmax) % 180) +
            "\xc2\xb0</text>\n";
       y += 21;
     }
