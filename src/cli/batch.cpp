@@ -32,6 +32,16 @@ bool siteStems(const std::vector<std::string>& data, std::vector<std::string>& s
   return true;
 }
 
+ThreadBudget threadBudget(unsigned cores, unsigned jobs, std::size_t siteCount) {
+  if (cores == 0) cores = 1;
+  ThreadBudget b;
+  b.sites = jobs != 0 ? jobs : cores;
+  if (b.sites > siteCount) b.sites = static_cast<unsigned>(siteCount);
+  if (b.sites == 0) b.sites = 1;
+  b.bootstrapPerSite = cores > b.sites ? cores / b.sites : 1;
+  return b;
+}
+
 int runBatch(const BatchRequest& request) {
   std::vector<std::string> stems;
   std::string error;
@@ -54,6 +64,7 @@ int runBatch(const BatchRequest& request) {
   std::atomic<std::size_t> done{0};
   ProgressBar bar("sites");
 
+  const ThreadBudget budget = threadBudget(std::thread::hardware_concurrency(), request.jobs, n);
   const auto work = [&] {
     for (std::size_t i = next++; i < n; i = next++) {
       SiteFiles files;
@@ -64,6 +75,7 @@ int runBatch(const BatchRequest& request) {
       options.strict = request.strict;
       options.trust.bootstrap = request.bootstrap;
       options.trust.seed = request.seed;
+      options.trust.threads = budget.bootstrapPerSite;
       outcomes[i] = runSite(files, options);
       if (request.json) {
         std::string why;
@@ -83,11 +95,8 @@ int runBatch(const BatchRequest& request) {
       bar.update(static_cast<std::int64_t>(++done), static_cast<std::int64_t>(n));
     }
   };
-  unsigned jobs = request.jobs != 0 ? request.jobs : std::thread::hardware_concurrency();
-  if (jobs == 0) jobs = 1;
-  if (jobs > n) jobs = static_cast<unsigned>(n);
   std::vector<std::thread> threads;
-  for (unsigned t = 1; t < jobs; ++t) threads.emplace_back(work);
+  for (unsigned t = 1; t < budget.sites; ++t) threads.emplace_back(work);
   work();
   for (std::thread& t : threads) t.join();
   bar.finish();

@@ -1,5 +1,6 @@
 #pragma once
 // Many sites with one parameters file, in parallel threads of one process.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,6 +23,16 @@ struct BatchRequest {
 // error.
 bool siteStems(const std::vector<std::string>& data, std::vector<std::string>& stems,
                std::string& error);
+
+// The threads of one process: SITES sites run side by side (--jobs, or one
+// per core), and each site's bootstrap takes its share of the cores the
+// sites leave, at least one. The total, sites x bootstrap threads, never
+// exceeds the cores, or the sites when they are more.
+struct ThreadBudget {
+  unsigned sites = 1;
+  unsigned bootstrapPerSite = 1;
+};
+ThreadBudget threadBudget(unsigned cores, unsigned jobs, std::size_t siteCount);
 
 // Runs every site; writes DIR/STEM.txt (and .json), DIR/summary.csv. Returns
 // the exit status: 0 when every site ran whole, 1 when any failed.
