@@ -12,6 +12,7 @@
 #include "analysis/regime.hpp"
 #include "output/json_report.hpp"
 #include "output/summary_csv.hpp"
+#include "run/data_input.hpp"
 #include "run/site_run.hpp"
 #include "verify/trust.hpp"
 

@@ -11,6 +11,7 @@
 #include "cli/progress.hpp"
 #include "output/json_report.hpp"
 #include "layout/atomic_file.hpp"
+#include "run/data_input.hpp"
 #include "run/site_run.hpp"
 #include "verify/trust.hpp"
 

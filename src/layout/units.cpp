@@ -235,6 +235,19 @@ void Units::writeRecord(int unit, const char* text, int len) {
   endRun(msg);
 }
 
+bool Units::readRest(int unit, std::string& text, std::string* why) {
+  Unit& u = forUse(unit, true);
+  text.clear();
+  char buf[65536];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, u.f)) > 0) text.append(buf, n);
+  if (std::ferror(u.f)) {
+    if (why != nullptr) *why = systemReason();
+    return false;
+  }
+  return true;
+}
+
 bool Units::readRecord(int unit, char* buf, int cap, int& len) {
   Unit& u = forUse(unit, true);
   Unit& console = units_[STDOUT_UNIT];

@@ -20,7 +20,7 @@
 #include "report/schmidt_plot.hpp"
 #include "report/search_trace.hpp"
 #include "run/parameters_file.hpp"
-#include "run/site_run.hpp"
+#include "run/data_input.hpp"
 #include "search/least_squares.hpp"
 #include "search/minimiser.hpp"
 #include "search/nearest_tensor.hpp"
@@ -316,12 +316,20 @@ void MAIN__(RunContext& run) {
   run.result.inputs.parametersFile = parametersName.trimmed();
   run.result.inputs.dataFile = dataName.trimmed();
   run.result.inputs.reportFile = outputName.trimmed();
-  // The warnings on standard error, apart from the console's dialogue: the
+  // The data read once, as `quenor run` reads them (a table converted). The
+  // warnings on standard error, apart from the console's dialogue: the
   // data's before the analysis, those met while reading the parameters
   // after it, however it ends.
-  run.result.warnings = dataFileWarnings(run.result.inputs.dataFile);
+  const DataInput data = takeDataFile(run, run.result.inputs.dataFile);
+  run.result.warnings = data.warnings;
   for (const RunWarning& w : run.result.warnings) {
     std::fprintf(stderr, "%s\n", warningLine(w).c_str());
+  }
+  if (!data.errors.empty()) {
+    std::string message;
+    for (const std::string& e : data.errors) message += e + "\n";
+    run.io.endRun(message + "quenor: " + run.result.inputs.dataFile + ": " + std::to_string(data.errors.size()) +
+                  " error(s) in the table: nothing is run");
   }
   const std::size_t told = run.result.warnings.size();
   auto tellTheRest = [&run, told] {

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "shared/run_result.hpp"
+
+struct RunContext;
 #include "verify/trust.hpp"
 
 struct SiteFiles {
@@ -37,26 +39,3 @@ struct SiteOutcome {
 // Runs the analysis of one site. Never throws for an input error: the
 // outcome holds it. Safe to call from several threads at once.
 SiteOutcome runSite(const SiteFiles& files, const SiteOptions& options);
-
-// A field-data table (CSV or TSV) turned into the data file the run reads.
-struct FieldDataInput {
-  bool isTable = false;        // the data file is a table
-  std::string dataFileText;    // the data file the conversion wrote
-  std::vector<int> tableLines;  // line of the table of each written record
-  std::vector<RunWarning> warnings;
-  std::vector<std::string> errors;  // one line each; any error: nothing is run
-  double largestRoundingDeg = 0.0;
-  int rows = 0;
-  std::string form;
-};
-// Reads DATAFILE and, when it is a table (by its extension .csv/.tsv or its
-// header), converts it; TITLE ("" : the file's name) heads the data file.
-FieldDataInput readFieldData(const std::string& dataFile, const std::string& title = "");
-
-// The data-file warnings of a fixed-column data file (empty when it cannot
-// be read: the run reports that).
-std::vector<RunWarning> dataFileWarnings(const std::string& dataFile);
-
-// The one-line form of a warning: "quenor: FILE:LINE: MESSAGE", its bytes
-// made printable (layout::messageText).
-std::string warningLine(const RunWarning& w);

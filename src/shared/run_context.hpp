@@ -4,6 +4,7 @@
 // threads of one process. Routines take the run and read the blocks as
 // run.MEC.T(i, j), or through a local reference (auto& MEC = run.MEC).
 #include <cstdint>
+#include <string>
 
 #include "layout/io.hpp"
 #include "shared/blocks.hpp"
@@ -35,6 +36,10 @@ class RunProgress {
 };
 
 struct RunContext {
+  // The bytes the data unit reads: the data file read once, or the data file
+  // a table of field data was converted to. Declared before the units, which
+  // read from it until they are closed.
+  std::string dataBytes;
   // Units of the run: console (5, 6), parameters (3), data (4), report (8).
   layout::Units io;
 

@@ -121,6 +121,27 @@ TEST(RunCommand, JsonHoldsTheReportsNumbersAndFollowsTheSchema) {
   EXPECT_EQ(std::system(check.c_str()), 0);
 }
 
+// The dialogue runs what `quenor run` runs: a table of field data named at
+// its prompt gives the same report, and a table with errors ends it with
+// the same messages, nothing run.
+TEST(Dialogue, ReadsATableAsRunDoes) {
+  testrun::RunSetup setup;
+  setup.files = {{"n.par", example("normal.par")}, {"n.csv", example("normal-rake.csv")}};
+  setup.answers = "\nn.par\nn.csv\nreport.txt\n";
+  const testrun::RunResult d = testrun::runQuenor(setup);
+  ASSERT_EQ(d.status, 0) << d.errors;
+  const testrun::RunResult r = command(setup.files, {"run", "n.par", "n.csv", "-o", "report.txt", "-q"});
+  ASSERT_EQ(r.status, 0) << r.errors;
+  ASSERT_FALSE(d.report.empty());
+  EXPECT_TRUE(d.report == r.outputs.at("report.txt"));
+
+  setup.files["n.csv"] = "strike,dip,rake,number\n30,60,-90,1\n40,xx,-90,2\n";
+  const testrun::RunResult bad = testrun::runQuenor(setup);
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_NE(bad.errors.find("n.csv:3"), std::string::npos) << bad.errors;
+  EXPECT_NE(bad.errors.find("error(s) in the table: nothing is run"), std::string::npos) << bad.errors;
+}
+
 TEST(BatchCommand, TwoJobsGiveEachSitesOwnReport) {
   std::map<std::string, std::string> files = {{"sites.par", example("normal.par")}};
   std::vector<std::string> args = {"batch", "sites.par"};

@@ -1,0 +1,80 @@
+#include "run/data_input.hpp"
+
+#include <cstdio>
+
+#include "data/data_checks.hpp"
+#include "data/field_conversion.hpp"
+#include "layout/atomic_file.hpp"
+#include "layout/io.hpp"
+#include "layout/message_text.hpp"
+#include "shared/run_context.hpp"
+
+std::string warningLine(const RunWarning& w) {
+  std::string s = "quenor: " + w.file;
+  if (w.line > 0) s += ":" + std::to_string(w.line);
+  return layout::messageText(s + ": " + w.message);
+}
+
+namespace {
+
+// A table of field data converted (TEXT is the table's whole content).
+FieldDataInput convertTable(const std::string& text, const std::string& dataFile, const std::string& title) {
+  FieldDataInput in;
+  in.isTable = true;
+  const ConvertedData c = convertFieldData(text, dataFile, title);
+  in.dataFileText = c.dataFileText;
+  in.tableLines = c.csvLines;
+  in.largestRoundingDeg = c.largestRoundingDeg;
+  in.rows = c.rows;
+  in.form = c.form;
+  for (const FieldDiagnostic& d : c.diagnostics) {
+    if (d.error) {
+      in.errors.push_back("quenor: " + formatDiagnostic(d));
+    } else {
+      in.warnings.push_back(RunWarning{d.file, d.line, d.message});
+    }
+  }
+  return in;
+}
+
+bool isTable(const std::string& dataFile, const std::string& text) {
+  return looksLikeFieldTable(dataFile, std::string_view(text).substr(0, 4096));
+}
+
+}  // namespace
+
+FieldDataInput readFieldData(const std::string& dataFile, const std::string& title) {
+  std::string text;
+  if (!readTextFile(dataFile, text) || !isTable(dataFile, text)) return {};
+  return convertTable(text, dataFile, title);
+}
+
+DataInput takeDataFile(RunContext& run, const std::string& dataFile) {
+  DataInput out;
+  std::string text, why;
+  if (!run.io.readRest(DATA_UNIT, text, &why)) run.io.endRun("quenor: cannot read " + dataFile + ": " + why);
+  if (isTable(dataFile, text)) {
+    // The run reads the data file the table converts to; the warnings of
+    // its checks are placed on the table's lines.
+    FieldDataInput table = convertTable(text, dataFile, "");
+    out.isTable = true;
+    out.errors = std::move(table.errors);
+    out.warnings = std::move(table.warnings);
+    for (RunWarning w : checkDataFile(table.dataFileText, dataFile)) {
+      const std::size_t record = w.line >= 2 ? static_cast<std::size_t>(w.line - 2) : 0;
+      w.line = record < table.tableLines.size() ? table.tableLines[record] : 0;
+      out.warnings.push_back(w);
+    }
+    run.dataBytes = std::move(table.dataFileText);
+  } else {
+    out.warnings = checkDataFile(text, dataFile);
+    run.dataBytes = std::move(text);
+  }
+  // An empty file stays on its unit, at its end.
+  if (run.dataBytes.empty()) return out;
+  std::FILE* bytes = fmemopen(run.dataBytes.data(), run.dataBytes.size(), "r");
+  if (bytes == nullptr) run.io.endRun("quenor: " + dataFile + ": " + layout::systemReason());
+  run.io.bind(DATA_UNIT, bytes, dataFile, true, true);
+  return out;
+}
+

@@ -1,0 +1,41 @@
+#pragma once
+// The data of a run, as every way through a run reads them: the data file
+// read once, a table of field data (CSV, TSV) converted to the data file, the
+// checks of the data file, and the one-line form of their warnings.
+#include <string>
+#include <vector>
+
+#include "shared/run_result.hpp"
+
+struct RunContext;
+
+// A field-data table (CSV or TSV) turned into the data file the run reads.
+struct FieldDataInput {
+  bool isTable = false;        // the data file is a table
+  std::string dataFileText;    // the data file the conversion wrote
+  std::vector<int> tableLines;  // line of the table of each written record
+  std::vector<RunWarning> warnings;
+  std::vector<std::string> errors;  // one line each; any error: nothing is run
+  double largestRoundingDeg = 0.0;
+  int rows = 0;
+  std::string form;
+};
+// Reads DATAFILE and, when it is a table (by its extension .csv/.tsv or its
+// header), converts it; TITLE ("" : the file's name) heads the data file.
+FieldDataInput readFieldData(const std::string& dataFile, const std::string& title = "");
+
+// The data of a run, read once: the whole of the data file open on the run's
+// data unit is read into run.dataBytes (a table converted to the data file),
+// checked, and the unit then reads those bytes. Returns what the conversion
+// and the checks found: warnings on the file's own lines, errors of a table
+// (nothing may then be run).
+struct DataInput {
+  bool isTable = false;
+  std::vector<RunWarning> warnings;
+  std::vector<std::string> errors;
+};
+DataInput takeDataFile(RunContext& run, const std::string& dataFile);
+
+// The one-line form of a warning: "quenor: FILE:LINE: MESSAGE", its bytes
+// made printable (layout::messageText).
+std::string warningLine(const RunWarning& w);
