@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "shared/lower_hemisphere.hpp"
+
 namespace graphics {
 
 namespace {
@@ -56,19 +58,7 @@ KeptThreshold keptThreshold(const RunResult& r) {
 }
 
 std::string lineText(double azimuth, double plunge) {
-  // As a line of the lower hemisphere: a plunge above the horizontal or
-  // beyond the vertical is the same line seen from its other end; the
-  // azimuth in [0, 360).
-  if (plunge < 0.0) {
-    plunge = -plunge;
-    azimuth += 180.0;
-  }
-  if (plunge > 90.0) {
-    plunge = 180.0 - plunge;
-    azimuth += 180.0;
-  }
-  azimuth = std::fmod(azimuth, 360.0);
-  if (azimuth < 0.0) azimuth += 360.0;
+  toLowerHemisphere(azimuth, plunge);
   long a = std::lround(azimuth), p = std::lround(plunge);
   if (a >= 360) a -= 360;
   char buf[32];

@@ -20,6 +20,7 @@
 #include "analysis/shmax.hpp"
 #include "output/float_text.hpp"
 #include "output/utf8_text.hpp"
+#include "shared/lower_hemisphere.hpp"
 #include "shared/run_result.hpp"
 #include "verify/findings.hpp"
 
@@ -63,29 +64,13 @@ std::string trimRight(const std::string& s) {
 
 const char* const kSigma[3] = {"sigma1", "sigma2", "sigma3"};
 
-// An axis as a line of the lower hemisphere: plunge in [0, 90], azimuth in
-// [0, 360), 0 for a vertical line. A line given with a negative plunge, or one
-// beyond the vertical, is the same line seen from its other end. Values in
-// range are written exactly as the run computed them.
+// An axis as a line of the lower hemisphere (values in range are written
+// exactly as the run computed them).
 struct LineAngles {
   float azimuth, plunge;
 };
 LineAngles lowerHemisphere(float azimuth, float plunge) {
-  if (!std::isfinite(azimuth) || !std::isfinite(plunge)) return {azimuth, plunge};
-  if (plunge < 0.0f) {
-    plunge = -plunge;
-    azimuth += 180.0f;
-  }
-  if (plunge > 90.0f) {
-    plunge = 180.0f - plunge;
-    azimuth += 180.0f;
-  }
-  if (azimuth < 0.0f || azimuth >= 360.0f) {
-    azimuth = std::fmod(azimuth, 360.0f);
-    if (azimuth < 0.0f) azimuth += 360.0f;
-    if (azimuth >= 360.0f) azimuth = 0.0f;
-  }
-  if (plunge == 90.0f) azimuth = 0.0f;
+  toLowerHemisphere(azimuth, plunge);
   return {azimuth, plunge};
 }
 
