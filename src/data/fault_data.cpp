@@ -1,3 +1,4 @@
+#include "shared/constants.hpp"
 #include "data/fault_data.hpp"
 
 #include <cstdint>
@@ -13,7 +14,7 @@
 
 namespace {
 // Room for kept data in TIR and run.MODI1.
-constexpr int MAXDATA = 300;
+constexpr int MAXDATA = capacity::DATA;
 
 // The kept datum as the run's result holds it.
 DatumResult keptDatum(const DataRecord& REC, int line, const Vec3& NORMAL, const Vec3& STRIE) {

@@ -3,10 +3,12 @@
 // O(N log N) whatever the number of equal values.
 #include <cstdint>
 
+#include "shared/constants.hpp"
+
 namespace model {
 
 // Most values one ranking takes (the capacity of the data arrays).
-inline constexpr int RANK_CAPACITY = 300;
+inline constexpr int RANK_CAPACITY = capacity::DATA;
 
 // VALUES[0..N) rearranged into the order the exchange sort leaves
 //   for i = 1..N, for j = i+1..N: VALUES(i) > VALUES(j) exchanges both

@@ -1,4 +1,5 @@
 // Histogram of the angular deviations, one line per class.
+#include "shared/constants.hpp"
 #include "report/histogram.hpp"
 
 #include <cmath>
@@ -26,7 +27,7 @@ std::vector<HistogramClass> HISTO(RunContext& run, const DataInts& IORD, const D
                 "(/,1X,'GAMME',9X,'NBRE',4X,'INDICE DES VALEURS DANS ',                               'CETTE GAMME',/)");
   // The bounds table holds 21 classes.
   const int NCL = NCLASS < 21 ? NCLASS : 21;
-  std::int32_t numbers[300];
+  std::int32_t numbers[capacity::DATA];
   int p = 1;
   std::int32_t cum = 0;
   std::vector<HistogramClass> classes;

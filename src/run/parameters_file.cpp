@@ -1,3 +1,4 @@
+#include "shared/constants.hpp"
 #include "run/parameters_file.hpp"
 
 #include <cstdint>
@@ -134,7 +135,7 @@ void imposedTensor(RunContext& run, Vec4& X) {
 namespace {
 
 // Room in LIST; lines of datum numbers scanned at most.
-constexpr int MAXLIST = 200;
+constexpr int MAXLIST = capacity::SELECTION;
 constexpr int MAXLINES = 20;
 
 // File name and line of the selection-list line just read.

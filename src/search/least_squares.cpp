@@ -1,5 +1,6 @@
 // Least-squares refinement of the reduced stress tensor on the best data,
 // with error estimates from the singular value decomposition.
+#include "shared/constants.hpp"
 #include "search/least_squares.hpp"
 
 #include <cmath>
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr int ROWS = 300;  // every kept datum enters the regression
+constexpr int ROWS = capacity::DATA;  // every kept datum enters the regression
 constexpr float INF = std::numeric_limits<float>::infinity();
 
 // (c·c)/(w·w), where a direction the data leave free (w·w = 0) gives +∞ for

@@ -38,20 +38,20 @@ struct EeetcBlock {
 // Written by the selection reader: the selection list.
 struct EeetBlock {
   std::int32_t NLIST = 0;
-  FArray<std::int32_t, 200> LIST{};
+  FArray<std::int32_t, capacity::SELECTION> LIST{};
 };
 
 // Written by the data-file reader: slip vectors, downward plane normals and
 // the number of kept data.
 struct TirBlock {
-  FArray<float, 300, 3> STRIE{};
-  FArray<float, 300, 3> NORMAL{};
+  FArray<float, capacity::DATA, 3> STRIE{};
+  FArray<float, capacity::DATA, 3> NORMAL{};
   std::int32_t NDATA = 0;
 };
 
 // Written by the data-file reader: datum numbers as given in the data file.
 struct Modi1Block {
-  FArray<std::int32_t, 300> NUM{};
+  FArray<std::int32_t, capacity::DATA> NUM{};
 };
 
 // Written by the data-file reader: the title of the data file.
@@ -79,8 +79,8 @@ struct MecdBlock {
 
 // Written by the misfit: deviation of every datum and their ranking.
 struct TabBlock {
-  FArray<float, 300> ECART{};
-  FArray<std::int32_t, 300> IORD{};
+  FArray<float, capacity::DATA> ECART{};
+  FArray<std::int32_t, capacity::DATA> IORD{};
 };
 
 // Written by the run driver (KMAX, NPAR) and the minimiser (K).

@@ -28,3 +28,11 @@ inline constexpr float DEGRAD = 0.017453294f;
 inline constexpr float DEGRAD_PLOT = 0.017452778f;
 
 }  // namespace angles
+
+// What one run holds: the data of a site (the report's fixed columns number
+// them on three digits) and the numbers of the parameters file's selection
+// list.
+namespace capacity {
+inline constexpr int DATA = 300;
+inline constexpr int SELECTION = 200;
+}  // namespace capacity
