@@ -31,7 +31,7 @@
 
 #include "layout/io.hpp"
 #include "run/driver.hpp"
-#include "shared/run_context.hpp"
+#include "context/run_context.hpp"
 
 namespace {
 

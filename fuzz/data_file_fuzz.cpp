@@ -7,7 +7,7 @@
 
 #include "data/fault_data.hpp"
 #include "harness.hpp"
-#include "shared/run_context.hpp"
+#include "context/run_context.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   RunContext run;

@@ -9,7 +9,7 @@
 #include "harness.hpp"
 #include "model/starting_tensor.hpp"
 #include "run/parameters_file.hpp"
-#include "shared/run_context.hpp"
+#include "context/run_context.hpp"
 
 namespace {
 

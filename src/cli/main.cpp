@@ -3,7 +3,7 @@
 #include "cli/commands.hpp"
 #include "layout/pending_files.hpp"
 #include "run/driver.hpp"
-#include "shared/run_context.hpp"
+#include "context/run_context.hpp"
 
 int main(int argc, char** argv) {
   // A closed console is a failed write, not the end of the process; an

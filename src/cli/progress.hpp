@@ -7,7 +7,7 @@
 #include <mutex>
 #include <string>
 
-#include "shared/run_context.hpp"
+#include "context/run_context.hpp"
 
 class ProgressBar final : public RunProgress {
  public:

@@ -3,7 +3,7 @@
 #include "console/console.hpp"
 #include "console/platform.hpp"
 #include "layout/io.hpp"
-#include "shared/run_context.hpp"
+#include "context/run_context.hpp"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "console/console.hpp"
 #include "console/join.hpp"
 #include "layout/io.hpp"
-#include "shared/run_context.hpp"
+#include "context/run_context.hpp"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // initsio: the console units and switches, and their listing.
 #include "console/console.hpp"
 #include "layout/io.hpp"
-#include "shared/run_context.hpp"
+#include "context/run_context.hpp"
 
 // iuin = 5, iuout = 6, iuerrin = 5, iuerrout = 6, lplot = lcmd = F,
 // lwito = (T, T, F), lpause = T; then the listing, command file before plot file.

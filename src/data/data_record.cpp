@@ -3,7 +3,7 @@
 #include <string>
 
 #include "layout/io.hpp"
-#include "shared/run_context.hpp"
+#include "context/run_context.hpp"
 
 void readDataRecord(RunContext& run, DataRecord& REC) {
   const layout::Outcome got = layout::readUntilEnd(run.io, DATA_UNIT, DATA_RECORD_LAYOUT, REC.DIR,

@@ -10,7 +10,7 @@
 #include "layout/io.hpp"
 #include "layout/record.hpp"
 #include "shared/utf8.hpp"
-#include "shared/run_context.hpp"
+#include "context/run_context.hpp"
 
 namespace {
 // Room for kept data in TIR and run.MODI1.

@@ -1,6 +1,6 @@
 #include "data/selection_rule.hpp"
 
-#include "shared/run_context.hpp"
+#include "context/run_context.hpp"
 
 void CONTRO(const RunContext& run, const std::int32_t& N, std::int32_t& FLAG) {
   std::int32_t FOUND = 0;

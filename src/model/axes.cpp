@@ -9,7 +9,7 @@
 
 #include "model/axes.hpp"
 #include "model/unit_range.hpp"
-#include "shared/run_context.hpp"
+#include "shared/run_state.hpp"
 
 namespace {
 constexpr float PI = angles::PI;
@@ -30,7 +30,7 @@ bool anglesFromAxes(float e1x, float e1y, float e3x, float e3y, float e3z, float
   return true;
 }
 
-void RECTIF(RunContext& run, float& PSI, float& TETA, float& PHI, float& R) {
+void RECTIF(RunState& run, float& PSI, float& TETA, float& PHI, float& R) {
   if (R >= 0.0f && R <= 1.0f) return;
 
   if (R > 1.0f) {

@@ -2,10 +2,10 @@
 // The principal axes and the angles of the parameter vector.
 #include "shared/blocks.hpp"
 
-struct RunContext;
+struct RunState;
 
 // Brings R into [0, 1] by relabelling the axes; MEC.A must hold this vector's axes.
-void RECTIF(RunContext& run, float& PSI, float& TETA, float& PHI, float& R);
+void RECTIF(RunState& run, float& PSI, float& TETA, float& PHI, float& R);
 
 // Angles of the tensor whose SIGMA(1) axis has horizontal components (e1x,
 // e1y) and whose SIGMA(3) axis is e3 (row 3 of A = -e3). Returns false, the

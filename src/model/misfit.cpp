@@ -12,7 +12,7 @@
 #include "model/ranked_sum.hpp"
 #include "model/ranking.hpp"
 #include "model/tensor.hpp"
-#include "shared/run_context.hpp"
+#include "shared/run_state.hpp"
 
 namespace {
 
@@ -20,7 +20,7 @@ namespace {
 // Four data at a time, each lane doing the scalar operations in the same
 // order. The last group may run past N within the capacity; what it
 // computes there is not used.
-void shearProducts(const RunContext& run, float* ST, float* TT) {
+void shearProducts(const RunState& run, float* ST, float* TT) {
   const auto& T = run.MEC.T;
   const auto& STRIE = run.TIR.STRIE;
   const auto& NORMAL = run.TIR.NORMAL;
@@ -48,7 +48,7 @@ void shearProducts(const RunContext& run, float* ST, float* TT) {
 }
 
 // ECART(i) = arccos(s.tau/|tau|) in [0, PI]; PI/2 for a plane without shear.
-void deviations(RunContext& run, const float* ST, const float* TT) {
+void deviations(RunState& run, const float* ST, const float* TT) {
   auto& ECART = run.TAB.ECART;
   const int N = run.TIR.NDATA;
   const float PI = run.BLOCK.PI;
@@ -79,7 +79,7 @@ void deviations(RunContext& run, const float* ST, const float* TT) {
 // Deviation of every datum from the shear direction predicted by the tensor
 // (R, PSI, TETA, PHI); IRANK = 1 ranks them afresh, any other value sums the
 // deviations of the data ranked best at the last ranked call.
-void SOMME(RunContext& run, float& FLOC, float& FTOT, float R, float PSI, float TETA, float PHI,
+void SOMME(RunState& run, float& FLOC, float& FTOT, float R, float PSI, float TETA, float PHI,
            int IRANK) {
   ++run.misfitCalls;
   CHANG(run, R, PSI, TETA, PHI);
@@ -106,7 +106,7 @@ void SOMME(RunContext& run, float& FLOC, float& FTOT, float R, float PSI, float 
 // The sums of a ranked SOMME, bit for bit, without the ranking: the
 // deviations are summed in increasing order, and equal deviations give
 // equal terms whatever their order.
-void MISFIT_SUMS(RunContext& run, float& FLOC, float& FTOT, float R, float PSI, float TETA,
+void MISFIT_SUMS(RunState& run, float& FLOC, float& FTOT, float R, float PSI, float TETA,
                  float PHI, float BEST) {
   ++run.misfitCalls;
   CHANG(run, R, PSI, TETA, PHI);
@@ -136,7 +136,7 @@ void TRI(DataReals& VALUES, DataInts& PERM, int N) {
 // F = FLOC of SOMME for X = (PSI, TETA, PHI, R), ranked afresh.
 // When IND is outside 1..NDATA the sum runs over the best min(IND, NDATA)
 // data: 0 for no datum, FTOT when IND exceeds the data.
-void DIF(RunContext& run, Vec4& X, float& F) {
+void DIF(RunState& run, Vec4& X, float& F) {
   ++run.misfitCalls;
   CHANG(run, X(4), X(1), X(2), X(3));
   float ST[DataReals::SIZE];

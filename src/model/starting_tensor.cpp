@@ -17,7 +17,7 @@
 #include "model/generator.hpp"
 #include "model/starting_tensor.hpp"
 #include "model/unit_range.hpp"
-#include "shared/run_context.hpp"
+#include "shared/run_state.hpp"
 
 namespace {
 
@@ -50,7 +50,7 @@ void angles(const Line& e1, float e3x, float e3y, float e3z, float& PSI, float& 
 }
 
 // The same tensor with PSI in [0, PI).
-void normalise(const RunContext& run, float& PSI, float& TETA, float& PHI) {
+void normalise(const RunState& run, float& PSI, float& TETA, float& PHI) {
   const float PI = run.BLOCK.PI;
   if (PSI >= PI) {
     PSI = PSI - PI;
@@ -63,7 +63,7 @@ void normalise(const RunContext& run, float& PSI, float& TETA, float& PHI) {
 //   e3 = (cos a1.sin p1.(-sin alpha) - sin a1.cos alpha,
 //         sin a1.sin p1.(-sin alpha) + cos a1.cos alpha,
 //         cos p1.(-sin alpha))
-void drawAboutSigma1(RunContext& run, float& PSI, float& TETA, float& PHI, float& R) {
+void drawAboutSigma1(RunState& run, float& PSI, float& TETA, float& PHI, float& R) {
   const Line e1 = line(run.CHOSEN.DIR1, run.CHOSEN.PEND1);
   float ALPHA;
   RINDU(run.RANDOM, ALPHA, run.BLOCK.PI);
@@ -80,7 +80,7 @@ void drawAboutSigma1(RunContext& run, float& PSI, float& TETA, float& PHI, float
 
 // INDX 3: PHI = PI.u about the SIGMA(3) axis (a3, p3).
 //   TETA = PI/2 - p3,  PSI = a3 - PI/2 (plus 2 PI when negative)
-void drawAboutSigma3(RunContext& run, float& PSI, float& TETA, float& PHI, float& R) {
+void drawAboutSigma3(RunState& run, float& PSI, float& TETA, float& PHI, float& R) {
   const float PI = run.BLOCK.PI;
   const Line e3 = line(run.CHOSEN.DIR3, run.CHOSEN.PEND3);
   RINDU(run.RANDOM, PHI, PI);
@@ -91,7 +91,7 @@ void drawAboutSigma3(RunContext& run, float& PSI, float& TETA, float& PHI, float
   RINDU(run.RANDOM, R, 1.0f);
 }
 
-void drawFree(RunContext& run, float& PSI, float& TETA, float& PHI, float& R) {
+void drawFree(RunState& run, float& PSI, float& TETA, float& PHI, float& R) {
   RINDU(run.RANDOM, PHI, run.BLOCK.PI);
   RINDU(run.RANDOM, TETA, run.BLOCK.PI);
   RINDU(run.RANDOM, PSI, run.BLOCK.PI);
@@ -100,7 +100,7 @@ void drawFree(RunContext& run, float& PSI, float& TETA, float& PHI, float& R) {
 
 // A new random draw for INDX 1, 2 or 3 (the draws of the first call and of
 // the later calls alike).
-void drawRandom(RunContext& run, std::int32_t INDX, float& PSI, float& TETA, float& PHI, float& R) {
+void drawRandom(RunState& run, std::int32_t INDX, float& PSI, float& TETA, float& PHI, float& R) {
   switch (INDX) {
     case 1:
       drawFree(run, PSI, TETA, PHI, R);
@@ -117,7 +117,7 @@ void drawRandom(RunContext& run, std::int32_t INDX, float& PSI, float& TETA, flo
 }
 
 // The first draw. With INDX 5 R is the imposed one, already in R.
-void firstDraw(RunContext& run, float& PSI, float& TETA, float& PHI, float& R) {
+void firstDraw(RunState& run, float& PSI, float& TETA, float& PHI, float& R) {
   const std::int32_t INDX = run.TIRAZ.INDX;
   switch (INDX) {
     case 1:
@@ -141,7 +141,7 @@ void firstDraw(RunContext& run, float& PSI, float& TETA, float& PHI, float& R) {
 
 }  // namespace
 
-void EULAZ(RunContext& run, int KDRAW, float& PSI, float& TETA, float& PHI, float& R) {
+void EULAZ(RunState& run, int KDRAW, float& PSI, float& TETA, float& PHI, float& R) {
   if (KDRAW == 1) {
     firstDraw(run, PSI, TETA, PHI, R);
     return;

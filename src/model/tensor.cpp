@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "model/tensor.hpp"
-#include "shared/run_context.hpp"
+#include "shared/run_state.hpp"
 
 namespace {
 
@@ -18,7 +18,7 @@ struct Trig {
 };
 
 // Steps common to CHANG and CHANGD: SIGMA, A and T into run.MEC.
-Trig tensorOf(RunContext& run, float R, float PSI, float TETA, float PHI) {
+Trig tensorOf(RunState& run, float R, float PSI, float TETA, float PHI) {
   Trig t;
   t.c1 = std::cos(PSI);
   t.s1 = std::sin(PSI);
@@ -58,7 +58,7 @@ Trig tensorOf(RunContext& run, float R, float PSI, float TETA, float PHI) {
 
 }  // namespace
 
-void CHANG(RunContext& run, float R, float PSI, float TETA, float PHI) {
+void CHANG(RunState& run, float R, float PSI, float TETA, float PHI) {
   (void)tensorOf(run, R, PSI, TETA, PHI);
 }
 
@@ -69,7 +69,7 @@ void CHANG(RunContext& run, float R, float PSI, float TETA, float PHI) {
 //   G(4,l) = G(l,4) = 0,  G(4,4) = PI^2/4
 //   DT(i,j,p) = SUM_k SIGMA(k).[DA(k,i,p).A(k,j) + DA(k,j,p).A(k,i)],  p <= 3
 //   DT(i,j,4) = SUM_k DSIGMA(k).A(k,i).A(k,j)
-void CHANGD(RunContext& run, float R, float PSI, float TETA, float PHI) {
+void CHANGD(RunState& run, float R, float PSI, float TETA, float PHI) {
   const Trig t = tensorOf(run, R, PSI, TETA, PHI);
   const float c1 = t.c1, s1 = t.s1, c2 = t.c2, s2 = t.s2, c3 = t.c3, s3 = t.s3;
   const auto& A = run.MEC.A;

@@ -1,8 +1,8 @@
 #pragma once
 // The reduced stress tensor of a parameter vector (R, PSI, TETA, PHI).
-struct RunContext;
+struct RunState;
 
 // Reduced tensor from (R, PSI, TETA, PHI): writes MEC.
-void CHANG(RunContext& run, float R, float PSI, float TETA, float PHI);
+void CHANG(RunState& run, float R, float PSI, float TETA, float PHI);
 // As CHANG, then the derivatives and the parameter metric: writes MECD.
-void CHANGD(RunContext& run, float R, float PSI, float TETA, float PHI);
+void CHANGD(RunState& run, float R, float PSI, float TETA, float PHI);

@@ -7,7 +7,7 @@
 
 #include "layout/io.hpp"
 #include "shared/histogram_classes.hpp"
-#include "shared/run_context.hpp"
+#include "context/run_context.hpp"
 
 namespace {
 

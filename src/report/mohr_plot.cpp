@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "layout/io.hpp"
-#include "shared/run_context.hpp"
+#include "context/run_context.hpp"
 
 namespace {
 

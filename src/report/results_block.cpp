@@ -7,7 +7,7 @@
 #include "model/axes.hpp"
 #include "model/tensor.hpp"
 #include "layout/io.hpp"
-#include "shared/run_context.hpp"
+#include "context/run_context.hpp"
 
 // Canonical form: RECTIF, then CHANG for the corrected (R, PSI, TETA, PHI).
 // Axis k = row k of A, turned downward (z >= 0 negated), then with

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "layout/io.hpp"
-#include "shared/run_context.hpp"
+#include "context/run_context.hpp"
 
 namespace {
 

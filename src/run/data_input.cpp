@@ -7,7 +7,7 @@
 #include "layout/atomic_file.hpp"
 #include "layout/io.hpp"
 #include "layout/message_text.hpp"
-#include "shared/run_context.hpp"
+#include "context/run_context.hpp"
 
 std::string warningLine(const RunWarning& w) {
   std::string s = "quenor: " + w.file;

@@ -24,7 +24,7 @@
 #include "search/least_squares.hpp"
 #include "search/minimiser.hpp"
 #include "search/nearest_tensor.hpp"
-#include "shared/run_context.hpp"
+#include "context/run_context.hpp"
 
 namespace {
 

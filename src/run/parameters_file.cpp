@@ -11,7 +11,7 @@
 #include "layout/message_text.hpp"
 #include "layout/record.hpp"
 #include "shared/utf8.hpp"
-#include "shared/run_context.hpp"
+#include "context/run_context.hpp"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "layout/message_text.hpp"
 #include "run/data_input.hpp"
 #include "run/driver.hpp"
-#include "shared/run_context.hpp"
+#include "context/run_context.hpp"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "model/tensor.hpp"
 #include "search/axis_slopes.hpp"
 #include "search/svd.hpp"
-#include "shared/run_context.hpp"
+#include "shared/run_state.hpp"
 
 namespace {
 
@@ -49,7 +49,7 @@ float degrees(float v, float SMIN) {
 // DSP(·,p) = (d_p − (d_p·SP)·SP)/τ
 // A plane without shear (τ = 0) gets SP = 0 and DSP = 0: no predicted
 // direction, which makes its deviation π/2 as in the misfit.
-void STRIED(const RunContext& run, const Vec3& VN, Vec3& SP, Mat3x4& DSP) {
+void STRIED(const RunState& run, const Vec3& VN, Vec3& SP, Mat3x4& DSP) {
   const auto& T = run.MEC.T;
   const auto& DT = run.MECD.DT;
   float t[4];
@@ -101,7 +101,7 @@ void STRIED(const RunContext& run, const Vec3& VN, Vec3& SP, Mat3x4& DSP) {
 // reached by a step of root mean square below 0.005.
 // Then the mean deviation 180·√(SMIN/(N − 4))/3.14 and the errors of the
 // axes (azimuth, plunge) and of R from SMIN·VS·WS⁻²·VSᵀ.
-LeastSquaresOutcome CMQ(RunContext& run, Vec4& P, int NIT, int N, LeastSquaresTrace* trace) {
+LeastSquaresOutcome CMQ(RunState& run, Vec4& P, int NIT, int N, LeastSquaresTrace* trace) {
   const TensorRoutine tensor = run.tensorRoutine != nullptr ? run.tensorRoutine : CHANGD;
   const auto& STRIE = run.TIR.STRIE;
   const auto& NORMAL = run.TIR.NORMAL;

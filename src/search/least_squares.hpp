@@ -2,7 +2,7 @@
 // Least-squares refinement of the reduced stress tensor on the best data.
 #include "shared/vectors.hpp"
 
-struct RunContext;
+struct RunState;
 
 // What the least squares shows of its course when asked to (IMP 1).
 class LeastSquaresTrace {
@@ -33,8 +33,8 @@ struct LeastSquaresOutcome {
 // Gauss–Newton refinement of P = (PSI, TETA, PHI, R) on the N best data
 // (ranked by TAB.IORD), at most NIT iterations; P becomes the best trial.
 // trace may be null.
-LeastSquaresOutcome CMQ(RunContext& run, Vec4& P, int NIT, int N, LeastSquaresTrace* trace);
+LeastSquaresOutcome CMQ(RunState& run, Vec4& P, int NIT, int N, LeastSquaresTrace* trace);
 
 // Predicted unit slip direction on the plane of normal VN and its derivatives
 // (MEC.T and MECD.DT of the latest CHANGD).
-void STRIED(const RunContext& run, const Vec3& VN, Vec3& SP, Mat3x4& DSP);
+void STRIED(const RunState& run, const Vec3& VN, Vec3& SP, Mat3x4& DSP);

@@ -12,7 +12,7 @@
 #include <cmath>
 
 #include "model/misfit.hpp"
-#include "shared/run_context.hpp"
+#include "shared/run_state.hpp"
 
 namespace {
 
@@ -61,7 +61,7 @@ bool ROTATE(int NPAR, const Vec4& D, Mat4& V, float& ALFA1, float& ALF23) {
   return true;
 }
 
-void OPTIMI(RunContext& run, Vec4& X, Vec4& Y, float& F, MinimiserTrace* trace) {
+void OPTIMI(RunState& run, Vec4& X, Vec4& Y, float& F, MinimiserTrace* trace) {
   // No parameter is ever bounded: every point is admissible.
   const int NPAR = run.IOP.NPAR;
   const Objective objective = run.objective != nullptr ? run.objective : DIF;

@@ -2,7 +2,7 @@
 // Rotating-axes minimiser of the misfit (no derivatives).
 #include "shared/vectors.hpp"
 
-struct RunContext;
+struct RunState;
 
 // What the minimiser shows of its course when asked to (the trace of IMP 1).
 class MinimiserTrace {
@@ -24,7 +24,7 @@ class MinimiserTrace {
 // Lowers the misfit DIF (or run.objective) from X, KMAX trials over NPAR
 // parameters (run.IOP). On return Y is the best point found, X the last
 // point and F the value at X. trace may be null.
-void OPTIMI(RunContext& run, Vec4& X, Vec4& Y, float& F, MinimiserTrace* trace);
+void OPTIMI(RunState& run, Vec4& X, Vec4& Y, float& F, MinimiserTrace* trace);
 
 // Turns the NPAR search directions (columns of V) so that the first points
 // along the accumulated move P(·,1) = Σj D(j)·V(·,j); P(·,k) = Σj≥k D(j)·V(·,j)

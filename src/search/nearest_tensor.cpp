@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "search/axis_slopes.hpp"
-#include "shared/run_context.hpp"
+#include "shared/run_state.hpp"
 
 // Inverse of G by cofactors of its upper-left 3 × 3 block, R apart:
 //   c11 = G22·G33 − G23·G32,  c21 = G31·G23 − G21·G33,  c31 = G21·G32 − G31·G22
@@ -53,7 +53,7 @@ void MB01B(Mat4& GM) {
 // DX2 = 0 if the datum already fits (Q = 0), +∞ otherwise.
 // A vertical axis (h = 0) has no azimuth: DDIRE = 0, and its plunge falls
 // by the tilt, DPEN = −180·√(ΔA1² + ΔA2²)/3.14.
-void RECHER(const RunContext& run, const Vec3& STRIA, const Vec3& SP, const Mat3x4& DSP, const Mat4& GI, Vec4& DX,
+void RECHER(const RunState& run, const Vec3& STRIA, const Vec3& SP, const Mat3x4& DSP, const Mat4& GI, Vec4& DX,
             float& ST, float& DX2, Vec3& DPEN, Vec3& DDIRE, Vec3& DSIG) {
   const auto& A = run.MEC.A;
   const auto& DA = run.MECD.DA;

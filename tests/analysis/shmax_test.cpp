@@ -10,7 +10,7 @@
 
 #include "model/tensor.hpp"
 #include "shared/run_result.hpp"
-#include "shared/run_context.hpp"
+#include "shared/run_state.hpp"
 
 namespace {
 
@@ -128,7 +128,7 @@ TEST(Shmax, ReadsTheBlocksTensor) {
 // convention of T (SIGMA(1) the largest, compression positive) and its axes
 // (x east, y north, z up) give SHmax along sigma 1.
 TEST(Shmax, ProgramsTensor) {
-  RunContext run;
+  RunState run;
   CHANG(run, 0.39169f, 0.95976f, 1.5790f, 3.0492f);
   double T[3][3];
   for (int i = 0; i < 3; ++i)

@@ -18,7 +18,7 @@
 #include "console/platform.hpp"
 #include "layout/io.hpp"
 #include "run_end.hpp"
-#include "shared/run_context.hpp"
+#include "context/run_context.hpp"
 
 using Records = std::vector<std::string>;
 

@@ -14,7 +14,7 @@
 
 #include "data/data_record.hpp"
 #include "data/datum_vectors.hpp"
-#include "shared/run_context.hpp"
+#include "context/run_context.hpp"
 #include "text_match.hpp"
 
 namespace {

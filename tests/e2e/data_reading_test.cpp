@@ -10,7 +10,7 @@
 #include "fault_generator.hpp"
 #include "regimes.hpp"
 #include "layout/io.hpp"
-#include "shared/run_context.hpp"
+#include "context/run_context.hpp"
 
 using namespace faultgen;
 

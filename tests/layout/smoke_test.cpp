@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "shared/run_context.hpp"
+#include "context/run_context.hpp"
 
 TEST(Blocks, ArraysAreOneBasedFirstIndexFastest) {
   FArray<int, 2, 3> a{};

@@ -6,7 +6,7 @@
 #include "model/axes.hpp"
 #include "model/tensor.hpp"
 #include "shared/constants.hpp"
-#include "shared/run_context.hpp"
+#include "context/run_context.hpp"
 
 namespace {
 

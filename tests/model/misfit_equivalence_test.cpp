@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "model/misfit.hpp"
-#include "shared/run_context.hpp"
+#include "context/run_context.hpp"
 
 namespace {
 

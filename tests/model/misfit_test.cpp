@@ -5,7 +5,7 @@
 
 #include "model/misfit.hpp"
 #include "model/tensor.hpp"
-#include "shared/run_context.hpp"
+#include "context/run_context.hpp"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "model/tensor.hpp"
 #include "run/parameters_file.hpp"
 #include "scratch_dir.hpp"
-#include "shared/run_context.hpp"
+#include "context/run_context.hpp"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "model/tensor.hpp"
-#include "shared/run_context.hpp"
+#include "context/run_context.hpp"
 
 namespace {
 

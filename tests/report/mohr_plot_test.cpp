@@ -8,7 +8,7 @@
 #include "model/tensor.hpp"
 #include "report/mohr_plot.hpp"
 #include "report_capture.hpp"
-#include "shared/run_context.hpp"
+#include "context/run_context.hpp"
 
 namespace {
 

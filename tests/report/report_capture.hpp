@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "layout/io.hpp"
-#include "shared/run_context.hpp"
+#include "context/run_context.hpp"
 
 template <class Section>
 std::vector<std::string> captureReport(RunContext& run, Section section) {

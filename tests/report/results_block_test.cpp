@@ -7,7 +7,7 @@
 #include "model/tensor.hpp"
 #include "report/results_block.hpp"
 #include "report_capture.hpp"
-#include "shared/run_context.hpp"
+#include "context/run_context.hpp"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "report/schmidt_plot.hpp"
 #include "report_capture.hpp"
-#include "shared/run_context.hpp"
+#include "context/run_context.hpp"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "layout/io.hpp"
 #include "run_end.hpp"
 #include "scratch_dir.hpp"
-#include "shared/run_context.hpp"
+#include "context/run_context.hpp"
 
 class RunFiles : public ::testing::Test {
  protected:

@@ -19,7 +19,7 @@
 #include "layout/io.hpp"
 #include "quenor_process.hpp"
 #include "run/driver.hpp"
-#include "shared/run_context.hpp"
+#include "context/run_context.hpp"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "../report/report_capture.hpp"
 #include "model/tensor.hpp"
 #include "report/search_trace.hpp"
-#include "shared/run_context.hpp"
+#include "context/run_context.hpp"
 #include "unit_vector.hpp"
 
 namespace {
@@ -34,7 +34,7 @@ FArray<float, 3, 3, 4> STUB_DT{};
 FArray<float, 3, 3, 3> STUB_DA{};
 int STUB_CALLS = 0;
 
-void stubTensor(RunContext& run, float, float, float, float) {
+void stubTensor(RunState& run, float, float, float, float) {
   ++STUB_CALLS;
   for (int i = 1; i <= 9; ++i) run.MEC.T(i) = STUB_T(i) + STUB_DRIFT(i) / float(STUB_CALLS);
   run.MECD.DT = STUB_DT;

@@ -8,7 +8,7 @@
 
 #include "../report/report_capture.hpp"
 #include "report/search_trace.hpp"
-#include "shared/run_context.hpp"
+#include "context/run_context.hpp"
 
 namespace {
 
@@ -20,7 +20,7 @@ struct Log {
 };
 Log LOG;
 
-void recorded(RunContext&, Vec4& X, float& F) {
+void recorded(RunState&, Vec4& X, float& F) {
   LOG.points.push_back(X);
   F = LOG.f(X);
 }

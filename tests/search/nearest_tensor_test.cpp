@@ -7,7 +7,7 @@
 
 #include "model/tensor.hpp"
 #include "search/least_squares.hpp"
-#include "shared/run_context.hpp"
+#include "context/run_context.hpp"
 #include "unit_vector.hpp"
 
 namespace {
