@@ -1,4 +1,3 @@
-#include "shared/constants.hpp"
 #include "data/fault_data.hpp"
 
 #include <cstdint>
@@ -9,6 +8,7 @@
 #include "data/selection_rule.hpp"
 #include "layout/io.hpp"
 #include "layout/record.hpp"
+#include "shared/constants.hpp"
 #include "shared/utf8.hpp"
 #include "context/run_context.hpp"
 

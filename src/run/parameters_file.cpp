@@ -1,4 +1,3 @@
-#include "shared/constants.hpp"
 #include "run/parameters_file.hpp"
 
 #include <cstdint>
@@ -10,6 +9,7 @@
 #include "layout/io.hpp"
 #include "layout/message_text.hpp"
 #include "layout/record.hpp"
+#include "shared/constants.hpp"
 #include "shared/utf8.hpp"
 #include "context/run_context.hpp"
 

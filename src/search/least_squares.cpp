@@ -1,6 +1,5 @@
 // Least-squares refinement of the reduced stress tensor on the best data,
 // with error estimates from the singular value decomposition.
-#include "shared/constants.hpp"
 #include "search/least_squares.hpp"
 
 #include <cmath>
@@ -9,6 +8,7 @@
 #include "model/tensor.hpp"
 #include "search/axis_slopes.hpp"
 #include "search/svd.hpp"
+#include "shared/constants.hpp"
 #include "shared/run_state.hpp"
 
 namespace {
