@@ -4,30 +4,12 @@
 #include <map>
 #include <string>
 
+#include "data/data_record.hpp"
 #include "layout/integer_scan.hpp"
 
 namespace {
 
-// A field of the data record: its name in messages and its 1-based columns.
-struct Field {
-  const char* name;
-  int first;
-  int width;
-  int last() const { return first + width - 1; }
-};
-
-// The columns of the data record.
-namespace column {
-constexpr Field STRIKE{"strike", 3, 3};
-constexpr Field DIP{"dip", 10, 2};
-constexpr Field DIP_QUADRANT{"dip quadrant", 17, 1};
-constexpr Field PITCH{"pitch", 21, 2};
-constexpr Field PITCH_QUADRANT{"pitch quadrant", 26, 1};
-constexpr Field AZIMUTH{"striation azimuth", 29, 3};
-constexpr Field SENSE{"sense", 35, 1};
-constexpr Field NUMBER{"datum number", 70, 3};
-constexpr Field LABEL{"label", 74, 3};
-}  // namespace column
+using Field = RecordField;
 
 // The character at a 1-based column; a blank past the end of the line.
 char at(std::string_view line, int col) {
@@ -93,14 +75,12 @@ std::string columnsText(const Field& f) {
 //   D > 90:  D for S or E, D + 180 for any other letter.
 int dipDirection(std::int32_t DIR, char Q) {
   const std::int32_t D = DIR % 180;
-  if (D <= 90) return azimuth360(Q == 'S' || Q == 'E' ? D + 90 : D + 270);
-  return azimuth360(Q == 'S' || Q == 'W' ? D + 90 : D - 90);
+  return azimuth360(dipsTowardStrikePlus90(D, Q) ? D + 90 : D + 270);
 }
 
 int pitchEnd(std::int32_t DIR, char Q) {
   const std::int32_t D = DIR % 180;
-  const bool fromD = D <= 90 ? (Q == 'N' || Q == 'E') : (Q == 'S' || Q == 'E');
-  return azimuth360(fromD ? D : D + 180);
+  return azimuth360(pitchFromStrikeEndD(D, Q) ? D : D + 180);
 }
 
 // Azimuth of a compass letter.

@@ -28,31 +28,19 @@ void planeNormal(std::int32_t A, std::int32_t PEND, Vec3& N) {
 void pitchForm(const DataRecord& REC, std::int32_t D, Vec3& N, Vec3& P, std::int32_t& SGN) {
   const char QPEND = REC.PEND == 90 ? 'N' : REC.QPEND(1);
   const char QPITCH = REC.QPITCH(1);
+  // The normal leans away from the dip direction: toward D + 270 (D <= 90)
+  // or D - 90 (D > 90) when the plane dips toward D + 90.
   std::int32_t A;
-  if (D <= 90) {
-    if (QPEND == 'S' || QPEND == 'E') {
-      A = D + 270;
-      SGN = -1;
-    } else {
-      A = D + 90;
-      SGN = 1;
-    }
-    if (!(QPITCH == 'N' || QPITCH == 'E')) {
-      D = D + 180;
-      SGN = -SGN;
-    }
+  if (dipsTowardStrikePlus90(D, QPEND)) {
+    A = D <= 90 ? D + 270 : D - 90;
+    SGN = -1;
   } else {
-    if (QPEND == 'S' || QPEND == 'W') {
-      A = D - 90;
-      SGN = -1;
-    } else {
-      A = D + 90;
-      SGN = 1;
-    }
-    if (!(QPITCH == 'S' || QPITCH == 'E')) {
-      D = D + 180;
-      SGN = -SGN;
-    }
+    A = D + 90;
+    SGN = 1;
+  }
+  if (!pitchFromStrikeEndD(D, QPITCH)) {
+    D = D + 180;
+    SGN = -SGN;
   }
   planeNormal(A, REC.PEND, N);
   const float T1 = rad(360 - D);
@@ -79,12 +67,7 @@ std::int32_t sideOf(const Vec3& N, const Vec3& P) {
 // toward AZST. SGN follows from N and P in both of these last cases.
 void azimuthForm(const DataRecord& REC, std::int32_t D, Vec3& N, Vec3& P, std::int32_t& SGN) {
   const char QPEND = REC.QPEND(1);
-  std::int32_t A;
-  if (D <= 90) {
-    A = (QPEND == 'S' || QPEND == 'E') ? D + 270 : D + 90;
-  } else {
-    A = (QPEND == 'S' || QPEND == 'W') ? D - 90 : D + 90;
-  }
+  const std::int32_t A = !dipsTowardStrikePlus90(D, QPEND) ? D + 90 : D <= 90 ? D + 270 : D - 90;
   planeNormal(A, REC.PEND, N);
   const std::int32_t W = (REC.AZST + 90) % 360;
   const float T2 = rad((450 - A) % 360);

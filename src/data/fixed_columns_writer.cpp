@@ -57,14 +57,16 @@ char senseLetter(char given, const Dir3& slip, int dipDirection, int pitch) {
   return dot(slip, horizontal(dipDirection + 90.0)) > 0 ? 'D' : 'S';
 }
 
-void put(std::string& line, int firstColumn, int width, int value) {
+// A whole number right-aligned in its field ('*' when it does not fit, as the
+// layout engine writes it), letters from the field's first column.
+void put(std::string& line, const RecordField& f, int value) {
   std::string digits = std::to_string(value);
-  if (static_cast<int>(digits.size()) > width) digits.assign(static_cast<std::size_t>(width), '*');
-  line.replace(static_cast<std::size_t>(firstColumn - 1 + width) - digits.size(), digits.size(), digits);
+  if (static_cast<int>(digits.size()) > f.width) digits.assign(static_cast<std::size_t>(f.width), '*');
+  line.replace(static_cast<std::size_t>(f.last()) - digits.size(), digits.size(), digits);
 }
 
-void put(std::string& line, int firstColumn, std::string_view text) {
-  line.replace(static_cast<std::size_t>(firstColumn - 1), text.size(), text);
+void put(std::string& line, const RecordField& f, std::string_view text) {
+  line.replace(static_cast<std::size_t>(f.first - 1), text.size(), text);
 }
 
 }  // namespace
@@ -119,19 +121,19 @@ WrittenRecord writeFaultRecord(const FieldFault& f) {
 }
 
 std::string fixedColumnsLine(const DataRecord& REC) {
-  std::string line(76, ' ');
-  put(line, 3, 3, REC.DIR);
-  put(line, 10, 2, REC.PEND);
-  put(line, 17, REC.QPEND.view());
+  std::string line(static_cast<std::size_t>(column::LABEL.last()), ' ');
+  put(line, column::STRIKE, REC.DIR);
+  put(line, column::DIP, REC.PEND);
+  put(line, column::DIP_QUADRANT, REC.QPEND.view());
   if (REC.AZST == 0) {
-    put(line, 21, 2, REC.PITCH);
-    put(line, 26, REC.QPITCH.view());
+    put(line, column::PITCH, REC.PITCH);
+    put(line, column::PITCH_QUADRANT, REC.QPITCH.view());
   } else {
-    put(line, 29, 3, REC.AZST);
+    put(line, column::AZIMUTH, REC.AZST);
   }
-  put(line, 35, REC.SENS.view());
-  put(line, 70, 3, REC.NUM);
-  put(line, 74, REC.CODE.view());
+  put(line, column::SENSE, REC.SENS.view());
+  put(line, column::NUMBER, REC.NUM);
+  put(line, column::LABEL, REC.CODE.view());
   while (!line.empty() && line.back() == ' ') line.pop_back();
   return line;
 }

@@ -151,3 +151,9 @@ TEST(FixedColumnsWriter, SenseLetter) {
 }
 
 }  // namespace
+
+// The reader's layout is made from the one table of columns: the layout the
+// data file has always been read with.
+TEST(DataRecordColumns, ReaderLayoutIsMadeFromTheColumns) {
+  EXPECT_EQ(DATA_RECORD_LAYOUT, "(T3,I3,T10,I2,T17,A1,T21,I2,T26,A1,T29,I3,T35,A1,T70,I3,T74,A3)");
+}
