@@ -17,6 +17,7 @@
 #include <numbers>
 
 #include "shared/run_result.hpp"
+#include "shared/space_vector.hpp"
 
 namespace analysis {
 
@@ -34,7 +35,7 @@ std::optional<double> shmaxAzimuth(const double (&T)[3][3], double tolerance) {
   const double d = std::hypot(Tyy - Txx, 2.0 * Txy);
   if (!(d > tolerance * std::sqrt(size2))) return std::nullopt;
 
-  double a = 0.5 * std::atan2(2.0 * Txy, Tyy - Txx) * 180.0 / std::numbers::pi;  // (-90, 90]
+  double a = space::degrees(0.5 * std::atan2(2.0 * Txy, Tyy - Txx));  // (-90, 90]
   if (a < 0.0) a += 180.0;
   if (a >= 180.0) a -= 180.0;  // a tiny negative angle rounds up to 180
   if (a == 0.0) a = 0.0;       // never -0

@@ -11,6 +11,7 @@
 #include "graphics/html_page.hpp"
 #include "graphics/result_view.hpp"
 #include "layout/atomic_file.hpp"
+#include "shared/space_vector.hpp"
 
 bool writeWhole(const std::string& path, const std::string& text, std::string& error) {
   if (path == "-") {
@@ -71,7 +72,7 @@ std::optional<graphics::CalibratedErrors> calibratedCones(const RunResult& resul
   c.level = "68 %";
   for (int k = 0; k < 3; ++k) {
     const double a = e.azimuthDeg[k] *
-                     std::cos(static_cast<double>(result.findings->tensor.sigma[k].plunge) * std::numbers::pi / 180.0);
+                     std::cos(space::radians(result.findings->tensor.sigma[k].plunge));
     const double b = e.plungeDeg[k];
     c.axisDeg[static_cast<std::size_t>(k)] = 1.0675 * std::sqrt(a * a + b * b);
     if (!std::isfinite(c.axisDeg[static_cast<std::size_t>(k)])) return std::nullopt;

@@ -19,7 +19,7 @@ Dir3 unit(const Dir3& a) {
 
 double angleDeg(const Dir3& a, const Dir3& b) {
   const double c = dot(unit(a), unit(b));
-  return std::acos(std::clamp(c, -1.0, 1.0)) * 180.0 / std::numbers::pi;
+  return space::degrees(std::acos(std::clamp(c, -1.0, 1.0)));
 }
 
 double wrap360(double a) {
@@ -28,7 +28,7 @@ double wrap360(double a) {
   return w >= 360.0 ? w - 360.0 : w;
 }
 
-double radians(double deg) { return deg * std::numbers::pi / 180.0; }
+double radians(double deg) { return space::radians(deg); }
 
 Dir3 horizontal(double a) { return {std::sin(radians(a)), std::cos(radians(a)), 0.0}; }
 
@@ -40,12 +40,10 @@ Dir3 downwardNormal(double dipDirection, double dip) {
 // trend = atan2(x, y), plunge = asin(-z).
 double trendOf(const Dir3& v) {
   if (v.x == 0 && v.y == 0) return 0;
-  return wrap360(std::atan2(v.x, v.y) * 180.0 / std::numbers::pi);
+  return wrap360(space::degrees(std::atan2(v.x, v.y)));
 }
 
-double plungeOf(const Dir3& v) {
-  return std::asin(std::clamp(-unit(v).z, -1.0, 1.0)) * 180.0 / std::numbers::pi;
-}
+double plungeOf(const Dir3& v) { return space::degrees(std::asin(std::clamp(-unit(v).z, -1.0, 1.0))); }
 
 Dir3 rakeSlip(double strike, double dip, double rake) {
   const double r = radians(rake);

@@ -34,18 +34,6 @@ void planeFrame(const V3& n, V3& h, V3& d) {
 
 }  // namespace
 
-// trend = atan2(x, y) of the lower end, plunge = asin(-z) of the lower end.
-Line lineOf(const V3& v) {
-  const V3 u = unit(downward(v));
-  Line l;
-  l.plunge = std::asin(std::clamp(-u.z, -1.0, 1.0)) / kDeg;
-  if (std::hypot(u.x, u.y) < 1e-12) return l;
-  l.trend = std::atan2(u.x, u.y) / kDeg;
-  if (l.trend < 0) l.trend += 360;
-  if (l.trend >= 360) l.trend -= 360;
-  return l;
-}
-
 P2 projectVector(const V3& v) {
   const V3 u = unit(downward(v));
   const double q = std::sqrt(1 - u.z);

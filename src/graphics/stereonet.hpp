@@ -22,19 +22,12 @@ struct P2 {
 };
 
 inline constexpr double kPi = 3.14159265358979323846;
-inline constexpr double kDeg = kPi / 180.0;  // radians per degree
+inline constexpr double kDeg = space::DEGREE;  // radians per degree
 
 V3 unit(const V3& a);
 
-// A line by trend (azimuth of its lower end, degrees clockwise from north)
-// and plunge (degrees below the horizontal).
-struct Line {
-  double trend = 0, plunge = 0;
-};
-
-// Trend and plunge of the lower end of the line along v (v need not be unit);
-// trend in [0, 360), 0 for a vertical line.
-Line lineOf(const V3& v);
+using space::Line;
+using space::lineOf;
 
 // Equal-area lower-hemisphere projection of the line along v (either end):
 // with v unit and turned downward (v.z <= 0),

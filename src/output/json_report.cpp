@@ -22,6 +22,7 @@
 #include "output/utf8_text.hpp"
 #include "shared/lower_hemisphere.hpp"
 #include "shared/run_result.hpp"
+#include "shared/space_vector.hpp"
 #include "verify/findings.hpp"
 
 namespace output {
@@ -154,9 +155,8 @@ Json nearest(const std::optional<NearestTensor>& n) {
 // A datum: the record, its vectors, how the answer fits it (deviation, rank,
 // kept), and under four_stage how the report's final tensor fits it.
 Json datum(const DatumResult& d, const DatumFinding* answer) {
-  const double deg = 180.0 / std::numbers::pi;
   Json fit = answer ? Json{{"deviation_rad", derived(answer->deviation)},
-                           {"deviation_deg", derived(answer->deviation * deg)},
+                           {"deviation_deg", derived(space::degrees(answer->deviation))},
                            {"rank", answer->rank},
                            {"kept", answer->kept}}
                     : Json{{"deviation_rad", nullptr}, {"deviation_deg", nullptr}, {"rank", nullptr}, {"kept", false}};
@@ -178,7 +178,7 @@ Json datum(const DatumResult& d, const DatumFinding* answer) {
           {"kept", fit["kept"]},
           {"four_stage",
            {{"deviation_rad", real(d.deviation)},
-            {"deviation_deg", derived(static_cast<double>(d.deviation) * deg)},
+            {"deviation_deg", derived(space::degrees(static_cast<double>(d.deviation)))},
             {"rank", d.rank},
             {"kept", d.kept}}},
           {"nearest", nearest(d.nearest)}};
@@ -287,13 +287,10 @@ Json alternatives(const std::vector<AlternativeTensor>& list) {
   return j;
 }
 
-// A resampled axis as [azimuth, plunge] in degrees.
+// A resampled axis as [azimuth, plunge] in degrees, the line's lower end.
 Json lineOf(const float (&v)[3]) {
-  const double x = v[0], y = v[1], z = v[2];
-  const double h = std::sqrt(x * x + y * y);
-  double azimuth = h == 0.0 ? 0.0 : std::atan2(x, y) * 180.0 / std::numbers::pi;
-  if (azimuth < 0.0) azimuth += 360.0;
-  return Json::array({derived(azimuth), derived(std::atan2(-z, h) * 180.0 / std::numbers::pi)});
+  const space::Line line = space::lineOf({v[0], v[1], v[2]});
+  return Json::array({derived(line.trend), derived(line.plunge)});
 }
 
 Json bootstrap(const std::optional<BootstrapSummary>& b) {

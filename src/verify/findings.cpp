@@ -11,6 +11,7 @@
 #include "shared/histogram_classes.hpp"
 #include "verify/stress_state.hpp"
 #include "verify/trust.hpp"
+#include "shared/space_vector.hpp"
 
 namespace verify {
 
@@ -124,7 +125,7 @@ Findings findAnswer(const RunResult& r, const TensorBlock& answer, const std::st
   out.misfit = f(s);
   out.misfitAll = f.all(s);
   const std::int32_t dof = out.IND > 4 ? out.IND - 4 : out.IND;
-  out.meanDeviationDeg = dof > 0 ? 180.0 / std::numbers::pi * std::sqrt(out.misfit / dof) : 0.0;
+  out.meanDeviationDeg = dof > 0 ? space::degrees(std::sqrt(out.misfit / dof)) : 0.0;
   if (r.stage3) {
     out.fourStageMisfit = f(canonical(fromBlock(*r.stage3)));
     for (int k = 0; k < 3; ++k) out.fourStageAxisDeg[k] = lineAngleDeg(axisOf(answer, k), axisOf(*r.stage3, k));

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "shared/run_result.hpp"
+#include "shared/space_vector.hpp"
 
 namespace verify {
 
@@ -79,8 +80,7 @@ Mat3 rotated(const Mat3& axes, const Vec3& w) {
 }
 
 double lineAngleDeg(const Vec3& u, const Vec3& v) {
-  const double c = std::min(1.0, std::fabs(dot(u, v)));
-  return std::acos(c) * 180.0 / std::numbers::pi;
+  return space::lineAngleDeg({u[0], u[1], u[2]}, {v[0], v[1], v[2]});
 }
 
 double tensorDistance(const StressState& a, const StressState& b) {
@@ -103,16 +103,9 @@ StressState fromBlock(const TensorBlock& b) {
 }
 
 void lineAngles(const Vec3& v, double& azimuth, double& plunge) {
-  Vec3 d = v[2] > 0.0 ? scaled(v, -1.0) : v;
-  const double h = std::sqrt(d[0] * d[0] + d[1] * d[1]);
-  plunge = std::atan2(-d[2], h) * 180.0 / std::numbers::pi;
-  if (h == 0.0) {
-    azimuth = 0.0;
-    return;
-  }
-  azimuth = std::atan2(d[0], d[1]) * 180.0 / std::numbers::pi;
-  if (azimuth < 0.0) azimuth += 360.0;
-  if (azimuth >= 360.0) azimuth -= 360.0;
+  const space::Line line = space::lineOf({v[0], v[1], v[2]});
+  azimuth = line.trend;
+  plunge = line.plunge;
 }
 
 TensorBlock toBlock(const StressState& state, double misfitBest, double misfitAll) {

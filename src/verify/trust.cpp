@@ -12,6 +12,7 @@
 #include "verify/slip_misfit.hpp"
 #include "verify/stress_state.hpp"
 #include "verify/verification_search.hpp"
+#include "shared/space_vector.hpp"
 
 namespace verify {
 
@@ -97,13 +98,13 @@ void assessTrust(RunResult& r, const TrustOptions& o) {
     rec.source = "verification search";
     rec.misfit = bestMisfit;
     rec.block = toBlock(bestStored, bestMisfit, f.all(bestStored));
-    rec.meanDeviationDeg = 180.0 / std::numbers::pi * std::sqrt(bestMisfit / (IND > 4 ? IND - 4 : IND));
+    rec.meanDeviationDeg = space::degrees(std::sqrt(bestMisfit / (IND > 4 ? IND - 4 : IND)));
   } else {
     rec.source = "four-stage search";
     rec.misfit = fourMisfit;
     rec.block = *r.stage3;
     rec.meanDeviationDeg = r.errors ? static_cast<double>(r.errors->meanDeviationDeg)
-                                    : 180.0 / std::numbers::pi * std::sqrt(fourMisfit / (IND > 4 ? IND - 4 : IND));
+                                    : space::degrees(std::sqrt(fourMisfit / (IND > 4 ? IND - 4 : IND)));
   }
 
   // The answers compared.
