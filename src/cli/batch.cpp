@@ -6,10 +6,13 @@
 #include <map>
 #include <thread>
 
+#include "cli/folder_lock.hpp"
+#include "cli/output_paths.hpp"
 #include "cli/outputs.hpp"
 #include "cli/progress.hpp"
 #include "graphics/html_page.hpp"
 #include "analysis/regime.hpp"
+#include "layout/atomic_file.hpp"
 #include "output/json_report.hpp"
 #include "output/summary_csv.hpp"
 #include "run/data_input.hpp"
@@ -59,6 +62,30 @@ int runBatch(const BatchRequest& request) {
   }
   const std::filesystem::path dir(request.outDir);
   const std::size_t n = request.data.size();
+
+  // Every file of the batch checked against the inputs and each other
+  // before any site runs.
+  std::vector<cli::NamedPath> inputs = {{request.parameters, "the parameters file"}};
+  for (const std::string& d : request.data) inputs.push_back({d, "the data file"});
+  std::vector<cli::NamedPath> outputs;
+  for (const std::string& stem : stems) {
+    outputs.push_back({(dir / (stem + ".txt")).string(), "the report of site " + stem});
+    if (request.json) outputs.push_back({(dir / (stem + ".json")).string(), "the JSON of site " + stem});
+    if (request.html) outputs.push_back({(dir / (stem + ".html")).string(), "the page of site " + stem});
+  }
+  outputs.push_back({(dir / "summary.csv").string(), "the batch summary"});
+  if (request.html) outputs.push_back({(dir / "index.html").string(), "the batch index"});
+  const cli::PathProblem problem = cli::checkOutputPaths(inputs, outputs);
+  if (problem.status != 0) {
+    std::fprintf(stderr, "%s\n", problem.message.c_str());
+    return problem.status;
+  }
+
+  const cli::FolderLock lock(request.outDir, error);
+  if (!lock.held()) {
+    std::fprintf(stderr, "quenor: %s\n", error.c_str());
+    return 1;
+  }
   std::vector<SiteOutcome> outcomes(n);
   std::vector<std::string> jsonErrors(n);
   std::atomic<std::size_t> next{0};
@@ -82,7 +109,8 @@ int runBatch(const BatchRequest& request) {
         std::string why;
         const std::string path = (dir / (stems[i] + ".json")).string();
         const output::JsonExtras extras{QUENOR_VERSION};
-        if (!writeWhole(path, output::runJson(outcomes[i].result, extras), why)) {
+        if (!writeOutput(path, output::runJson(outcomes[i].result, extras), outcomes[i].result.exitStatus != 0,
+                         why)) {
           jsonErrors[i] = "quenor: cannot write " + path + ": " + why;
         }
       }

@@ -1,12 +1,16 @@
 #include "cli/commands.hpp"
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "cli/batch.hpp"
+#include "cli/output_paths.hpp"
 #include "cli/outputs.hpp"
 #include "cli/progress.hpp"
 #include "output/json_report.hpp"
@@ -17,24 +21,62 @@
 
 namespace {
 
+// An option not given (an empty name given is a usage error, not this).
+const std::string kUnset = std::string(1, '\0');
+
 struct RunRequest {
   std::string parameters;
   std::string data;
   std::string report = "-";
-  std::string json;
-  std::string html;
-  std::string svgDir;
+  std::string json = kUnset;
+  std::string html = kUnset;
+  std::string svgDir = kUnset;
   bool strict = false;
   bool quiet = false;
   std::int32_t bootstrap = 0;
   std::uint64_t seed = 1;
 };
 
+// Every file `quenor run` writes, checked against its inputs and each other
+// before the run; the --svg folder made. Returns the exit status of a
+// problem, 0 when there is none.
+int checkRunOutputs(const RunRequest& request) {
+  std::vector<cli::NamedPath> outputs = {{request.report, "the report (-o)"}};
+  if (request.json != kUnset) outputs.push_back({request.json, "--json"});
+  if (request.html != kUnset) outputs.push_back({request.html, "--html"});
+  std::error_code ec;
+  if (request.svgDir != kUnset) {
+    if (request.svgDir.empty() || !std::filesystem::is_directory(request.svgDir, ec)) {
+      outputs.push_back({request.svgDir, "--svg"});
+    } else {
+      for (const std::string& name : cli::svgFileNames()) {
+        outputs.push_back({(std::filesystem::path(request.svgDir) / name).string(), "--svg"});
+      }
+    }
+  }
+  const cli::PathProblem problem = cli::checkOutputPaths(
+      {{request.parameters, "the parameters file"}, {request.data, "the data file"}}, outputs);
+  if (problem.status != 0) {
+    std::fprintf(stderr, "%s\n", problem.message.c_str());
+    return problem.status;
+  }
+  if (request.svgDir != kUnset) {
+    std::filesystem::create_directories(request.svgDir, ec);
+    if (ec || !std::filesystem::is_directory(request.svgDir)) {
+      std::fprintf(stderr, "quenor: cannot make the folder %s (--svg): %s\n", request.svgDir.c_str(),
+                   ec ? ec.message().c_str() : "Not a directory");
+      return 1;
+    }
+  }
+  return 0;
+}
+
 int runOne(const RunRequest& request) {
+  if (const int status = checkRunOutputs(request); status != 0) return status;
   SiteFiles files;
   files.parameters = request.parameters;
   files.data = request.data;
-  files.report = request.report.empty() ? "-" : request.report;
+  files.report = request.report;
   SiteOptions options;
   options.strict = request.strict;
   ProgressBar bar("draws");
@@ -49,17 +91,19 @@ int runOne(const RunRequest& request) {
   for (const RunWarning& w : out.result.warnings) std::fprintf(stderr, "%s\n", warningLine(w).c_str());
   int status = out.result.exitStatus;
   if (status != 0) std::fprintf(stderr, "%s\n", out.result.error.c_str());
-  if (!request.json.empty()) {
+  if (request.json != kUnset) {
     std::string why;
     const output::JsonExtras extras{QUENOR_VERSION};
-    if (!writeWhole(request.json, output::runJson(out.result, extras), why)) {
+    if (!writeOutput(request.json, output::runJson(out.result, extras), status != 0, why)) {
       std::fprintf(stderr, "quenor: cannot write %s: %s\n", request.json.c_str(), why.c_str());
       status = 1;
     }
   }
-  if (!request.html.empty() || !request.svgDir.empty()) {
+  if (request.html != kUnset || request.svgDir != kUnset) {
     std::string why;
-    if (!writePictures(out.result, request.html, request.svgDir, why)) {
+    const std::string html = request.html == kUnset ? "" : request.html;
+    const std::string svg = request.svgDir == kUnset ? "" : request.svgDir;
+    if (!writePictures(out.result, html, svg, why)) {
       std::fprintf(stderr, "quenor: cannot write %s\n", why.c_str());
       status = 1;
     }
@@ -79,6 +123,12 @@ struct ConvertRequest {
 
 // A field-data table written as the fixed-column data file.
 int convertOne(const ConvertRequest& request) {
+  const cli::PathProblem problem =
+      cli::checkOutputPaths({{request.input, "the table"}}, {{request.output, "the data file (-o)"}});
+  if (problem.status != 0) {
+    std::fprintf(stderr, "%s\n", problem.message.c_str());
+    return problem.status;
+  }
   std::string why;
   {
     std::FILE* f = std::fopen(request.input.c_str(), "r");
@@ -114,9 +164,27 @@ int convertOne(const ConvertRequest& request) {
   return 0;
 }
 
+// A seed of the bootstrap: a whole number from 0 to 2^64 - 1, written in
+// decimal digits only.
+const CLI::Validator kSeed(
+    [](std::string& text) -> std::string {
+      if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) {
+        return "the seed must be a whole number from 0 to 18446744073709551615, not '" + text + "'";
+      }
+      errno = 0;
+      std::strtoull(text.c_str(), nullptr, 10);
+      if (errno == ERANGE) return "the seed " + text + " is larger than 18446744073709551615";
+      return "";
+    },
+    "SEED");
+
+// Resamples of the bootstrap at most: 10,000 give percentiles of the cones
+// to a fraction of a degree; more only take longer.
+constexpr std::int32_t kMaxResamples = 10000;
+
 }  // namespace
 
-int runCommandLine(int argc, char** argv) {
+int runCommandLine(int argc, char** argv, bool outputClosed) {
   CLI::App app("quenor: the reduced stress tensor that best explains a set of fault-slip data.\n"
                "Without arguments quenor asks for its three files on the console.",
                "quenor");
@@ -143,9 +211,9 @@ int runCommandLine(int argc, char** argv) {
   run->add_option("--svg", one.svgDir, "Each picture as a standalone SVG file into DIR");
   run->add_flag("--strict", one.strict, "Warnings on the data are errors: nothing is run");
   run->add_flag("-q,--quiet", one.quiet, "No summary line on standard error");
-  run->add_option("--bootstrap", one.bootstrap, "Resample the kept data N times for confidence cones")
-      ->check(CLI::Range(0, 1000000));
-  run->add_option("--seed", one.seed, "Seed of the bootstrap resamples (default 1)");
+  run->add_option("--bootstrap", one.bootstrap, "Resample the kept data N times for confidence cones (at most 10000)")
+      ->check(CLI::Range(0, kMaxResamples));
+  run->add_option("--seed", one.seed, "Seed of the bootstrap resamples (default 1)")->check(kSeed);
 
   BatchRequest many;
   CLI::App* batch = app.add_subcommand("batch", "Analyse many sites with one parameters file, in parallel");
@@ -157,9 +225,9 @@ int runCommandLine(int argc, char** argv) {
   batch->add_option("--jobs", many.jobs, "Threads (default: one per core)")->check(CLI::Range(1u, 1024u));
   batch->add_flag("--strict", many.strict, "Warnings on the data are errors: that site is not run");
   batch->add_flag("-q,--quiet", many.quiet, "No summary lines on standard error");
-  batch->add_option("--bootstrap", many.bootstrap, "Resample each site's kept data N times")
-      ->check(CLI::Range(0, 1000000));
-  batch->add_option("--seed", many.seed, "Seed of the bootstrap resamples (default 1)");
+  batch->add_option("--bootstrap", many.bootstrap, "Resample each site's kept data N times (at most 10000)")
+      ->check(CLI::Range(0, kMaxResamples));
+  batch->add_option("--seed", many.seed, "Seed of the bootstrap resamples (default 1)")->check(kSeed);
 
   const std::string first = argv[1];
   if (!first.empty() && first[0] != '-' && first != "run" && first != "batch" &&
@@ -189,12 +257,21 @@ int runCommandLine(int argc, char** argv) {
     return 2;
   }
   if (run->parsed()) {
-    if (one.report == one.json && one.report == "-") {
-      std::fprintf(stderr, "quenor: the report and the JSON cannot both go to standard output (see quenor --help)\n");
-      return 2;
+    for (const auto& [path, role] : {std::pair{&one.report, "the report (-o)"}, std::pair{&one.json, "--json"},
+                                     std::pair{&one.html, "--html"}}) {
+      if (outputClosed && *path == "-") {
+        std::fprintf(stderr, "quenor: standard output is closed: %s cannot go there; name a file\n", role);
+        return 1;
+      }
     }
     return runOne(one);
   }
-  if (convert->parsed()) return convertOne(conversion);
+  if (convert->parsed()) {
+    if (outputClosed && conversion.output == "-") {
+      std::fprintf(stderr, "quenor: standard output is closed: the data file (-o) cannot go there; name a file\n");
+      return 1;
+    }
+    return convertOne(conversion);
+  }
   return runBatch(many);
 }

@@ -31,6 +31,15 @@ bool writeWhole(const std::string& path, const std::string& text, std::string& e
   return file->commit(error);
 }
 
+bool writeOutput(const std::string& path, const std::string& text, bool runFailed, std::string& error) {
+  if (path == "-" || path == "/dev/null") return writeWhole(path, text, error);
+  if (runFailed) return writeWhole(path + ".failed", text, error);
+  if (!writeWhole(path, text, error)) return false;
+  std::error_code ignored;
+  std::filesystem::remove(path + ".failed", ignored);
+  return true;
+}
+
 std::string summaryLine(const RunResult& result) {
   const std::string& file = result.inputs.dataFile;
   if (!result.findings) return file + ": no result";
@@ -118,7 +127,8 @@ graphics::PageExtras pageExtras(const RunResult& result) {
 bool writePictures(const RunResult& result, const std::string& page, const std::string& svgDir,
                    std::string& error) {
   const graphics::PageExtras extras = pageExtras(result);
-  if (!page.empty() && !writeWhole(page, graphics::htmlPage(result, extras), error)) {
+  const bool failed = !result.completed();
+  if (!page.empty() && !writeOutput(page, graphics::htmlPage(result, extras), failed, error)) {
     error = page + ": " + error;
     return false;
   }
@@ -131,7 +141,7 @@ bool writePictures(const RunResult& result, const std::string& page, const std::
   }
   for (const graphics::SvgFile& f : graphics::svgFiles(result, extras)) {
     const std::string path = (std::filesystem::path(svgDir) / f.name).string();
-    if (!writeWhole(path, f.text, error)) {
+    if (!writeOutput(path, f.text, failed, error)) {
       error = path + ": " + error;
       return false;
     }

@@ -10,6 +10,12 @@
 // the reason when it could not.
 bool writeWhole(const std::string& path, const std::string& text, std::string& error);
 
+// An output of a run: written to PATH after a whole run, and a NAME.failed
+// left by an earlier run removed; after a failed run written to
+// PATH.failed instead, so that the previous PATH, which agrees with the
+// previous report, stays as it was. Standard output takes either.
+bool writeOutput(const std::string& path, const std::string& text, bool runFailed, std::string& error);
+
 // "site.dat: sigma1 250/81, sigma2 070/09, sigma3 340/00, R 0.30, mean
 // deviation 5.2 deg, normal faulting" for a whole run.
 std::string summaryLine(const RunResult& result);
@@ -23,5 +29,6 @@ graphics::PageExtras pageExtras(const RunResult& result);
 // The graphical report of a site: the page to PAGE (when not empty) and each
 // picture as a standalone SVG into SVGDIR (when not empty). False with the
 // reason when a file could not be written.
+// Written as writeOutput writes: to NAME.failed after a failed run.
 bool writePictures(const RunResult& result, const std::string& page, const std::string& svgDir,
                    std::string& error);

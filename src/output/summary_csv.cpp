@@ -74,7 +74,10 @@ std::string summaryCsvRow(const RunResult& run, std::string_view dataFile) {
   f.push_back(std::to_string(run.warnings.size()));
   const bool ok = run.completed();
   f.emplace_back(ok ? "ok" : "failed");
-  f.push_back(ok ? std::string() : utf8Text(run.error));
+  // Several messages, one per line on standard error, joined with "; ".
+  std::string error = ok ? std::string() : utf8Text(run.error);
+  for (std::size_t at; (at = error.find('\n')) != std::string::npos;) error.replace(at, 1, "; ");
+  f.push_back(error);
   return record(f);
 }
 

@@ -11,6 +11,7 @@
 #include "console/console.hpp"
 #include "data/fault_data.hpp"
 #include "layout/io.hpp"
+#include "layout/message_text.hpp"
 #include "model/misfit.hpp"
 #include "model/starting_tensor.hpp"
 #include "model/tensor.hpp"
@@ -326,9 +327,8 @@ void MAIN__(RunContext& run) {
     std::fprintf(stderr, "%s\n", warningLine(w).c_str());
   }
   if (!data.errors.empty()) {
-    std::string message;
-    for (const std::string& e : data.errors) message += e + "\n";
-    run.io.endRun(message + "quenor: " + run.result.inputs.dataFile + ": " + std::to_string(data.errors.size()) +
+    for (const std::string& e : data.errors) std::fprintf(stderr, "%s\n", layout::messageText(e).c_str());
+    run.io.endRun("quenor: " + run.result.inputs.dataFile + ": " + std::to_string(data.errors.size()) +
                   " error(s) in the table: nothing is run");
   }
   const std::size_t told = run.result.warnings.size();

@@ -25,9 +25,16 @@ bool sameFile(const std::string& a, const std::string& b) {
          sa.st_ino == sb.st_ino;
 }
 
-SiteOutcome failed(SiteOutcome out, std::string message) {
+// The message that ended the run: one message per line, each line's bytes
+// made printable.
+SiteOutcome failed(SiteOutcome out, const std::string& message) {
   out.result.exitStatus = 1;
-  out.result.error = layout::messageText(message);
+  std::string text;
+  std::size_t from = 0;
+  for (std::size_t at; (at = message.find('\n', from)) != std::string::npos; from = at + 1) {
+    text += layout::messageText(message.substr(from, at - from)) + "\n";
+  }
+  out.result.error = text + layout::messageText(message.substr(from));
   return out;
 }
 

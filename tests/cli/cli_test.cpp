@@ -142,6 +142,88 @@ TEST(Dialogue, ReadsATableAsRunDoes) {
   EXPECT_NE(bad.errors.find("error(s) in the table: nothing is run"), std::string::npos) << bad.errors;
 }
 
+// A failed run leaves the previous outputs, which agree with the previous
+// report, and writes what it has as NAME.failed; the next whole run removes
+// those. A closed standard output is never taken by another file.
+TEST(RunCommand, AFailedRunKeepsThePreviousOutputsWhole) {
+  testrun::RunSetup setup;
+  setup.files = {{"p.par", example("normal.par")}, {"d.dat", example("normal.dat")}};
+  const std::vector<std::string> args = {"run", "p.par", "d.dat", "-o", "r.txt", "--json", "r.json", "--html", "r.html", "-q"};
+  setup.args = args;
+  const testrun::RunResult good = testrun::runQuenor(setup);
+  ASSERT_EQ(good.status, 0) << good.errors;
+
+  // The same outputs, kept from the good run, then a run on bad data.
+  for (const char* name : {"r.txt", "r.json", "r.html"}) setup.files[name] = good.outputs.at(name);
+  setup.files["d.dat"] = "TITLE\n 10    60      E   30   N            N\n";
+  const testrun::RunResult bad = testrun::runQuenor(setup);
+  EXPECT_EQ(bad.status, 1);
+  for (const char* name : {"r.txt", "r.json", "r.html"}) {
+    EXPECT_TRUE(bad.outputs.at(name) == good.outputs.at(name)) << name << " was replaced";
+  }
+  EXPECT_NE(bad.outputs.at("r.json.failed").find("\"status\": \"failed\""), std::string::npos);
+  EXPECT_TRUE(bad.outputs.count("r.html.failed"));
+
+  // A whole run again: the stale .failed files go.
+  for (const char* name : {"r.json.failed", "r.html.failed"}) setup.files[name] = bad.outputs.at(name);
+  setup.files["d.dat"] = example("normal.dat");
+  const testrun::RunResult again = testrun::runQuenor(setup);
+  ASSERT_EQ(again.status, 0) << again.errors;
+  EXPECT_FALSE(again.outputs.count("r.json.failed"));
+  EXPECT_FALSE(again.outputs.count("r.html.failed"));
+
+  // Standard output closed: the report cannot go there, and no file takes
+  // its descriptor.
+  testrun::RunSetup closed;
+  closed.files = {{"p.par", example("normal.par")}, {"d.dat", example("normal.dat")}};
+  closed.args = {"run", "p.par", "d.dat", "--json", "r.json"};
+  closed.consoleTo = testrun::RunSetup::Console::Closed;
+  const testrun::RunResult c = testrun::runQuenor(closed);
+  EXPECT_EQ(c.status, 1);
+  EXPECT_NE(c.errors.find("standard output is closed"), std::string::npos) << c.errors;
+  EXPECT_FALSE(c.outputs.count("r.json"));
+}
+
+// A batch's files are checked before any site runs, and a batch holds its
+// folder: a second batch into it is refused while the first runs.
+TEST(BatchCommand, FilesCheckedAndFolderHeld) {
+  const testrun::RunResult clash =
+      command({{"p.par", example("normal.par")}, {"index.dat", example("normal.dat")}},
+              {"batch", "p.par", "index.dat", "--out", "o", "--html", "-q"});
+  EXPECT_EQ(clash.status, 2);
+  EXPECT_NE(clash.errors.find("the page of site index o/index.html and the batch index o/index.html are the same file"),
+            std::string::npos)
+      << clash.errors;
+  EXPECT_FALSE(clash.outputs.count("o/index.html"));
+
+  const testrun::RunResult input =
+      command({{"p.par", example("normal.par")}, {"o/summary.csv", example("normal.dat")}},
+              {"batch", "p.par", "o/summary.csv", "--out", "o", "-q"});
+  EXPECT_EQ(input.status, 2);
+  EXPECT_NE(input.errors.find("the batch summary o/summary.csv would overwrite the data file"), std::string::npos)
+      << input.errors;
+  EXPECT_TRUE(input.outputs.at("o/summary.csv") == example("normal.dat"));
+
+  // Two batches at once into one folder: the second is refused, the first
+  // writes its files whole.
+  std::vector<testrun::RunSetup> two(2);
+  two[0].files = {{"p.par", example("normal.par")}, {"a.dat", example("capacity.dat")}, {"b.dat", example("normal.dat")}};
+  two[0].args = {"batch", "p.par", "a.dat", "--out", "o", "--bootstrap", "200", "-q"};
+  two[1].args = {"batch", "p.par", "b.dat", "--out", "o", "-q"};
+  const std::vector<testrun::RunResult> both = testrun::runTogether(two);
+  int refused = 0;
+  for (const testrun::RunResult& r : both) {
+    if (r.status == 0) continue;
+    ++refused;
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.errors.find("another batch is writing into o"), std::string::npos) << r.errors;
+  }
+  EXPECT_LE(refused, 1);
+  const std::string summary = both[0].outputs.at("o/summary.csv");
+  EXPECT_NE(summary.find("a.dat") == std::string::npos, summary.find("b.dat") == std::string::npos)
+      << "the two batches mixed their summaries:\n" << summary;
+}
+
 TEST(BatchCommand, TwoJobsGiveEachSitesOwnReport) {
   std::map<std::string, std::string> files = {{"sites.par", example("normal.par")}};
   std::vector<std::string> args = {"batch", "sites.par"};
@@ -235,7 +317,31 @@ TEST(CommandLine, UsageErrorsAndInformation) {
       {{"run", "p.par", "d.dat", "--json", "-"}, 2, "", "cannot both go to standard output"},
       {{"run", "missing.par", "d.dat"}, 1, "", "quenor: cannot open missing.par: No such file or directory"},
       {{"run", "p.par", "."}, 1, "", "quenor: cannot open .: Is a directory"},
-      {{"run", "p.par", "d.dat", "-o", "d.dat"}, 1, "", "is the data file"},
+      // Every output is checked against the inputs and the other outputs
+      // before the run: a clash is a usage error naming both.
+      {{"run", "p.par", "d.dat", "-o", "d.dat"}, 2, "", "the report (-o) d.dat would overwrite the data file d.dat"},
+      {{"run", "p.par", "d.dat", "-o", "/dev/null", "--json", "./d.dat"}, 2, "",
+       "--json ./d.dat would overwrite the data file d.dat"},
+      {{"run", "p.par", "d.dat", "-o", "r.txt", "--html", "p.par"}, 2, "",
+       "--html p.par would overwrite the parameters file p.par"},
+      {{"run", "p.par", "d.dat", "-o", "same.txt", "--json", "same.txt"}, 2, "",
+       "the report (-o) same.txt and --json same.txt are the same file"},
+      {{"run", "p.par", "d.dat", "-o", "r.txt", "--json", "s2", "--html", "s2"}, 2, "",
+       "--json s2 and --html s2 are the same file"},
+      {{"run", "p.par", "d.dat", "-o", "r.txt", "--svg", "d.dat"}, 2, "", "--svg d.dat would overwrite the data file"},
+      {{"run", "p.par", "d.dat", "-o", "r.txt", "--json", "-", "--html", "-"}, 2, "",
+       "--json and --html cannot both go to standard output"},
+      {{"run", "p.par", "d.dat", "--html", "-"}, 2, "", "the report (-o) and --html cannot both go to standard output"},
+      {{"run", "p.par", "d.dat", "-o", "r.txt", "--json", ""}, 2, "", "--json needs a file name"},
+      {{"run", "p.par", "d.dat", "-o", ""}, 2, "", "the report (-o) needs a file name"},
+      {{"run", "p.par", "d.dat", "-o", "r.txt", "--json", "nodir/x.json"}, 1, "",
+       "quenor: cannot write nodir/x.json (--json): No such file or directory"},
+      {{"convert", "d.dat", "-o", "d.dat"}, 2, "", "the data file (-o) d.dat would overwrite the table d.dat"},
+      // Options read as given or refused.
+      {{"run", "p.par", "d.dat", "--bootstrap", "2", "--seed", "-1"}, 2, "", "the seed must be a whole number"},
+      {{"run", "p.par", "d.dat", "--bootstrap", "2", "--seed", ""}, 2, "", "the seed must be a whole number"},
+      {{"run", "p.par", "d.dat", "--bootstrap", "2", "--seed", "18446744073709551616"}, 2, "", "is larger than"},
+      {{"run", "p.par", "d.dat", "--bootstrap", "10001"}, 2, "", "--bootstrap"},
       {{"run", "p.par", "d.dat", "-o", "/dev/stdout"}, 1, "",
        "quenor: cannot write /dev/stdout: it is the standard output of this run"},
       {{"run", "p.par", "d.dat", "-o", "."}, 1, "", "quenor: cannot write .: Is a directory"},

@@ -26,6 +26,7 @@ std::string slurp(const fs::path& p) {
 }
 
 void writeFile(const fs::path& p, const std::string& content) {
+  if (p.has_parent_path()) fs::create_directories(p.parent_path());
   std::ofstream f(p, std::ios::binary);
   f << content;
   if (!f) throw std::runtime_error("cannot write " + p.string());
@@ -69,6 +70,7 @@ Child start(const fs::path& dir, const RunSetup& setup, const std::string& tag) 
       case RunSetup::Console::File:
         out = open(console.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         break;
+      case RunSetup::Console::Closed:
       case RunSetup::Console::Full:
         out = open("/dev/full", O_WRONLY);
         break;
@@ -82,6 +84,7 @@ Child start(const fs::path& dir, const RunSetup& setup, const std::string& tag) 
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
+    if (setup.consoleTo == RunSetup::Console::Closed) close(1);
     if (setup.fileSizeLimit > 0) {
       signal(SIGXFSZ, SIG_IGN);
       const rlimit limit{static_cast<rlim_t>(setup.fileSizeLimit),
@@ -137,6 +140,7 @@ void collect(const fs::path& dir, const RunSetup& setup, RunResult& run) {
   run.hasFailedReport = fs::exists(dir / "report.txt.failed");
   if (run.hasFailedReport) run.failedReport = slurp(dir / "report.txt.failed");
   for (const auto& entry : setup.files) {
+    if (!fs::exists(dir / entry.first)) continue;  // the run removed it
     fs::permissions(dir / entry.first, fs::perms::owner_all, fs::perm_options::add);
     run.files[entry.first] = slurp(dir / entry.first);
   }

@@ -22,7 +22,7 @@ struct RunResult {
   std::string report;  // report.txt
   bool hasFailedReport = false;
   std::string failedReport;  // report.txt.failed
-  // Every input file as it stands after the run.
+  // Every input file as it stands after the run (absent when the run removed it).
   std::map<std::string, std::string> files;
   // Every file of the run's directory after the run (folders included, by
   // relative path), the input files too.
@@ -30,7 +30,7 @@ struct RunResult {
 };
 
 struct RunSetup {
-  std::map<std::string, std::string> files;  // name -> content
+  std::map<std::string, std::string> files;  // name (folders made as needed) -> content
   std::string answers;                        // the whole standard input
   // Access bits given to a file before the run (name -> mode).
   std::map<std::string, unsigned> modes;
@@ -40,8 +40,9 @@ struct RunSetup {
   // Named pipes made in the run's directory before the run.
   std::vector<std::string> fifos;
   // Where the standard output goes: the file .console, /dev/full (every
-  // write fails), or a pipe whose reader is gone (SIGPIPE, EPIPE).
-  enum class Console { File, Full, ClosedPipe } consoleTo = Console::File;
+  // write fails), a pipe whose reader is gone (SIGPIPE, EPIPE), or nowhere
+  // (descriptor 1 closed).
+  enum class Console { File, Full, ClosedPipe, Closed } consoleTo = Console::File;
   // Largest file the run may write, in bytes (0: no limit); SIGXFSZ is
   // ignored, so a write beyond it fails with EFBIG as on a full disk.
   long fileSizeLimit = 0;
