@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <system_error>
 #include <thread>
 
 #include "cli/folder_lock.hpp"
@@ -125,7 +126,11 @@ int runBatch(const BatchRequest& request) {
     }
   };
   std::vector<std::thread> threads;
-  for (unsigned t = 1; t < budget.sites; ++t) threads.emplace_back(work);
+  // A thread the system cannot give leaves its sites to the others.
+  try {
+    for (unsigned t = 1; t < budget.sites; ++t) threads.emplace_back(work);
+  } catch (const std::system_error&) {
+  }
   work();
   for (std::thread& t : threads) t.join();
   bar.finish();

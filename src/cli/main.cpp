@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <new>
 
 #include "cli/commands.hpp"
 #include "layout/pending_files.hpp"
@@ -37,7 +39,14 @@ int main(int argc, char** argv) {
   // A closed console is a failed write, not the end of the process; an
   // interrupt keeps what the reports hold so far.
   layout::installSignalHandlers();
-  if (argc > 1) return runCommandLine(argc, argv, outputClosed);
-  RunContext run;
-  return runDialogue(run);
+  // Memory that runs out ends the process with a message, not an abort:
+  // the files being written are kept as NAME.failed as they unwind.
+  try {
+    if (argc > 1) return runCommandLine(argc, argv, outputClosed);
+    RunContext run;
+    return runDialogue(run);
+  } catch (const std::bad_alloc&) {
+    std::fputs("quenor: out of memory\n", stderr);
+    return 1;
+  }
 }

@@ -69,9 +69,10 @@ class Units {
   void close(int unit);
   // Closes every file unit as close() does and flushes the console units.
   void closeAll();
-  // Reads what is left of an input file unit into TEXT, bytes as they are.
-  // Returns false, with the reason in *why when given, when the read fails.
-  bool readRest(int unit, std::string& text, std::string* why = nullptr);
+  // Reads what is left of an input file unit into TEXT, bytes as they are,
+  // LIMIT bytes at most. Returns false, with the reason in *why when given,
+  // when the read fails or the file holds more.
+  bool readRest(int unit, std::string& text, std::size_t limit, std::string* why = nullptr);
   // Binds a unit to a stream (for the console units, and for tests). The
   // stream is not closed by close() unless owned.
   void bind(int unit, std::FILE* stream, std::string_view name, bool forInput, bool owned = false);

@@ -40,7 +40,7 @@ void say(const char* text) {
 
 extern "C" void onInterrupt(int sig) {
   ending.store(true);
-  const char* name = sig == SIGINT ? "SIGINT" : "SIGTERM";
+  const char* name = sig == SIGINT ? "SIGINT" : sig == SIGHUP ? "SIGHUP" : "SIGTERM";
   bool kept = false;
   for (auto& slot : slots) {
     const PendingFile* f = slot.load();
@@ -86,10 +86,13 @@ void installSignalHandlers() {
   struct sigaction end{};
   end.sa_handler = onInterrupt;
   sigemptyset(&end.sa_mask);
+  // The terminal closing (SIGHUP) ends a run as an interrupt does.
   sigaddset(&end.sa_mask, SIGINT);
   sigaddset(&end.sa_mask, SIGTERM);
+  sigaddset(&end.sa_mask, SIGHUP);
   sigaction(SIGINT, &end, nullptr);
   sigaction(SIGTERM, &end, nullptr);
+  sigaction(SIGHUP, &end, nullptr);
 }
 
 }  // namespace layout

@@ -235,12 +235,18 @@ void Units::writeRecord(int unit, const char* text, int len) {
   endRun(msg);
 }
 
-bool Units::readRest(int unit, std::string& text, std::string* why) {
+bool Units::readRest(int unit, std::string& text, std::size_t limit, std::string* why) {
   Unit& u = forUse(unit, true);
   text.clear();
   char buf[65536];
   std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, u.f)) > 0) text.append(buf, n);
+  while ((n = std::fread(buf, 1, sizeof buf, u.f)) > 0) {
+    if (text.size() + n > limit) {
+      if (why != nullptr) *why = "it holds more than " + std::to_string(limit) + " bytes, the most an input may hold";
+      return false;
+    }
+    text.append(buf, n);
+  }
   if (std::ferror(u.f)) {
     if (why != nullptr) *why = systemReason();
     return false;

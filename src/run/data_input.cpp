@@ -7,6 +7,7 @@
 #include "layout/atomic_file.hpp"
 #include "layout/io.hpp"
 #include "layout/message_text.hpp"
+#include "shared/constants.hpp"
 #include "context/run_context.hpp"
 
 std::string warningLine(const RunWarning& w) {
@@ -52,7 +53,9 @@ FieldDataInput readFieldData(const std::string& dataFile, const std::string& tit
 DataInput takeDataFile(RunContext& run, const std::string& dataFile) {
   DataInput out;
   std::string text, why;
-  if (!run.io.readRest(DATA_UNIT, text, &why)) run.io.endRun("quenor: cannot read " + dataFile + ": " + why);
+  if (!run.io.readRest(DATA_UNIT, text, capacity::INPUT_BYTES, &why)) {
+    run.io.endRun("quenor: cannot read " + dataFile + ": " + why);
+  }
   if (isTable(dataFile, text)) {
     // The run reads the data file the table converts to; the warnings of
     // its checks are placed on the table's lines.

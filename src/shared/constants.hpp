@@ -35,4 +35,8 @@ inline constexpr float DEGRAD_PLOT = 0.017452778f;
 namespace capacity {
 inline constexpr int DATA = 300;
 inline constexpr int SELECTION = 200;
+// The largest input file read (64 MiB): a site's data take a few kilobytes;
+// a file past this is not field data (a device such as /dev/zero, a wrong
+// file), and is refused before it fills the memory.
+inline constexpr unsigned long INPUT_BYTES = 64ul << 20;
 }  // namespace capacity

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <system_error>
 #include <thread>
 
 namespace verify {
@@ -87,7 +88,12 @@ BootstrapSummary bootstrap(const std::vector<SlipDatum>& kept, const StressState
   unsigned threads = o.threads != 0 ? o.threads : std::thread::hardware_concurrency();
   threads = std::clamp(threads, 1u, static_cast<unsigned>(o.resamples));
   std::vector<std::thread> pool;
-  for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+  // A thread the system cannot give leaves its share to the others (the
+  // results do not depend on which thread draws a resample).
+  try {
+    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+  } catch (const std::system_error&) {
+  }
   work();
   for (std::thread& t : pool) t.join();
 

@@ -337,6 +337,9 @@ TEST(CommandLine, UsageErrorsAndInformation) {
       {{"run", "p.par", "d.dat", "-o", "r.txt", "--json", "nodir/x.json"}, 1, "",
        "quenor: cannot write nodir/x.json (--json): No such file or directory"},
       {{"convert", "d.dat", "-o", "d.dat"}, 2, "", "the data file (-o) d.dat would overwrite the table d.dat"},
+      // An input is read whole once, and refused past 64 MiB.
+      {{"run", "p.par", "/dev/zero", "-o", "r.txt"}, 1, "",
+       "quenor: cannot read /dev/zero: it holds more than 67108864 bytes, the most an input may hold"},
       // Options read as given or refused.
       {{"run", "p.par", "d.dat", "--bootstrap", "2", "--seed", "-1"}, 2, "", "the seed must be a whole number"},
       {{"run", "p.par", "d.dat", "--bootstrap", "2", "--seed", ""}, 2, "", "the seed must be a whole number"},

@@ -741,7 +741,7 @@ TEST(ReportFiles, FullDiskEndsTheRun) {
             (std::set<std::string>{"normal.par", "normal.dat", "lim.txt", "lim.txt.failed"}));
 }
 
-// An interrupt in the middle of a long run (NTIR = 2147483647) ends it at
+// An interrupt or a hang-up in the middle of a long run (NTIR = 2147483647) ends it at
 // once: what was written is kept as REPORT.failed and named, the previous
 // report left as it was, exit status 128 + the signal. The dialogue and the
 // command line alike.
@@ -755,6 +755,7 @@ TEST(ReportFiles, InterruptKeepsWhatWasWritten) {
   const Interrupt cases[] = {
       {SIGINT, "SIGINT", {}},
       {SIGTERM, "SIGTERM", {"run", "run.par", "run.dat", "-o", "report.txt", "-q"}},
+      {SIGHUP, "SIGHUP", {"run", "run.par", "run.dat", "-o", "report.txt", "-q"}},  // the terminal closed
   };
   for (const Interrupt& c : cases) {
     SCOPED_TRACE(c.name);
