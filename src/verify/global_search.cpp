@@ -36,12 +36,13 @@ std::vector<Candidate> globalCandidates(SlipMisfit& f, const GlobalOptions& o) {
   std::vector<Point> points;
   points.reserve(static_cast<std::size_t>(o.orientations) * static_cast<std::size_t>(o.ratios));
   std::vector<Mat3> frames(static_cast<std::size_t>(o.orientations));
+  std::vector<double> R(static_cast<std::size_t>(o.ratios)), misfits(R.size());
+  for (std::int32_t j = 0; j < o.ratios; ++j) R[static_cast<std::size_t>(j)] = (j + 0.5) / o.ratios;
   for (std::int32_t i = 0; i < o.orientations; ++i) {
     frames[static_cast<std::size_t>(i)] = sampleOrientation(i + 1);
-    for (std::int32_t j = 0; j < o.ratios; ++j) {
-      const StressState s{frames[static_cast<std::size_t>(i)], (j + 0.5) / o.ratios};
-      points.push_back({f(s), i * o.ratios + j});
-    }
+    // Each orientation's products with the data serve all its R.
+    f.ratios(frames[static_cast<std::size_t>(i)], R.data(), R.size(), misfits.data());
+    for (std::int32_t j = 0; j < o.ratios; ++j) points.push_back({misfits[static_cast<std::size_t>(j)], i * o.ratios + j});
   }
   std::sort(points.begin(), points.end(), [](const Point& a, const Point& b) {
     return a.misfit < b.misfit || (a.misfit == b.misfit && a.index < b.index);

@@ -19,6 +19,8 @@
 //
 // |tau|^2 is written as a sum of squares (tau = SUM_i<j (sigma_i - sigma_j)
 // p_i p_j (...)), exact to rounding even for planes near a principal plane.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -52,6 +54,10 @@ class SlipMisfit {
   // weight; 0 or less, or more than the data, sums them all).
   SlipMisfit(std::vector<SlipDatum> data, std::int32_t IND);
   double operator()(const StressState& s);
+  // The misfits of the axes with each of COUNT values R[k], into
+  // misfits[k]: each the same number as operator() gives, the products of
+  // the axes with each datum computed once for all the R.
+  void ratios(const Mat3& axes, const double* R, std::size_t count, double* misfits);
   // The sum over every datum.
   double all(const StressState& s);
   std::int32_t IND() const { return IND_; }
@@ -64,7 +70,9 @@ class SlipMisfit {
   std::int32_t IND_ = 0;
   std::int32_t total_ = 0;
   bool unitWeights_ = true;
+  double smallestOfCosines();
   std::vector<double> cosines_;
+  std::vector<std::array<double, 6>> products_;
   std::vector<std::pair<double, std::int32_t>> weighted_;
   std::uint64_t evaluations_ = 0;
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "fault_generator.hpp"
@@ -139,6 +140,24 @@ TEST(SlipMisfit, NoJumpNearAPrincipalAxis) {
     const double dev = deviation(s, near(angle));
     if (last >= 0) EXPECT_LT(std::fabs(dev - last), 0.05) << angle;
     last = dev;
+  }
+}
+
+// The grid's evaluation of one orientation for many R gives the very numbers
+// of one evaluation per tensor, weighted or not, all data kept or not.
+TEST(SlipMisfit, ManyRatiosOfOneOrientationAreTheSameNumbers) {
+  auto data = exactData(kNormal, 25, 6, 7.0);
+  const double R[] = {-0.4, 0.05, 0.35, 0.95, 1.6};
+  for (int weighted = 0; weighted < 2; ++weighted) {
+    if (weighted) data[3].weight = 3;
+    for (std::int32_t IND : {20, 0}) {
+      SlipMisfit f(data, IND);
+      double many[std::size(R)];
+      f.ratios(sampleOrientation(9), R, std::size(R), many);
+      for (std::size_t k = 0; k < std::size(R); ++k) {
+        EXPECT_EQ(many[k], f(StressState{sampleOrientation(9), R[k]})) << "R " << R[k] << " IND " << IND;
+      }
+    }
   }
 }
 
