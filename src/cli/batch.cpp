@@ -51,13 +51,13 @@ int runBatch(const BatchRequest& request) {
   std::vector<std::string> stems;
   std::string error;
   if (!siteStems(request.data, stems, error)) {
-    std::fprintf(stderr, "quenor: %s\n", error.c_str());
+    tell("quenor: %s\n", error.c_str());
     return 2;
   }
   std::error_code ec;
   std::filesystem::create_directories(request.outDir, ec);
   if (ec || !std::filesystem::is_directory(request.outDir)) {
-    std::fprintf(stderr, "quenor: cannot use the output folder %s: %s\n", request.outDir.c_str(),
+    tell("quenor: cannot use the output folder %s: %s\n", request.outDir.c_str(),
                  ec ? ec.message().c_str() : "Not a directory");
     return 1;
   }
@@ -78,13 +78,13 @@ int runBatch(const BatchRequest& request) {
   if (request.html) outputs.push_back({(dir / "index.html").string(), "the batch index"});
   const cli::PathProblem problem = cli::checkOutputPaths(inputs, outputs);
   if (problem.status != 0) {
-    std::fprintf(stderr, "%s\n", problem.message.c_str());
+    tell("%s\n", problem.message.c_str());
     return problem.status;
   }
 
   const cli::FolderLock lock(request.outDir, error);
   if (!lock.held()) {
-    std::fprintf(stderr, "quenor: %s\n", error.c_str());
+    tell("quenor: %s\n", error.c_str());
     return 1;
   }
   std::vector<SiteOutcome> outcomes(n);
@@ -140,18 +140,18 @@ int runBatch(const BatchRequest& request) {
   std::string summary = output::summaryCsvHeader();
   for (std::size_t i = 0; i < n; ++i) {
     const RunResult& r = outcomes[i].result;
-    for (const RunWarning& w : r.warnings) std::fprintf(stderr, "%s\n", warningLine(w).c_str());
+    for (const RunWarning& w : r.warnings) tell("%s\n", warningLine(w).c_str());
     if (r.exitStatus != 0) {
       status = 1;
-      std::fprintf(stderr, "%s\n", r.error.c_str());
+      tell("%s\n", r.error.c_str());
     } else if (!request.quiet) {
-      std::fprintf(stderr, "quenor: %s\n", summaryLine(r).c_str());
-      if (r.bootstrap) std::fprintf(stderr, "quenor: %s: %s\n", request.data[i].c_str(),
+      tell("quenor: %s\n", summaryLine(r).c_str());
+      if (r.bootstrap) tell("quenor: %s: %s\n", request.data[i].c_str(),
                                     verify::bootstrapSummaryLine(*r.bootstrap).c_str());
     }
     if (!jsonErrors[i].empty()) {
       status = 1;
-      std::fprintf(stderr, "%s\n", jsonErrors[i].c_str());
+      tell("%s\n", jsonErrors[i].c_str());
     }
     summary += output::summaryCsvRow(r, request.data[i]);
   }
@@ -166,13 +166,13 @@ int runBatch(const BatchRequest& request) {
     }
     const std::string indexPath = (dir / "index.html").string();
     if (!writeWhole(indexPath, graphics::batchIndexPage(rows, todaysDate()), error)) {
-      std::fprintf(stderr, "quenor: cannot write %s: %s\n", indexPath.c_str(), error.c_str());
+      tell("quenor: cannot write %s: %s\n", indexPath.c_str(), error.c_str());
       status = 1;
     }
   }
   const std::string summaryPath = (dir / "summary.csv").string();
   if (!writeWhole(summaryPath, summary, error)) {
-    std::fprintf(stderr, "quenor: cannot write %s: %s\n", summaryPath.c_str(), error.c_str());
+    tell("quenor: cannot write %s: %s\n", summaryPath.c_str(), error.c_str());
     status = 1;
   }
   return status;

@@ -57,13 +57,13 @@ int checkRunOutputs(const RunRequest& request) {
   const cli::PathProblem problem = cli::checkOutputPaths(
       {{request.parameters, "the parameters file"}, {request.data, "the data file"}}, outputs);
   if (problem.status != 0) {
-    std::fprintf(stderr, "%s\n", problem.message.c_str());
+    tell("%s\n", problem.message.c_str());
     return problem.status;
   }
   if (request.svgDir != kUnset) {
     std::filesystem::create_directories(request.svgDir, ec);
     if (ec || !std::filesystem::is_directory(request.svgDir)) {
-      std::fprintf(stderr, "quenor: cannot make the folder %s (--svg): %s\n", request.svgDir.c_str(),
+      tell("quenor: cannot make the folder %s (--svg): %s\n", request.svgDir.c_str(),
                    ec ? ec.message().c_str() : "Not a directory");
       return 1;
     }
@@ -88,14 +88,14 @@ int runOne(const RunRequest& request) {
   const SiteOutcome out = runSite(files, options);
   bar.finish();
   resamples.finish();
-  for (const RunWarning& w : out.result.warnings) std::fprintf(stderr, "%s\n", warningLine(w).c_str());
+  for (const RunWarning& w : out.result.warnings) tell("%s\n", warningLine(w).c_str());
   int status = out.result.exitStatus;
-  if (status != 0) std::fprintf(stderr, "%s\n", out.result.error.c_str());
+  if (status != 0) tell("%s\n", out.result.error.c_str());
   if (request.json != kUnset) {
     std::string why;
     const output::JsonExtras extras{QUENOR_VERSION};
     if (!writeOutput(request.json, output::runJson(out.result, extras), status != 0, why)) {
-      std::fprintf(stderr, "quenor: cannot write %s: %s\n", request.json.c_str(), why.c_str());
+      tell("quenor: cannot write %s: %s\n", request.json.c_str(), why.c_str());
       status = 1;
     }
   }
@@ -104,13 +104,13 @@ int runOne(const RunRequest& request) {
     const std::string html = request.html == kUnset ? "" : request.html;
     const std::string svg = request.svgDir == kUnset ? "" : request.svgDir;
     if (!writePictures(out.result, html, svg, why)) {
-      std::fprintf(stderr, "quenor: cannot write %s\n", why.c_str());
+      tell("quenor: cannot write %s\n", why.c_str());
       status = 1;
     }
   }
-  if (status == 0 && !request.quiet) std::fprintf(stderr, "quenor: %s\n", summaryLine(out.result).c_str());
+  if (status == 0 && !request.quiet) tell("quenor: %s\n", summaryLine(out.result).c_str());
   if (out.result.bootstrap && !request.quiet) {
-    std::fprintf(stderr, "quenor: %s\n", verify::bootstrapSummaryLine(*out.result.bootstrap).c_str());
+    tell("quenor: %s\n", verify::bootstrapSummaryLine(*out.result.bootstrap).c_str());
   }
   return status;
 }
@@ -126,38 +126,38 @@ int convertOne(const ConvertRequest& request) {
   const cli::PathProblem problem =
       cli::checkOutputPaths({{request.input, "the table"}}, {{request.output, "the data file (-o)"}});
   if (problem.status != 0) {
-    std::fprintf(stderr, "%s\n", problem.message.c_str());
+    tell("%s\n", problem.message.c_str());
     return problem.status;
   }
   std::string why;
   {
     std::FILE* f = std::fopen(request.input.c_str(), "r");
     if (f == nullptr) {
-      std::fprintf(stderr, "quenor: cannot open %s: %s\n", request.input.c_str(), layout::systemReason().c_str());
+      tell("quenor: cannot open %s: %s\n", request.input.c_str(), layout::systemReason().c_str());
       return 1;
     }
     std::fclose(f);
   }
   const FieldDataInput table = readFieldData(request.input, request.title);
   if (!table.isTable) {
-    std::fprintf(stderr,
+    tell(
                  "quenor: %s: not a field-data table (a .csv or .tsv file, or a header naming "
                  "the columns, such as strike,dip,rake)\n",
                  request.input.c_str());
     return 1;
   }
-  for (const RunWarning& w : table.warnings) std::fprintf(stderr, "%s\n", warningLine(w).c_str());
-  for (const std::string& e : table.errors) std::fprintf(stderr, "%s\n", e.c_str());
+  for (const RunWarning& w : table.warnings) tell("%s\n", warningLine(w).c_str());
+  for (const std::string& e : table.errors) tell("%s\n", e.c_str());
   if (!table.errors.empty()) {
-    std::fprintf(stderr, "quenor: %s: %zu error(s) in the table: nothing written\n",
+    tell("quenor: %s: %zu error(s) in the table: nothing written\n",
                  request.input.c_str(), table.errors.size());
     return 1;
   }
   if (!writeWhole(request.output, table.dataFileText, why)) {
-    std::fprintf(stderr, "quenor: cannot write %s: %s\n", request.output.c_str(), why.c_str());
+    tell("quenor: cannot write %s: %s\n", request.output.c_str(), why.c_str());
     return 1;
   }
-  std::fprintf(stderr,
+  tell(
                "quenor: %s: %d faults converted (%s form); angles rounded to whole degrees, "
                "the largest rounding %.2f deg\n",
                request.input.c_str(), table.rows, table.form.c_str(), table.largestRoundingDeg);
@@ -232,7 +232,7 @@ int runCommandLine(int argc, char** argv, bool outputClosed) {
   const std::string first = argv[1];
   if (!first.empty() && first[0] != '-' && first != "run" && first != "batch" &&
       first != "convert") {
-    std::fprintf(stderr, "quenor: unknown command '%s': the commands are run, batch and convert (see quenor --help)\n",
+    tell("quenor: unknown command '%s': the commands are run, batch and convert (see quenor --help)\n",
                  first.c_str());
     return 2;
   }
@@ -253,14 +253,14 @@ int runCommandLine(int argc, char** argv, bool outputClosed) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
     std::string what = e.what();
-    std::fprintf(stderr, "quenor: %s (see quenor --help)\n", what.c_str());
+    tell("quenor: %s (see quenor --help)\n", what.c_str());
     return 2;
   }
   if (run->parsed()) {
     for (const auto& [path, role] : {std::pair{&one.report, "the report (-o)"}, std::pair{&one.json, "--json"},
                                      std::pair{&one.html, "--html"}}) {
       if (outputClosed && *path == "-") {
-        std::fprintf(stderr, "quenor: standard output is closed: %s cannot go there; name a file\n", role);
+        tell("quenor: standard output is closed: %s cannot go there; name a file\n", role);
         return 1;
       }
     }
@@ -268,7 +268,7 @@ int runCommandLine(int argc, char** argv, bool outputClosed) {
   }
   if (convert->parsed()) {
     if (outputClosed && conversion.output == "-") {
-      std::fprintf(stderr, "quenor: standard output is closed: the data file (-o) cannot go there; name a file\n");
+      tell("quenor: standard output is closed: the data file (-o) cannot go there; name a file\n");
       return 1;
     }
     return convertOne(conversion);

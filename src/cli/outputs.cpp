@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -11,7 +12,23 @@
 #include "graphics/html_page.hpp"
 #include "graphics/result_view.hpp"
 #include "layout/atomic_file.hpp"
+#include "layout/message_text.hpp"
 #include "shared/space_vector.hpp"
+
+void tell(const char* format, ...) {
+  std::va_list args;
+  va_start(args, format);
+  std::va_list again;
+  va_copy(again, args);
+  const int n = std::vsnprintf(nullptr, 0, format, args);
+  va_end(args);
+  std::string text(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
+  if (n > 0) std::vsnprintf(text.data(), text.size() + 1, format, again);
+  va_end(again);
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  const std::string line = layout::messageLines(text) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+}
 
 bool writeWhole(const std::string& path, const std::string& text, std::string& error) {
   if (path == "-") {

@@ -6,6 +6,11 @@
 #include "graphics/page_options.hpp"
 #include "shared/run_result.hpp"
 
+// A message on standard error, formatted as printf formats: one message per
+// line, each line's bytes made printable (a file named with a terminal
+// escape shows it as \x1B), a line feed at its end.
+void tell(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 // Writes TEXT to PATH whole or not at all ("-": standard output). False with
 // the reason when it could not.
 bool writeWhole(const std::string& path, const std::string& text, std::string& error);

@@ -38,7 +38,7 @@ table.answer td.s{font-weight:bold;text-align:left}
 table.summary th{text-align:left;background:none;border-bottom:1px solid #e2e2e2;font-weight:normal;color:#333}
 table.summary td{text-align:left;font-weight:600}
 div.warnings{background:#fff4ce;border-left:5px solid #d89b12;padding:6px 12px;margin:12px 0}
-div.error{background:#fde2e2;border-left:5px solid #b2182b;padding:6px 12px;margin:12px 0}
+div.error{background:#fde2e2;border-left:5px solid #b2182b;padding:6px 12px;margin:12px 0;white-space:pre-line}
 div.warnings ul{margin:4px 0;padding-left:20px}
 .figs{display:grid;grid-template-columns:repeat(2,minmax(0,1fr));gap:14px 22px}
 figure{margin:0}
@@ -54,6 +54,7 @@ span.sw{display:inline-block;width:10px;height:10px;margin-right:5px;border:1px 
 table.sites svg.pic{width:180px;height:auto}
 table.sites td{vertical-align:middle}
 table.sites td.w{text-align:left;white-space:normal;max-width:280px}
+table.sites td.why{white-space:pre-line}
 p.note{color:#444;font-size:13px}
 @media print{
 @page{size:A4;margin:12mm}
@@ -225,7 +226,7 @@ std::string answer(const RunResult& r, const PageExtras& x) {
 std::string warnings(const RunResult& r) {
   std::string s;
   if (!r.completed()) {
-    s += "<div class=\"error\"><strong>The run did not complete.</strong> " +
+    s += "<div class=\"error\"><strong>The run did not complete.</strong>\n" +
          escapeXml(r.error.empty() ? "No final tensor." : r.error) + "</div>\n";
   }
   if (r.warnings.empty()) return s;
@@ -236,6 +237,14 @@ std::string warnings(const RunResult& r) {
     s += "<li>" + escapeXml(where.empty() ? w.message : where + ": " + w.message) + "</li>\n";
   }
   return s + "</ul>\n</div>\n";
+}
+
+// What the nets' dots are, and how many of the resamples they show.
+std::string bootstrapCaption(const PlotOptions& o) {
+  if (!o.bootstrap) return "";
+  const std::size_t n = o.bootstrap->samples.size();
+  return "; dots: principal axes of " + resamplesText(n) +
+         (n > kDrawnResamples ? " of the bootstrap, evenly spaced in their order" : " of the bootstrap");
 }
 
 std::string figure(const std::string& svg, const std::string& caption) {
@@ -312,10 +321,10 @@ std::string htmlPage(const RunResult& r, const PageExtras& x) {
               "Fault planes as great circles and the slip of the hanging wall as arrows at the "
               "striations; stars: principal stresses" +
                   std::string(o.shmax ? "; thick arrows: SHmax" : "") +
-                  std::string(o.bootstrap ? "; dots: axes of the bootstrap resamples" : "") + ".");
+                  bootstrapCaption(o) + ".");
   s += figure(tangentLineationSvg(r, o),
               "Poles of the fault planes with the slip of the hanging wall carried to the pole "
-              "(tangent lineations).");
+              "(tangent lineations)" + bootstrapCaption(o) + ".");
   s += figure(mohrSvg(r, o),
               "Mohr diagram of the answer, each datum numbered; filled: kept in the "
               "misfit, hollow: left out.");
@@ -357,13 +366,13 @@ std::string batchIndexPage(const std::vector<SiteRow>& sites, const std::string&
   for (const SiteRow& site : sites) {
     const std::string name = escapeXml(site.name);
     s += "<tr>" + cell(site.href.empty() ? name
-                                          : "<a href=\"" + escapeXml(site.href) + "\">" + name + "</a>",
+                                          : "<a href=\"" + relativeLink(site.href) + "\">" + name + "</a>",
                        "t");
     const RunResult* r = site.result;
     const auto t = r ? answerTensor(*r) : std::nullopt;
     if (!r || !t) {
       const std::string why = r && !r->error.empty() ? escapeXml(r->error) : "no final tensor";
-      s += cell(r ? escapeXml(r->inputs.title) : "", "w") + "<td colspan=\"10\" class=\"t\">" +
+      s += cell(r ? escapeXml(r->inputs.title) : "", "w") + "<td colspan=\"10\" class=\"t why\">" +
            why + "</td></tr>\n";
       continue;
     }

@@ -42,7 +42,8 @@ struct PageExtras {
 
 struct PlotOptions {
   std::optional<double> shmax;               // drawn as two arrows at the primitive
-  const BootstrapResult* bootstrap = nullptr;  // axes drawn as small dots
+  const BootstrapResult* bootstrap = nullptr;  // axes drawn as small dots, of
+                                               // drawnResamples() (svg_text.hpp)
   bool small = false;  // thumbnail: no grid, legend or labels
 };
 
@@ -51,7 +52,8 @@ PlotOptions plotOptions(const PageExtras& extras);
 // One site of a batch, for the index page.
 struct SiteRow {
   std::string name;   // site name as the batch lists it
-  std::string href;   // relative link to the site's page; empty: no link
+  std::string href;   // file name of the site's page beside the index, as on disk (any
+                      // bytes; the link is encoded: relativeLink); empty: no link
   const RunResult* result = nullptr;  // not owned; null when the site did not run
   std::optional<std::string> regime;
   std::optional<double> shmax;

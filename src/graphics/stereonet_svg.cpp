@@ -117,9 +117,11 @@ std::string shmaxMarks(const Net& n, double az, bool small) {
   return s;
 }
 
+// The axes of the resamples drawnResamples() chooses, as small dots.
 std::string bootstrapDots(const Net& n, const BootstrapResult& b, bool small) {
   std::string s = "<g class=\"boot-cloud\">";
-  for (const auto& sample : b.samples) {
+  for (const std::size_t i : drawnResamples(b.samples.size())) {
+    const auto& sample = b.samples[i];
     for (int k = 0; k < 3; ++k) {
       const Line& l = sample[static_cast<std::size_t>(k)];
       const P2 p = n.at(projectLine(l.trend, l.plunge));
@@ -128,6 +130,21 @@ std::string bootstrapDots(const Net& n, const BootstrapResult& b, bool small) {
     }
   }
   return s + "</g>\n";
+}
+
+// Key of the bootstrap dots at (x, y), one dot of each axis's colour, and
+// how many resamples the net shows of how many.
+std::string bootstrapKey(double x, double y, const BootstrapResult& b) {
+  std::string s;
+  for (int k = 0; k < 3; ++k) {
+    s += "<circle class=\"boot ax" + std::to_string(k + 1) + "\" cx=\"" + num(x + 3 + 7 * k) +
+         "\" cy=\"" + num(y - 4) + "\" r=\"2.2\"/>";
+  }
+  s += "<text class=\"small\" x=\"" + num(x + 30) + "\" y=\"" + num(y) +
+       "\">bootstrap axes:</text>\n";
+  s += "<text class=\"small boot-count\" x=\"" + num(x + 30) + "\" y=\"" + num(y + 15) + "\">" +
+       resamplesText(b.samples.size()) + "</text>\n";
+  return s;
 }
 
 std::string datumAttrs(const DatumView& d, const char* cls) {
@@ -272,6 +289,7 @@ std::string stereonetSvg(const RunResult& r, const PlotOptions& o) {
     s += "<path class=\"kgc kout\" stroke=\"#333\" d=\"M" + num(x) + "," + num(y - 4) + "h22\"/>";
     s += "<text class=\"small\" x=\"" + num(x + 30) + "\" y=\"" + num(y) +
          "\">left out of the best</text>\n";
+    if (o.bootstrap) s += bootstrapKey(x, y + 18, *o.bootstrap);
     s += "<text class=\"small\" x=\"10\" y=\"" + num(size.height - 10) +
          "\">Equal area, lower hemisphere, n = " + std::to_string(data.size()) + "</text>\n";
   }
@@ -322,6 +340,7 @@ std::string tangentLineationSvg(const RunResult& r, const PlotOptions& o) {
          "\">hanging wall</text>\n";
     y += 70;
     s += colourBar(x, y, 130);
+    if (o.bootstrap) s += bootstrapKey(x, y + 130 + 36, *o.bootstrap);
     s += "<text class=\"small\" x=\"10\" y=\"" + num(size.height - 10) +
          "\">Tangent lineations, equal area, lower hemisphere, n = " +
          std::to_string(data.size()) + "</text>\n";

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "shared/input_text.hpp"
+#include "shared/utf8.hpp"
+
 namespace graphics {
 
 std::string num(double v, int decimals) {
@@ -17,26 +20,89 @@ std::string num(double v, int decimals) {
   return s;
 }
 
+namespace {
+
+constexpr char kHex[] = "0123456789ABCDEF";
+
+// \xNN, the code NN in hexadecimal: a character that may not or should not
+// stand in the text, shown instead.
+void hexEscape(std::string& out, unsigned c) {
+  out += "\\x";
+  out += kHex[(c >> 4) & 0xF];
+  out += kHex[c & 0xF];
+}
+
+}  // namespace
+
 std::string escapeXml(std::string_view text) {
+  const std::string s = utf8OrLatin1(text);
   std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default:
-        // Control characters other than tab and line ends are not allowed in XML.
-        if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') {
-          out += '?';
-        } else {
-          out += c;
-        }
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size();) {
+    auto at = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned c = at(i);
+    const std::size_t len = std::max<std::size_t>(1, utf8CharLength(s, i));
+    if (len == 1) {
+      switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&#39;"; break;
+        case '\t':
+        case '\n': out += static_cast<char>(c); break;
+        default:
+          // XML 1.0 allows no other C0 control; DEL is shown too.
+          if (c < 0x20 || c == 0x7F) {
+            hexEscape(out, c);
+          } else {
+            out += static_cast<char>(c);
+          }
+      }
+    } else if (c == 0xC2 && at(i + 1) <= 0x9F) {
+      // C1 controls, U+0080 to U+009F: their code is the second byte.
+      hexEscape(out, at(i + 1));
+    } else if (c == 0xEF && at(i + 1) == 0xBF && at(i + 2) >= 0xBE) {
+      // U+FFFE and U+FFFF are not XML characters.
+      out += "\xEF\xBF\xBD";
+    } else {
+      out.append(s, i, len);
+    }
+    i += len;
+  }
+  return out;
+}
+
+std::string relativeLink(std::string_view name) {
+  std::string out = "./";
+  for (const char ch : name) {
+    const unsigned c = static_cast<unsigned char>(ch);
+    const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                            (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' ||
+                            c == '~' || c == '/';
+    if (unreserved) {
+      out += ch;
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 0xF];
     }
   }
   return out;
+}
+
+std::vector<std::size_t> drawnResamples(std::size_t count) {
+  const std::size_t n = std::min(count, kDrawnResamples);
+  std::vector<std::size_t> chosen(n);
+  // floor(i count / n): i = 0 is the first, and the steps differ by one at most.
+  for (std::size_t i = 0; i < n; ++i) chosen[i] = i * count / n;
+  return chosen;
+}
+
+std::string resamplesText(std::size_t count) {
+  if (count == 1) return "1 resample";
+  if (count <= kDrawnResamples) return "all " + std::to_string(count) + " resamples";
+  return std::to_string(kDrawnResamples) + " of " + std::to_string(count) + " resamples";
 }
 
 // Piecewise-linear colour between stops (degrees, r, g, b).

@@ -1,6 +1,7 @@
 #pragma once
 // Small pieces of SVG and XHTML text shared by the picture writers: numbers,
 // escaping, the deviation colour scale, arrows and the one style sheet.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,8 +13,32 @@ namespace graphics {
 // Fixed-point text of v with 'decimals' digits, independent of the locale;
 // never "-0".
 std::string num(double v, int decimals = 1);
-// Text with &, <, >, " and ' replaced by entities.
+// Text of the inputs (any bytes: titles, labels, file names, messages) as
+// XML and HTML character data or attribute value: decoded as utf8OrLatin1
+// does (shared/input_text.hpp), &, <, >, " and ' as entities, and what XML
+// forbids or a reader could not see written as visible text: C0 controls
+// other than tab and line feed, DEL and the C1 controls as "\xNN" (ESC is
+// "\x1B"), U+FFFE and U+FFFF as U+FFFD. The result is always well-formed
+// UTF-8 and well-formed XML text.
 std::string escapeXml(std::string_view text);
+
+// Link to the file NAME beside the page, whatever its bytes: "./" and NAME
+// percent-encoded byte by byte except for the unreserved characters of URLs
+// (A-Z a-z 0-9 - . _ ~) and '/'. Always a relative path: "a#1.html" gives
+// "./a%231.html", "javascript:x.html" "./javascript%3Ax.html", which no
+// browser reads as a scheme.
+std::string relativeLink(std::string_view name);
+
+// The bootstrap resamples whose axes the nets draw: every one up to
+// kDrawnResamples, otherwise kDrawnResamples of them evenly spaced in their
+// order (index floor(i count / kDrawnResamples)), the same ones on every run.
+// Ten thousand resamples would put 30 000 dots in each net, megabytes of
+// page that show the cloud no better than a thousand resamples do.
+inline constexpr std::size_t kDrawnResamples = 1000;
+std::vector<std::size_t> drawnResamples(std::size_t count);
+// How many of COUNT resamples are drawn, in words: "all 50 resamples",
+// "1000 of 100000 resamples", "1 resample".
+std::string resamplesText(std::size_t count);
 
 // Colour of a deviation (degrees) on the page's scale: blue at 0, through
 // green and amber to dark red at 90 and beyond. "#rrggbb".

@@ -206,7 +206,7 @@ void Units::endRun(std::string_view message) {
     text += kept[k];
     if (k + 1 == kept.size()) text += ")";
   }
-  throw RunEnded{messageText(text), std::move(kept)};
+  throw RunEnded{messageLines(text), std::move(kept)};
 }
 
 // A console that cannot be written (a closed pipe, a full disk) does not end

@@ -29,12 +29,7 @@ bool sameFile(const std::string& a, const std::string& b) {
 // made printable.
 SiteOutcome failed(SiteOutcome out, const std::string& message) {
   out.result.exitStatus = 1;
-  std::string text;
-  std::size_t from = 0;
-  for (std::size_t at; (at = message.find('\n', from)) != std::string::npos; from = at + 1) {
-    text += layout::messageText(message.substr(from, at - from)) + "\n";
-  }
-  out.result.error = text + layout::messageText(message.substr(from));
+  out.result.error = layout::messageLines(message);
   return out;
 }
 

@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "graphics/pictures.hpp"
 #include "graphics/svg_text.hpp"
@@ -17,6 +18,7 @@
 using namespace graphics;
 using graphics_test::makeResult;
 using graphics_test::normalExample;
+using namespace std::string_literals;
 
 namespace {
 
@@ -42,6 +44,41 @@ pugi::xml_node svgOfClass(const pugi::xml_node& root, const char* cls) {
     if (hasClass(x.node(), cls)) return x.node();
   }
   return {};
+}
+
+// Every character of TEXT well-formed UTF-8 and one that XML 1.0 allows and
+// a reader sees: tab, line feed, carriage return, U+0020 to U+007E, U+00A0
+// to U+FFFD but the surrogates, U+10000 and beyond (not the other C0
+// controls, DEL, the C1 controls, U+FFFE or U+FFFF).
+::testing::AssertionResult xmlCharacters(const std::string& text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned c = static_cast<unsigned char>(text[i]);
+    const int more = c < 0x80 ? 0
+                     : (c & 0xE0) == 0xC0 ? 1
+                     : (c & 0xF0) == 0xE0 ? 2
+                     : (c & 0xF8) == 0xF0 ? 3
+                                          : -1;
+    if (more < 0 || i + static_cast<std::size_t>(more) >= text.size())
+      return ::testing::AssertionFailure() << "not UTF-8 at byte " << i;
+    char32_t cp = more == 0 ? c : (c & (0x3Fu >> more));
+    for (int k = 1; k <= more; ++k) {
+      const unsigned b = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+      if ((b & 0xC0) != 0x80) return ::testing::AssertionFailure() << "not UTF-8 at byte " << i;
+      cp = (cp << 6) | (b & 0x3F);
+    }
+    static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+    const bool surrogate = cp >= 0xD800 && cp <= 0xDFFF;
+    if (cp < kLeast[more] || cp > 0x10FFFF || surrogate)
+      return ::testing::AssertionFailure() << "not UTF-8 at byte " << i;
+    const bool seen = cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp < 0x7F) ||
+                      (cp >= 0xA0 && cp <= 0xFFFD) || cp >= 0x10000;
+    if (!seen) {
+      return ::testing::AssertionFailure() << "U+" << std::hex << static_cast<unsigned>(cp) << " at byte "
+                                           << std::dec << i << ": " << text.substr(i > 30 ? i - 30 : 0, 60);
+    }
+    i += static_cast<std::size_t>(more) + 1;
+  }
+  return ::testing::AssertionSuccess();
 }
 
 // Parse as XML; the page's XHTML namespace is dropped by pugixml's plain names.
@@ -186,7 +223,8 @@ TEST(Page, BootstrapAndCalibratedErrorsWhenGiven) {
   x.calibrated = CalibratedErrors{{8, 11, 5}, 0.09, "95 %"};
   pugi::xml_document doc;
   parse(doc, htmlPage(r, x));
-  EXPECT_EQ(svgOfClass(doc, "stereonet").select_nodes(".//circle[contains(@class,'boot')]").size(), 150u);
+  EXPECT_EQ(svgOfClass(doc, "stereonet").select_nodes(".//g[@class='boot-cloud']/circle").size(), 150u);
+  EXPECT_TRUE(doc.select_node("//svg[contains(@class,'stereonet')]//text[.='all 50 resamples']"));
   EXPECT_TRUE(doc.select_node("//td[.='0.20 to 0.41']"));
   EXPECT_TRUE(doc.select_node("//th[.='Calibrated cone (95 %)']"));
 }
@@ -277,18 +315,185 @@ TEST(BatchIndex, OneRowPerSiteWithItsNet) {
   const auto rows = doc.select_nodes("//table[@class='sites']/tbody/tr");
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0].node().select_nodes(".//svg").size(), 1u);
-  EXPECT_STREQ(rows[0].node().select_node(".//a").node().attribute("href").value(), "site-a.html");
+  EXPECT_STREQ(rows[0].node().select_node(".//a").node().attribute("href").value(), "./site-a.html");
   EXPECT_TRUE(rows[0].node().select_node(".//td[.='250/82']"));
   EXPECT_TRUE(rows[1].node().select_node(".//td[.='site-b.dat:3: strike: not a number']"));
   EXPECT_EQ(rows[2].node().select_nodes(".//svg").size(), 0u);
 }
 
-TEST(SvgText, NumbersAndEscapes) {
+// Bytes of the inputs that are not UTF-8 or not text: the page and every
+// picture stay well-formed UTF-8 and XML, Latin-1 read as such (as the JSON
+// reads it), control characters shown as \xNN, the text after a NUL kept.
+TEST(Page, AnyBytesOfTheInputsGiveWellFormedUtf8AndXml) {
+  auto spec = normalExample();
+  spec.title = "SITE \xE9t\xE9 \x1B[31m<b>\0end\x9B"s;
+  RunResult r = makeResult(spec);
+  r.inputs.parametersFile = "p\xC2\x9B.par";  // UTF-8, with the one-character CSI
+  r.inputs.dataFile = "d\r\x7F.dat";
+  r.inputs.reportFile = "r\xEF\xBF\xBE.txt";  // U+FFFE
+  r.data[0].label = "\xFF\x01";
+  r.data[1].dipQuadrant = '\xC9';
+  r.warnings.push_back({"w\xE9.dat", 3, "bad \x1B]0;x\x07 field"});
+  PageExtras x;
+  x.regime = "\x1B[2J";
+  const std::string page = htmlPage(r, x);
+  EXPECT_TRUE(xmlCharacters(page));
+  pugi::xml_document doc;
+  parse(doc, page);
+  EXPECT_STREQ(doc.select_node("//h1").node().text().get(),
+               "SITE \xC3\xA9t\xC3\xA9 \\x1B[31m<b>\\x00end\\x9B");
+  EXPECT_STREQ(doc.select_node("//title").node().text().get(), doc.select_node("//h1").node().text().get());
+  EXPECT_TRUE(doc.select_node("//code[.='p\\x9B.par']"));
+  EXPECT_TRUE(doc.select_node("//code[.='d\\x0D\\x7F.dat']"));
+  EXPECT_TRUE(doc.select_node("//code[.='r\xEF\xBF\xBD.txt']"));
+  EXPECT_TRUE(doc.select_node("//li[.='w\xC3\xA9.dat:3: bad \\x1B]0;x\\x07 field']"));
+  EXPECT_TRUE(doc.select_node("//td[.='\\x1B[2J']"));
+  const auto rows = doc.select_nodes("//table[@class='data']/tbody/tr");
+  ASSERT_GE(rows.size(), 2u);
+  EXPECT_STREQ(rows[0].node().select_node("td[2]").node().text().get(), "\xC3\xBF\\x01");
+  EXPECT_STREQ(rows[1].node().select_node("td[6]").node().text().get(), "\xC3\x89");
+  for (const SvgFile& f : svgFiles(r, x)) EXPECT_TRUE(xmlCharacters(f.text)) << f.name;
+
+  // The message of a run that stopped, and the index of a batch.
+  RunResult stopped = r;
+  stopped.findings.reset();
+  stopped.exitStatus = 1;
+  stopped.error = "quenor: x\0y\x1B[K z\xE9\nquenor: 2 error(s)"s;  // one message a line
+  pugi::xml_document doc2;
+  parse(doc2, htmlPage(stopped, {}));
+  EXPECT_NE(std::string(doc2.select_node("//div[@class='error']").node().child_value()).find(
+                "\nquenor: x\\x00y\\x1B[K z\xC3\xA9\nquenor: 2 error(s)"),
+            std::string::npos);
+  const std::vector<SiteRow> sites = {{"s\xE9\x1B", "s\xE9\x1B.html", &r, "normal", 10.0},
+                                      {"t\x01", "t\x01.html", &stopped, std::nullopt, std::nullopt}};
+  const std::string index = batchIndexPage(sites, "2024-05-01");
+  EXPECT_TRUE(xmlCharacters(index));
+  pugi::xml_document doc3;
+  parse(doc3, index);
+  EXPECT_TRUE(doc3.select_node("//a[.='s\xC3\xA9\\x1B']"));
+  EXPECT_TRUE(doc3.select_node("//td[.='t\\x01']"));
+  EXPECT_TRUE(doc3.select_node("//td[.='quenor: x\\x00y\\x1B[K z\xC3\xA9\nquenor: 2 error(s)']"));
+}
+
+// Every string of one or two bytes, any of them, escapes to UTF-8 that an
+// XML parser reads, as text and as an attribute.
+TEST(SvgText, EveryShortByteStringEscapesToXml) {
+  for (unsigned a = 0; a < 256; ++a) {
+    for (unsigned b = 0; b < 257; ++b) {
+      std::string in(1, static_cast<char>(a));
+      if (b < 256) in += static_cast<char>(b);
+      const std::string out = escapeXml(in);
+      ASSERT_TRUE(xmlCharacters(out)) << a << " " << b;
+      pugi::xml_document doc;
+      ASSERT_TRUE(doc.load_string(("<t a=\"" + out + "\">" + out + "</t>").c_str())) << a << " " << b;
+    }
+  }
+}
+
+TEST(SvgText, EscapesOfTheInputs) {
+  struct Case {
+    const char* what;
+    std::string in, out;
+  };
+  const Case cases[] = {
+      {"markup", "a<b>&\"c'", "a&lt;b&gt;&amp;&quot;c&#39;"},
+      {"UTF-8 kept", "\xC3\xA9t\xC3\xA9 \xE2\x80\x93 \xF0\x9F\x98\x80",
+       "\xC3\xA9t\xC3\xA9 \xE2\x80\x93 \xF0\x9F\x98\x80"},
+      {"Latin-1 read as such", "\xE9t\xE9 35\xB0", "\xC3\xA9t\xC3\xA9 35\xC2\xB0"},
+      {"terminal escape shown", "\x1B[31mred", "\\x1B[31mred"},
+      {"NUL shown, the text after it kept", "a\0b"s, "a\\x00b"},
+      {"tab and line feed kept; CR and DEL shown", "a\tb\nc\rd\x7F", "a\tb\nc\\x0Dd\\x7F"},
+      {"C1 control in UTF-8", "a\xC2\x9B" "b", "a\\x9Bb"},
+      {"C1 control as a Latin-1 byte", "\xE9\x85", "\xC3\xA9\\x85"},
+      {"no-break space is text", "\xC2\xA0", "\xC2\xA0"},
+      {"U+FFFE and U+FFFF", "\xEF\xBF\xBE\xEF\xBF\xBF", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(escapeXml(c.in), c.out) << c.what;
+}
+
+// Links of the index reach the page of that name, whatever its bytes, and
+// are always relative: no name can make a scheme (javascript:) or a
+// fragment or query of the link.
+TEST(BatchIndex, LinksAreRelativeAndUrlEncoded) {
+  const RunResult a = makeResult(normalExample());
+  const struct {
+    std::string name, href;
+  } cases[] = {
+      {"a#1", "./a%231.html"},
+      {"b?x", "./b%3Fx.html"},
+      {"javascript:alert(document.domain)", "./javascript%3Aalert%28document.domain%29.html"},
+      {"caf\xE9 x", "./caf%E9%20x.html"},
+      {"caf\xC3\xA9", "./caf%C3%A9.html"},
+      {"100%", "./100%25.html"},
+      {"q\"<&>'\x1B", "./q%22%3C%26%3E%27%1B.html"},
+      {"sub/Site-1_a.~", "./sub/Site-1_a.~.html"},
+  };
+  std::vector<SiteRow> sites;
+  for (const auto& c : cases) sites.push_back({c.name, c.name + ".html", &a, std::nullopt, std::nullopt});
+  pugi::xml_document doc;
+  parse(doc, batchIndexPage(sites));
+  const auto links = doc.select_nodes("//table[@class='sites']//a");
+  ASSERT_EQ(links.size(), std::size(cases));
+  for (std::size_t i = 0; i < links.size(); ++i) {
+    EXPECT_EQ(links[i].node().attribute("href").value(), cases[i].href) << cases[i].name;
+  }
+  EXPECT_STREQ(links[3].node().text().get(), "caf\xC3\xA9 x");
+}
+
+// A long bootstrap: each net draws the axes of kDrawnResamples resamples,
+// evenly spaced in their order, and its key and the page's caption say how
+// many of how many.
+TEST(Page, LongBootstrapDrawsAnEvenSubsetAndSaysSo) {
+  EXPECT_TRUE(drawnResamples(0).empty());
+  EXPECT_EQ(drawnResamples(1), std::vector<std::size_t>{0});
+  const std::vector<std::size_t> all = drawnResamples(kDrawnResamples);
+  ASSERT_EQ(all.size(), kDrawnResamples);
+  EXPECT_EQ(all.back(), kDrawnResamples - 1);
+  const std::vector<std::size_t> tenth = drawnResamples(10 * kDrawnResamples);
+  ASSERT_EQ(tenth.size(), kDrawnResamples);
+  for (std::size_t i = 0; i < tenth.size(); ++i) ASSERT_EQ(tenth[i], 10 * i);
+  const std::vector<std::size_t> odd = drawnResamples(kDrawnResamples + 7);
+  ASSERT_EQ(odd.size(), kDrawnResamples);
+  EXPECT_EQ(odd.front(), 0u);
+  for (std::size_t i = 1; i < odd.size(); ++i) {
+    EXPECT_TRUE(odd[i] - odd[i - 1] == 1 || odd[i] - odd[i - 1] == 2) << i;
+  }
+  EXPECT_LT(odd.back(), kDrawnResamples + 7);
+
+  const RunResult r = makeResult(normalExample());
+  PageExtras x;
+  BootstrapResult b;
+  b.level = "68 %";
+  for (int i = 0; i < 100000; ++i) {
+    b.samples.push_back({Line{250.0 + i % 11, 78.0 + i % 5}, Line{70, 8}, Line{340, 1.0 * (i % 3)}});
+  }
+  x.bootstrap = b;
+  const std::string drawn = std::to_string(kDrawnResamples) + " of 100000 resamples";
+  const std::string page = htmlPage(r, x);
+  EXPECT_LT(page.size(), 1500000u);
+  pugi::xml_document doc;
+  parse(doc, page);
+  for (const char* net : {"stereonet", "tangent-lineation"}) {
+    const pugi::xml_node svg = svgOfClass(doc, net);
+    EXPECT_EQ(svg.select_nodes(".//g[@class='boot-cloud']/circle").size(), 3 * kDrawnResamples) << net;
+    EXPECT_TRUE(svg.select_node((".//text[.='" + drawn + "']").c_str())) << net;
+  }
+  std::size_t captions = 0;
+  for (const auto& c : doc.select_nodes("//figcaption")) {
+    captions += std::string(c.node().text().get()).find(drawn) != std::string::npos;
+  }
+  EXPECT_EQ(captions, 2u);
+  // The standalone picture says it too.
+  const std::string net = svgFiles(r, x)[0].text;
+  EXPECT_LT(net.size(), 500000u);
+  EXPECT_NE(net.find(">" + drawn + "<"), std::string::npos);
+}
+
+TEST(SvgText, NumbersAndColours) {
   EXPECT_EQ(num(-0.04, 1), "0.0");
   EXPECT_EQ(num(2.26, 1), "2.3");
   EXPECT_EQ(num(-1.5, 0), "-2");
   EXPECT_EQ(num(1e7, 1), "10000000.0");
-  EXPECT_EQ(escapeXml("a<b>&\"c'\x01"), "a&lt;b&gt;&amp;&quot;c&#39;?");
   EXPECT_EQ(deviationColour(0), "#1d4ea8");
   EXPECT_EQ(deviationColour(90), deviationColour(170));
   EXPECT_EQ(deviationColour(-3), deviationColour(0));

@@ -1,5 +1,5 @@
-// Formatted and list-directed reads, their outcomes, and the end of a run on
-// an outcome the statement does not handle.
+// Formatted and list-directed reads, their outcomes, the end of a run on an
+// outcome the statement does not handle, and the text of its messages.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "capture.hpp"
+#include "layout/message_text.hpp"
 #include "run_end.hpp"
 #include "scratch_dir.hpp"
 #include "shared/farray.hpp"
@@ -16,6 +17,7 @@
 using layout::Outcome;
 using layout_test::IN;
 using layout_test::input;
+using namespace std::string_literals;
 
 namespace {
 
@@ -254,6 +256,56 @@ TEST(RunEnd, ValuesReadBeforeTheFailureAreKept) {
     EXPECT_EQ(end.message, "stopped");
   }
   EXPECT_FALSE(io.isOpen(IN));
+}
+
+// A message shows every byte of a name or field and nothing a terminal
+// would obey: controls and stray bytes as \xNN, the text after a NUL kept,
+// printable UTF-8 as it is.
+TEST(MessageText, ControlsAndStrayBytesAreShown) {
+  const struct {
+    const char* what;
+    std::string in, out;
+  } cases[] = {
+      {"ASCII", "run.dat, line 2", "run.dat, line 2"},
+      {"UTF-8 kept", "\xC3\xA9t\xC3\xA9 \xF0\x9F\x98\x80", "\xC3\xA9t\xC3\xA9 \xF0\x9F\x98\x80"},
+      {"no-break space is text", "a\xC2\xA0" "b", "a\xC2\xA0" "b"},
+      {"NUL, the text after it kept", "3\0x5\0"s, "3\\x00x5\\x00"},
+      {"escape sequence", "\x1B[2J\x1B]0;t\x07", "\\x1B[2J\\x1B]0;t\\x07"},
+      {"line feed, carriage return, tab, DEL", "a\nb\rc\td\x7F", "a\\x0Ab\\x0Dc\\x09d\\x7F"},
+      {"C1 control in UTF-8 (CSI)", "a\xC2\x9B" "2J", "a\\xC2\\x9B2J"},
+      {"stray bytes", "\xE9t\xE9\x9B\xFF", "\\xE9t\\xE9\\x9B\\xFF"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(layout::messageText(c.in), c.out) << c.what;
+
+  // Any one or two bytes: nothing below 0x20, no DEL, no C1 control left.
+  for (unsigned a = 0; a < 256; ++a) {
+    for (unsigned b = 0; b < 256; ++b) {
+      const std::string out = layout::messageText(std::string{static_cast<char>(a), static_cast<char>(b)});
+      for (std::size_t i = 0; i < out.size(); ++i) {
+        const unsigned c = static_cast<unsigned char>(out[i]);
+        ASSERT_TRUE(c >= 0x20 && c != 0x7F) << a << " " << b;
+        if (c == 0xC2 && i + 1 < out.size()) {
+          ASSERT_GT(static_cast<unsigned char>(out[i + 1]), 0x9F) << a << " " << b;
+        }
+      }
+    }
+  }
+}
+
+// Several messages joined by line feeds stay one a line, each line escaped.
+TEST(MessageText, SeveralMessagesStayOneALine) {
+  const struct {
+    std::string in, out;
+  } cases[] = {
+      {"one", "one"},
+      {"", ""},
+      {"t.csv, row 2: bad\nt.csv, row 5: bad\nquenor: t.csv: 2 error(s)",
+       "t.csv, row 2: bad\nt.csv, row 5: bad\nquenor: t.csv: 2 error(s)"},
+      {"a\x1B[31m\nb\0c\n"s, "a\\x1B[31m\nb\\x00c\n"},
+      {"crlf\r\nnext", "crlf\\x0D\nnext"},
+      {"\n\n", "\n\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(layout::messageLines(c.in), c.out) << c.in;
 }
 
 TEST(UnitsDeath, MisuseIsAProgrammingError) {

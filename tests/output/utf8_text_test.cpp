@@ -27,6 +27,8 @@ TEST(Utf8Text, KeepsUtf8AndReadsTheRestAsLatin1) {
       {"overlong 3-byte form", "\xE0\x80\xAF", "\xC3\xA0\xC2\x80\xC2\xAF"},
       {"surrogate", "\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xC2\x80"},
       {"above U+10FFFF", "\xF4\x90\x80\x80", "\xC3\xB4\xC2\x90\xC2\x80\xC2\x80"},
+      // Controls are left to each writer to escape; a NUL does not end the text.
+      {"controls kept", std::string("a\0\x1B" "b", 4), std::string("a\0\x1B" "b", 4)},
   };
   for (const Case& c : cases) EXPECT_EQ(utf8Text(c.in), c.out) << c.what;
 }
