@@ -13,6 +13,7 @@
 #include "cli/output_paths.hpp"
 #include "cli/outputs.hpp"
 #include "cli/progress.hpp"
+#include "graphics/html_page.hpp"
 #include "output/json_report.hpp"
 #include "layout/atomic_file.hpp"
 #include "run/data_input.hpp"
@@ -49,7 +50,7 @@ int checkRunOutputs(const RunRequest& request) {
     if (request.svgDir.empty() || !std::filesystem::is_directory(request.svgDir, ec)) {
       outputs.push_back({request.svgDir, "--svg"});
     } else {
-      for (const std::string& name : cli::svgFileNames()) {
+      for (const std::string& name : graphics::svgFileNames()) {
         outputs.push_back({(std::filesystem::path(request.svgDir) / name).string(), "--svg"});
       }
     }

@@ -88,8 +88,4 @@ PathProblem checkOutputPaths(const std::vector<NamedPath>& inputs, const std::ve
   return problem;
 }
 
-std::vector<std::string> svgFileNames() {
-  return {"stereonet.svg", "tangent-lineation.svg", "mohr.svg", "histogram.svg"};
-}
-
 }  // namespace cli

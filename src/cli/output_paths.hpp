@@ -24,7 +24,4 @@ struct PathProblem {
 // other, then the folder of each output.
 PathProblem checkOutputPaths(const std::vector<NamedPath>& inputs, const std::vector<NamedPath>& outputs);
 
-// The files `quenor run --svg DIR` writes into DIR.
-std::vector<std::string> svgFileNames();
-
 }  // namespace cli

@@ -344,12 +344,19 @@ std::string standaloneSvg(const std::string& picture) {
          "\n<style>\n" + pictureCss() + "</style>\n" + picture.substr(close + 1);
 }
 
+const std::vector<std::string>& svgFileNames() {
+  static const std::vector<std::string> names = {"stereonet.svg", "tangent-lineation.svg", "mohr.svg",
+                                                 "histogram.svg"};
+  return names;
+}
+
 std::vector<SvgFile> svgFiles(const RunResult& r, const PageExtras& x) {
   const PlotOptions o = plotOptions(x);
-  return {{"stereonet.svg", standaloneSvg(stereonetSvg(r, o))},
-          {"tangent-lineation.svg", standaloneSvg(tangentLineationSvg(r, o))},
-          {"mohr.svg", standaloneSvg(mohrSvg(r, o))},
-          {"histogram.svg", standaloneSvg(histogramSvg(r, o))}};
+  const std::vector<std::string>& name = svgFileNames();
+  return {{name[0], standaloneSvg(stereonetSvg(r, o))},
+          {name[1], standaloneSvg(tangentLineationSvg(r, o))},
+          {name[2], standaloneSvg(mohrSvg(r, o))},
+          {name[3], standaloneSvg(histogramSvg(r, o))}};
 }
 
 std::string batchIndexPage(const std::vector<SiteRow>& sites, const std::string& date) {

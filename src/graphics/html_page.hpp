@@ -26,6 +26,9 @@ struct SvgFile {
 };
 // Every picture of the page as a standalone document (for --svg DIR).
 std::vector<SvgFile> svgFiles(const RunResult& r, const PageExtras& extras);
+// The names of those files, in their order: stereonet.svg,
+// tangent-lineation.svg, mohr.svg, histogram.svg.
+const std::vector<std::string>& svgFileNames();
 
 // The index of a batch: one row per site with its summary values, a link to
 // its page and a small stereonet.
