@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -93,6 +94,48 @@ int runBatch(const BatchRequest& request) {
   std::atomic<std::size_t> done{0};
   ProgressBar bar("sites");
 
+  // summary.csv and index.html describe exactly the sites of this batch from
+  // its start: rewritten whole as each site ends, the sites not ended marked
+  // pending, so that an interruption leaves them true to what was finished.
+  std::mutex finishing;
+  std::vector<bool> finished(n, false);
+  RunResult pending;
+  pending.exitStatus = 1;
+  pending.error = "not finished: the batch is running, or was interrupted before this site ended";
+  const auto writeIndexes = [&](std::string& why) {
+    std::string summary = output::summaryCsvHeader();
+    for (std::size_t i = 0; i < n; ++i) {
+      summary += finished[i] ? output::summaryCsvRow(outcomes[i].result, request.data[i])
+                             : output::summaryCsvPendingRow(request.data[i]);
+    }
+    const std::string summaryPath = (dir / "summary.csv").string();
+    if (!writeWhole(summaryPath, summary, why)) {
+      why = summaryPath + ": " + why;
+      return false;
+    }
+    if (!request.html) return true;
+    std::vector<graphics::SiteRow> rows;
+    for (std::size_t i = 0; i < n; ++i) {
+      const RunResult& r = finished[i] ? outcomes[i].result : pending;
+      const graphics::PageExtras extras = pageExtras(r);
+      rows.push_back(graphics::SiteRow{stems[i], stems[i] + ".html", finished[i] ? &r : &pending, extras.regime,
+                                       extras.shmax});
+    }
+    const std::string indexPath = (dir / "index.html").string();
+    if (!writeWhole(indexPath, graphics::batchIndexPage(rows, todaysDate()), why)) {
+      why = indexPath + ": " + why;
+      return false;
+    }
+    return true;
+  };
+  {
+    std::string why;
+    if (!writeIndexes(why)) {
+      tell("quenor: cannot write %s\n", why.c_str());
+      return 1;
+    }
+  }
+
   const ThreadBudget budget = threadBudget(std::thread::hardware_concurrency(), request.jobs, n);
   const auto work = [&] {
     for (std::size_t i = next++; i < n; i = next++) {
@@ -122,6 +165,12 @@ int runBatch(const BatchRequest& request) {
           jsonErrors[i] += (jsonErrors[i].empty() ? "" : "\n") + std::string("quenor: cannot write ") + why;
         }
       }
+      {
+        const std::lock_guard<std::mutex> hold(finishing);
+        finished[i] = true;
+        std::string why;
+        if (!writeIndexes(why)) jsonErrors[i] += std::string(jsonErrors[i].empty() ? "" : "\n") + "quenor: cannot write " + why;
+      }
       bar.update(static_cast<std::int64_t>(++done), static_cast<std::int64_t>(n));
     }
   };
@@ -137,7 +186,6 @@ int runBatch(const BatchRequest& request) {
 
   // Messages in the order of the data files, whatever thread ran them.
   int status = 0;
-  std::string summary = output::summaryCsvHeader();
   for (std::size_t i = 0; i < n; ++i) {
     const RunResult& r = outcomes[i].result;
     for (const RunWarning& w : r.warnings) tell("%s\n", warningLine(w).c_str());
@@ -153,27 +201,6 @@ int runBatch(const BatchRequest& request) {
       status = 1;
       tell("%s\n", jsonErrors[i].c_str());
     }
-    summary += output::summaryCsvRow(r, request.data[i]);
-  }
-  if (request.html) {
-    std::vector<graphics::SiteRow> rows;
-    for (std::size_t i = 0; i < n; ++i) {
-      const RunResult& r = outcomes[i].result;
-      const graphics::PageExtras extras = pageExtras(r);
-      rows.push_back(graphics::SiteRow{stems[i], stems[i] + ".html",
-                                       r.exitStatus == 0 ? &r : nullptr, extras.regime,
-                                       extras.shmax});
-    }
-    const std::string indexPath = (dir / "index.html").string();
-    if (!writeWhole(indexPath, graphics::batchIndexPage(rows, todaysDate()), error)) {
-      tell("quenor: cannot write %s: %s\n", indexPath.c_str(), error.c_str());
-      status = 1;
-    }
-  }
-  const std::string summaryPath = (dir / "summary.csv").string();
-  if (!writeWhole(summaryPath, summary, error)) {
-    tell("quenor: cannot write %s: %s\n", summaryPath.c_str(), error.c_str());
-    status = 1;
   }
   return status;
 }

@@ -37,6 +37,14 @@ std::string record(const std::vector<std::string>& fields) {
 
 }  // namespace
 
+std::string summaryCsvPendingRow(std::string_view dataFile) {
+  std::vector<std::string> f(std::size(kColumns));
+  f.front() = utf8Text(dataFile);
+  f[f.size() - 2] = "pending";
+  f.back() = "not finished: the batch is running, or was interrupted before this site ended";
+  return record(f);
+}
+
 std::string csvField(std::string_view text) {
   if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
   std::string quoted = "\"";

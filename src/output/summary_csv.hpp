@@ -21,6 +21,9 @@ std::string summaryCsvHeader();
 // The record of one site, line feed included. run may be a failed run holding
 // only its inputs and its error; dataFile is the name written in "file".
 std::string summaryCsvRow(const RunResult& run, std::string_view dataFile);
+// The record of a site of the batch not finished yet, status "pending": what
+// summary.csv holds for it while the batch runs, and after an interruption.
+std::string summaryCsvPendingRow(std::string_view dataFile);
 // One field: enclosed in double quotes, with each quote doubled, when it holds
 // a comma, a double quote, a carriage return or a line feed; else as it is.
 std::string csvField(std::string_view text);

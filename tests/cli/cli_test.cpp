@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <csignal>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -222,6 +223,33 @@ TEST(BatchCommand, FilesCheckedAndFolderHeld) {
   const std::string summary = both[0].outputs.at("o/summary.csv");
   EXPECT_NE(summary.find("a.dat") == std::string::npos, summary.find("b.dat") == std::string::npos)
       << "the two batches mixed their summaries:\n" << summary;
+}
+
+// summary.csv describes exactly the sites of the batch from its start: an
+// interrupted batch leaves the sites it finished and marks the rest pending,
+// never the rows of an earlier batch.
+TEST(BatchCommand, AnInterruptedBatchMarksTheSitesNotFinished) {
+  testrun::RunSetup s;
+  s.files = {{"long.par", "1 1\n1 80 2147483647 0 0\n"},
+             {"a.dat", "SITE A\n 10    xx      E   30   N            N\n"},
+             {"b.dat", example("normal.dat")},
+             {"out/summary.csv", "file,status\nold.dat,ok\n"}};
+  s.args = {"batch", "long.par", "a.dat", "b.dat", "--out", "out", "--jobs", "1", "-q"};
+  s.signal = SIGINT;
+  s.ready = [](const std::filesystem::path& dir) {
+    std::ifstream f(dir / "out/summary.csv");
+    std::stringstream text;
+    text << f.rdbuf();
+    return text.str().find("\na.dat,SITE A,") != std::string::npos;
+  };
+  const testrun::RunResult r = testrun::runQuenor(s);
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.status, 128 + SIGINT);
+  const std::string summary = r.outputs.at("out/summary.csv");
+  EXPECT_EQ(summary.find("old.dat"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("\na.dat,"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("failed,"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("\nb.dat,,,,,,,,,,,,,,,,pending,\"not finished"), std::string::npos) << summary;
 }
 
 TEST(BatchCommand, TwoJobsGiveEachSitesOwnReport) {
