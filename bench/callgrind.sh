@@ -13,6 +13,8 @@
 #   capacity_resample_999  bench/capacity_resample.dat (300 data drawn with
 #                          replacement from capacity.dat), NTIR 999, IMP 0
 #   normal                 examples/normal.dat with its bundled parameters
+# then `quenor run` on normal and capacity (text only, --json, --html,
+# --bootstrap 100) and on the resample; QUICK=1 measures the dialogue alone.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
@@ -39,6 +41,34 @@ run_case() {
   [ -z "$reports" ] || cp "$dir/report.txt" "$reports/$1.txt"
 }
 
+# command NAME DATA PARAMETERS-FILE ARGS...: `quenor run` as users run it,
+# the verification search and the findings included.
+run_command() {
+  name=$1 data=$2 par=$3
+  shift 3
+  dir=$scratch/$name
+  mkdir -p "$dir"
+  cp "$data" "$dir/run.dat"
+  cp "$par" "$dir/run.par"
+  (cd "$dir" && valgrind --tool=callgrind --callgrind-out-file=callgrind.out "$quenor" run run.par run.dat \
+      -o report.txt -q "$@" > console.txt 2> valgrind.txt) ||
+    { echo "callgrind.sh: $name: the run failed (see $dir)" >&2; trap - EXIT; exit 1; }
+  ir=$(sed -n 's/^==[0-9]*== Collected : *\([0-9]*\).*/\1/p' "$dir/valgrind.txt")
+  printf '%-24s %14s Ir\n' "$name" "$ir"
+}
+
+echo "the dialogue (the four stages and the report):"
 run_case capacity_999 "$root/examples/capacity.dat" '1 0\n1 90 999 0 2\n'
 run_case capacity_resample_999 "$here/capacity_resample.dat" '1 0\n1 90 999 0 0\n'
 run_case normal "$root/examples/normal.dat" "$(cat "$root/examples/normal.par")\n"
+
+[ "${QUICK:-}" = 1 ] && exit 0
+echo "quenor run (with the verification search and the findings of the answer):"
+for site in normal capacity; do
+  data=$root/examples/$site.dat par=$root/examples/$site.par
+  run_command "run_$site" "$data" "$par"
+  run_command "run_${site}_json" "$data" "$par" --json r.json
+  run_command "run_${site}_html" "$data" "$par" --html r.html
+  run_command "run_${site}_bootstrap100" "$data" "$par" --bootstrap 100
+done
+run_command run_capacity_resample "$here/capacity_resample.dat" "$root/examples/capacity.par"
