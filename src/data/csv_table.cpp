@@ -112,7 +112,7 @@ std::string columnKey(std::string_view name) {
 
 // Records are read once the delimiter is known from the first line that is
 // neither blank nor a comment; the first record left is the header.
-CsvParse parseCsvTable(std::string_view text) {
+CsvParse parseCsvTable(std::string_view text, std::size_t maxRows) {
   CsvParse out;
   if (text.substr(0, BOM.size()) == BOM) text.remove_prefix(BOM.size());
 
@@ -130,7 +130,7 @@ CsvParse parseCsvTable(std::string_view text) {
 
   c = Cursor{text};
   std::string field;
-  while (!c.atEnd()) {
+  while (!c.atEnd() && (out.table.headerLine == 0 || out.table.rows.size() < maxRows)) {
     const std::string_view line = c.restOfLine();
     if (isComment(line)) {
       c.pos += line.size();

@@ -4,11 +4,14 @@
 //
 // Delimiter: comma, semicolon or tab, whichever the header row holds most
 // often outside quotes (on a tie: tab, then semicolon, then comma). A field
-// may be quoted with '"' (a doubled '"' inside stands for one, and a quoted
-// field may run over line ends); blanks around a field are dropped. Lines end
+// may be quoted with '"' (a doubled '"' inside stands for one); a quoted
+// field runs over line ends to its closing quote, keeping them, so that a
+// record is never split there (the reader of faults refuses such a field);
+// blanks around a field are dropped. Lines end
 // with LF, CR-LF or a lone CR; a UTF-8 byte order mark at the start is
 // skipped. A line whose first non-blank character is '#' is a comment, and a
 // line with nothing but blanks and delimiters is skipped.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,7 +38,10 @@ struct CsvParse {
   std::vector<CsvProblem> problems;  // each one an error (an unclosed quote)
 };
 
-CsvParse parseCsvTable(std::string_view text);
+// Reading stops once the header and maxRows rows after it are read (the
+// header alone for 0): a caller that refuses more rows than it can hold asks
+// for one more, and never holds the rest of a table of millions of rows.
+CsvParse parseCsvTable(std::string_view text, std::size_t maxRows = static_cast<std::size_t>(-1));
 
 // The delimiter of a header line by the rule above.
 char detectDelimiter(std::string_view headerLine);

@@ -92,6 +92,16 @@ int angleToStrikeLine(char Q, std::int32_t DIR) {
   return d <= 90 ? d : 180 - d;
 }
 
+std::string dipToward(std::int32_t DIR, char Q) {
+  return "the program takes the plane to dip toward " + az3(dipDirection(DIR, Q));
+}
+
+std::string pitchFrom(std::int32_t DIR, char Q) {
+  return "the program measures the pitch from the strike end " + az3(pitchEnd(DIR, Q));
+}
+
+bool isQuadrant(char Q) { return Q == 'N' || Q == 'S' || Q == 'E' || Q == 'W'; }
+
 std::string strikeLine(std::int32_t DIR) {
   const int s = azimuth360(DIR) % 180;
   return az3(s) + "-" + az3(s + 180);
@@ -101,9 +111,10 @@ class Checker {
  public:
   explicit Checker(std::string_view fileName) : file_(fileName) {}
 
-  // Checks one record; false at the end record or at a record the reader
-  // cannot read, where the checks stop.
-  bool record(std::string_view line, int n);
+  // Checks one record the reader can read, the end record apart.
+  void record(std::string_view line, int n);
+  // The end record on line n, and the records after it, which are not read.
+  void endRecord(int n, std::int32_t DIR, int recordsAfter);
 
   std::vector<RunWarning> warnings;
 
@@ -124,12 +135,12 @@ class Checker {
   std::map<std::int32_t, int> numberLines_;  // datum number -> first line
 };
 
-bool Checker::record(std::string_view line, int n) {
+void Checker::record(std::string_view line, int n) {
   DataRecord REC;
-  if (!readDataColumns(line, REC) || REC.DIR > 400) return false;
+  readDataColumns(line, REC);
   if (isBlank(line)) {
     warn(n, "the line is blank: the program reads it as a datum with every number 0 and every letter blank");
-    return true;
+    return;
   }
   // Every record is checked, those the selection list leaves out too: the
   // file is then right whatever list is given.
@@ -151,7 +162,13 @@ bool Checker::record(std::string_view line, int n) {
   sense(line, n, REC.SENS(1));
   shifted(line, n, column::NUMBER, REC.NUM);
   number(line, n, REC.NUM);
-  return true;
+}
+
+void Checker::endRecord(int n, std::int32_t DIR, int recordsAfter) {
+  if (recordsAfter == 0) return;
+  warn(n, "strike " + std::to_string(DIR) + " is above 400 and ends the data: " +
+              (recordsAfter == 1 ? std::string("the record after it is not read")
+                                 : "the " + std::to_string(recordsAfter) + " records after it are not read"));
 }
 
 // A digit in the unread column just right of a numeric field, or a digit or
@@ -234,41 +251,27 @@ std::string letterHead(const Field& f, char c, std::string_view list) {
 void Checker::dipQuadrant(std::string_view line, int n, const DataRecord& REC) {
   const char Q = upper(REC.QPEND(1));
   const std::int32_t D = REC.DIR % 180;
-  const std::string toward = "the program takes the plane to dip toward " + az3(dipDirection(REC.DIR, Q));
-  if (Q != 'N' && Q != 'S' && Q != 'E' && Q != 'W') {
-    warn(n, letterHead(column::DIP_QUADRANT, REC.QPEND(1), "N, S, E or W") + ": " + toward +
+  if (!isQuadrant(Q)) {
+    warn(n, letterHead(column::DIP_QUADRANT, REC.QPEND(1), "N, S, E or W") + ": " + dipToward(REC.DIR, Q) +
                 (D <= 90 ? " (as for N or W)" : " (as for N or E)") +
                 letterNotRead(line, column::DIP_QUADRANT, "NSEW"));
     return;
   }
-  const int angle = angleToStrikeLine(Q, REC.DIR);
-  if (angle > AMBIGUITY_DEG) return;
-  const std::string where = angle == 0 ? "lies along the strike line " + strikeLine(REC.DIR)
-                                       : "is " + std::to_string(angle) + " degrees from the strike line " +
-                                             strikeLine(REC.DIR);
-  warn(n, "dip quadrant " + quoted(REC.QPEND(1)) + " " + where +
-              ", too near to tell the two dip directions apart: " + toward + "; write " +
-              (Q == 'N' || Q == 'S' ? "E or W" : "N or S"));
+  std::string near = dipQuadrantNearStrike(REC.DIR, REC.QPEND(1));
+  if (!near.empty()) warn(n, std::move(near));
 }
 
 void Checker::pitchQuadrant(std::string_view line, int n, const DataRecord& REC) {
   const char Q = upper(REC.QPITCH(1));
   const std::int32_t D = REC.DIR % 180;
-  const std::string from = "the program measures the pitch from the strike end " + az3(pitchEnd(REC.DIR, Q));
-  if (Q != 'N' && Q != 'S' && Q != 'E' && Q != 'W') {
-    warn(n, letterHead(column::PITCH_QUADRANT, REC.QPITCH(1), "N, S, E or W") + ": " + from +
+  if (!isQuadrant(Q)) {
+    warn(n, letterHead(column::PITCH_QUADRANT, REC.QPITCH(1), "N, S, E or W") + ": " + pitchFrom(REC.DIR, Q) +
                 (D <= 90 ? " (as for S or W)" : " (as for N or W)") +
                 letterNotRead(line, column::PITCH_QUADRANT, "NSEW"));
     return;
   }
-  const int angle = 90 - angleToStrikeLine(Q, REC.DIR);
-  if (angle > AMBIGUITY_DEG) return;
-  const std::string where = angle == 0 ? "lies square to the strike line " + strikeLine(REC.DIR)
-                                       : "is " + std::to_string(angle) +
-                                             " degrees from square to the strike line " + strikeLine(REC.DIR);
-  warn(n, "pitch quadrant " + quoted(REC.QPITCH(1)) + " " + where +
-              ", too near to tell the two ends of the strike apart: " + from + "; write " +
-              (Q == 'E' || Q == 'W' ? "N or S" : "E or W"));
+  std::string near = pitchQuadrantNearSquare(REC.DIR, REC.QPITCH(1));
+  if (!near.empty()) warn(n, std::move(near));
 }
 
 // N normal, I reverse, D dextral, S sinistral; the program treats any other
@@ -307,20 +310,78 @@ bool readDataColumns(std::string_view line, DataRecord& REC) {
   return true;
 }
 
+bool fitsDataColumns(std::string_view line) {
+  for (const Field& f : column::ALL) {
+    if (f.first == column::LABEL.first) continue;  // free text
+    const std::string text = columns(line, f);
+    for (const char c : text) {
+      const bool fits = c == ' ' || (f.letters ? (upper(c) >= 'A' && upper(c) <= 'Z')
+                                               : isDigit(c) || c == '+' || c == '-');
+      if (!fits) return false;
+    }
+    std::int32_t v = 0;
+    if (!f.letters && layout::scanInteger(text, true, v) != layout::IntegerScan::Value) return false;
+  }
+  return true;
+}
+
+std::string dipQuadrantNearStrike(std::int32_t DIR, char written) {
+  const char Q = upper(written);
+  if (!isQuadrant(Q)) return "";
+  const int angle = angleToStrikeLine(Q, DIR);
+  if (angle > AMBIGUITY_DEG) return "";
+  const std::string where = angle == 0 ? "lies along the strike line " + strikeLine(DIR)
+                                       : "is " + std::to_string(angle) + " degrees from the strike line " +
+                                             strikeLine(DIR);
+  return "dip quadrant " + quoted(written) + " " + where +
+         ", too near to tell the two dip directions apart: " + dipToward(DIR, Q) + "; write " +
+         (Q == 'N' || Q == 'S' ? "E or W" : "N or S");
+}
+
+std::string pitchQuadrantNearSquare(std::int32_t DIR, char written) {
+  const char Q = upper(written);
+  if (!isQuadrant(Q)) return "";
+  const int angle = 90 - angleToStrikeLine(Q, DIR);
+  if (angle > AMBIGUITY_DEG) return "";
+  const std::string where = angle == 0 ? "lies square to the strike line " + strikeLine(DIR)
+                                       : "is " + std::to_string(angle) +
+                                             " degrees from square to the strike line " + strikeLine(DIR);
+  return "pitch quadrant " + quoted(written) + " " + where +
+         ", too near to tell the two ends of the strike apart: " + pitchFrom(DIR, Q) + "; write " +
+         (Q == 'E' || Q == 'W' ? "N or S" : "E or W");
+}
+
 // Records end at a line feed; a carriage return just before it belongs to
 // the line end, as the reader takes it. Line 1 is the title.
 std::vector<RunWarning> checkDataFile(std::string_view text, std::string_view fileName) {
   Checker checker(fileName);
   std::size_t pos = 0;
-  int n = 0;
-  while (pos < text.size()) {
+  auto nextLine = [&](std::string_view& line) {
+    if (pos >= text.size()) return false;
     const std::size_t end = text.find('\n', pos);
-    std::string_view line = text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
+    line = text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
     pos = end == std::string_view::npos ? text.size() : end + 1;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    ++n;
+    return true;
+  };
+  std::string_view line;
+  for (int n = 1; nextLine(line); ++n) {
     if (n == 1) continue;
-    if (!checker.record(line, n)) break;
+    DataRecord REC;
+    if (!readDataColumns(line, REC)) break;
+    if (REC.DIR > 400) {
+      // What follows is not read; lines written as records with a strike
+      // were most likely meant as data.
+      int after = 0;
+      while (nextLine(line)) {
+        DataRecord next;
+        after += fitsDataColumns(line) && !isBlank(columns(line, column::STRIKE)) &&
+                 readDataColumns(line, next) && next.DIR <= 400;
+      }
+      checker.endRecord(n, REC.DIR, after);
+      break;
+    }
+    checker.record(line, n);
   }
   return std::move(checker.warnings);
 }

@@ -17,11 +17,15 @@
 //   - a blank or repeated datum number;
 //   - a numeric field written one column early or late: a digit (or, on the
 //     left, a sign) in the unread column just beside it;
-//   - a blank line among the data.
+//   - a blank line among the data;
+//   - records after the end record: the end record's strike is above 400
+//     and the data end there, whatever follows.
 // The letters and the pitch are checked only where the program uses them:
 // the pitch and its quadrant on pitch records (azimuth blank or 0), the dip
 // quadrant except on a vertical plane of a pitch record (the program then
 // puts N in its place).
+#include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -37,9 +41,28 @@ inline constexpr int AMBIGUITY_DEG = 10;
 // then the records up to the end record (strike above 400), each checked
 // whether or not the selection list keeps it. The checks stop at a numeric
 // field that is not a number and at the end of the text: the reader itself
-// ends the run there with its own message. Each warning carries fileName,
-// the line (1 = the title) and a message without file or line.
+// ends the run there with its own message. At the end record they stop too,
+// but lines after it that read as records (fitsDataColumns, a strike of 400
+// or less) are counted in a warning on the end record's line. Each warning
+// carries fileName, the line (1 = the title) and a message without file or
+// line.
 std::vector<RunWarning> checkDataFile(std::string_view text, std::string_view fileName);
+
+// True when a line (without its line end) is written as a record of the data
+// file: each numeric field blanks and digits, with a sign before the digits;
+// each quadrant and sense column a letter or a blank. The label and the
+// columns the reader skips may hold anything. A row of a delimited table
+// does not fit: a delimiter, a decimal point or a letter falls in the strike
+// or the dip columns.
+bool fitsDataColumns(std::string_view line);
+
+// The warning the checks give on a quadrant letter (N, S, E or W, either
+// case) of a record of strike DIR that lies within AMBIGUITY_DEG of the line
+// it has to tell the sides of, "" when it does not: the dip quadrant against
+// the strike line, the pitch quadrant against the line square to it. The
+// pitch form of a table is checked by the same words.
+std::string dipQuadrantNearStrike(std::int32_t DIR, char Q);
+std::string pitchQuadrantNearSquare(std::int32_t DIR, char Q);
 
 // The fields of one data record as the reader takes them from a line
 // (without its line end): columns past the end read as blanks, a comma ends

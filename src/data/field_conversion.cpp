@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "data/csv_table.hpp"
+#include "data/data_checks.hpp"
 #include "data/fixed_columns_writer.hpp"
 
 namespace {
@@ -18,6 +19,28 @@ std::string_view baseName(std::string_view path) {
 bool endsWithNoCase(std::string_view s, std::string_view suffix) {
   if (s.size() < suffix.size()) return false;
   return columnKey(s.substr(s.size() - suffix.size())) == suffix;
+}
+
+// A title line, then records in the data file's columns up to the end
+// record (strike above 400), at least one of them not blank. Lines end at
+// a line feed, a carriage return before it dropped.
+bool readsAsDataFile(std::string_view text) {
+  std::size_t pos = text.find('\n');
+  if (pos == std::string_view::npos) return false;  // a title alone
+  ++pos;
+  bool record = false;
+  while (pos < text.size()) {
+    const std::size_t end = text.find('\n', pos);
+    std::string_view line = text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
+    pos = end == std::string_view::npos ? text.size() : end + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (!fitsDataColumns(line)) return false;
+    DataRecord REC;
+    if (!readDataColumns(line, REC)) return false;
+    if (REC.DIR > 400) return true;
+    record = record || line.find_first_not_of(' ') != std::string_view::npos;
+  }
+  return record;
 }
 
 }  // namespace
@@ -54,7 +77,7 @@ ConvertedData convertFieldData(std::string_view text, std::string_view fileName,
 
 bool looksLikeFieldTable(std::string_view fileName, std::string_view firstBytes) {
   if (endsWithNoCase(fileName, ".csv") || endsWithNoCase(fileName, ".tsv")) return true;
-  const CsvParse parse = parseCsvTable(firstBytes);
+  const CsvParse parse = parseCsvTable(firstBytes, 0);
   int known = 0;
   bool dip = false;
   for (const std::string& name : parse.table.names) {
@@ -62,7 +85,19 @@ bool looksLikeFieldTable(std::string_view fileName, std::string_view firstBytes)
     known += !c.empty();
     dip = dip || c == "dip";
   }
-  return dip && known >= 2;
+  return dip && known >= 2 && !readsAsDataFile(firstBytes);
+}
+
+int tableLine(const std::vector<int>& csvLines, int dataFileLine) {
+  const long record = static_cast<long>(dataFileLine) - 2;  // line 2 holds the first record
+  return record >= 0 && record < static_cast<long>(csvLines.size()) ? csvLines[static_cast<std::size_t>(record)]
+                                                                     : 0;
+}
+
+std::vector<RunWarning> checkConvertedData(const ConvertedData& converted, std::string_view fileName) {
+  std::vector<RunWarning> out = checkDataFile(converted.dataFileText, fileName);
+  for (RunWarning& w : out) w.line = tableLine(converted.csvLines, w.line);
+  return out;
 }
 
 std::string formatDiagnostic(const FieldDiagnostic& d) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/field_faults.hpp"
+#include "shared/run_result.hpp"
 
 struct ConvertedData {
   std::string dataFileText;                  // title, records, end record ("" when the header is unusable)
@@ -28,10 +29,26 @@ struct ConvertedData {
 ConvertedData convertFieldData(std::string_view text, std::string_view fileName, std::string_view title);
 
 // True when a data file is a table to convert: its name ends in .csv or .tsv
-// (either case), or its first line that is neither blank nor a comment,
+// (either case); or its first line that is neither blank nor a comment,
 // split at its delimiter, names dip and at least one other column of the
-// forms (a data file's title line does not).
+// forms, and the text is not a data file whose title only reads like a
+// header. A data file is told by its records: after the first line (the
+// title), every line up to the end record is written in the data file's
+// columns (fitsDataColumns), and one at least is not blank. firstBytes may
+// stop within a line.
 bool looksLikeFieldTable(std::string_view fileName, std::string_view firstBytes);
+
+// The line of the table that a line of the converted data file comes from:
+// the table's line of the record's row, 0 for the title, the end record and
+// any line past them (the table as a whole).
+int tableLine(const std::vector<int>& csvLines, int dataFileLine);
+
+// The data file's checks (checkDataFile) on the converted text, each warning
+// on the table's line (tableLine): what a run of the table adds to the
+// conversion's own diagnostics. The conversion writes records those checks
+// pass; the checks the data file makes on letters and angles as written are
+// made on the table's rows themselves, in the same words.
+std::vector<RunWarning> checkConvertedData(const ConvertedData& converted, std::string_view fileName);
 
 // "file:line: message", "file:line: warning: message" ("file: ..." for line 0).
 std::string formatDiagnostic(const FieldDiagnostic& d);

@@ -6,6 +6,9 @@
 #include <map>
 
 #include "data/csv_table.hpp"
+#include "data/data_checks.hpp"
+#include "data/data_record.hpp"
+#include "shared/constants.hpp"
 
 using namespace field;
 
@@ -146,6 +149,41 @@ bool parseSense(std::string_view s, char& sense) {
 
 constexpr std::string_view SENSES = "N (normal), I or R (reverse), D (dextral) or S (sinistral)";
 
+// The line ends a field holds (LF, CR-LF or a lone CR each one).
+int lineEnds(std::string_view field) {
+  int n = 0;
+  for (std::size_t i = 0; i < field.size(); ++i) {
+    if (field[i] == '\r' && i + 1 < field.size() && field[i + 1] == '\n') ++i;
+    n += field[i] == '\n' || field[i] == '\r';
+  }
+  return n;
+}
+
+// What keeps a field out of a record of the data file, starting "holds ...",
+// "" when nothing does: a line break (a quoted field running over lines;
+// firstLine is the line the field starts on), else a control character,
+// codes 0 to 31 and 127, or U+0080 to U+009F written in UTF-8. A header's
+// names may hold a tab, which they read as a blank (columnKey).
+std::string unfitCharacter(std::string_view field, int firstLine, bool tabAllowed = false) {
+  if (const int ends = lineEnds(field); ends > 0) {
+    return "holds a line break (the quoted field runs on to line " + std::to_string(firstLine + ends) +
+           "): a record of the data file is one line; write the field on one line";
+  }
+  for (std::size_t i = 0; i < field.size(); ++i) {
+    const auto c = static_cast<unsigned char>(field[i]);
+    unsigned code = 0x100;
+    if ((c < 0x20 || c == 0x7F) && !(tabAllowed && c == '\t')) code = c;
+    if (c == 0xC2 && i + 1 < field.size() && (static_cast<unsigned char>(field[i + 1]) & 0xE0) == 0x80)
+      code = static_cast<unsigned char>(field[i + 1]);
+    if (code == 0x100) continue;
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "U+%04X", code);
+    return std::string("holds the control character ") + buf +
+           ", which a record of the data file cannot hold; remove it";
+  }
+  return "";
+}
+
 // One row being read: its fields by column, and the diagnostics it gives.
 struct RowReader {
   const std::string& file;
@@ -170,6 +208,14 @@ struct RowReader {
     failed = failed || error;
   }
   void error(Col c, std::string message) { report(c, std::move(message), true); }
+  // An error on the row's field i (0-based), named by its header ("field 7"
+  // past the header's columns); 'what' follows the name.
+  void fieldError(std::size_t i, const std::string& what) {
+    const bool named = i < names.size();
+    const std::string n = named ? names[i] : "field " + std::to_string(i + 1);
+    out.push_back({file, row.line, named ? names[i] : std::string(), n + " " + what, true});
+    failed = true;
+  }
   void warning(Col c, std::string message) { report(c, std::move(message), false); }
 
   // An angle in [lo, hi]; a blank is an error unless 'optional'.
@@ -318,7 +364,11 @@ void readTrend(RowReader& r, FieldFault& f) {
 
 // Pitch form: the dip direction is the one of strike +-90 on the side of the
 // dip quadrant; the pitch runs from the strike end on the side of the pitch
-// quadrant (either end for a pitch of 0 or 90).
+// quadrant (either end for a pitch of 0 or 90). A letter within
+// AMBIGUITY_DEG of the line it has to tell the sides of (along it too) is
+// read as the data file's reader reads it, on the strike to the whole
+// degree, with the data file's warning: the table and the data file it is
+// written to then mean the same fault.
 void readPitch(RowReader& r, FieldFault& f) {
   double strike = 0, dip = 0, pitch = 0;
   char qd = ' ', qp = ' ', s = ' ';
@@ -332,22 +382,26 @@ void readPitch(RowReader& r, FieldFault& f) {
   ok = (qpGiven || anyEnd) && ok;
   ok = r.sense(s, false) && ok;
   if (!ok) return;
+  // The reader's D = strike rem 180, on the whole degree; Dd the same line
+  // at the table's own strike.
+  const auto DIR = static_cast<std::int32_t>(std::lround(strike));
+  const std::int32_t D = DIR % 180;
+  const double Dd = D + (strike - DIR);
   double dd = 0, end = strike;
-  if (!sideOf(strike + 90.0, qd, dd)) {
-    r.error(DIP_QUADRANT, std::string(r.name(DIP_QUADRANT)) + " " + qd + " contradicts strike " +
-                              std::string(r.text(STRIKE)) + ": the plane dips toward " +
-                              lettersToward(strike + 90.0) + " or " + lettersToward(strike - 90.0));
-    return;
+  // The messages quote the letters as written.
+  if (std::string near = dipQuadrantNearStrike(DIR, r.text(DIP_QUADRANT).front()); !near.empty()) {
+    r.warning(DIP_QUADRANT, std::move(near));
+    dd = wrap360(Dd + (dipsTowardStrikePlus90(D, qd) ? 90.0 : 270.0));
+  } else {
+    sideOf(strike + 90.0, qd, dd);  // the letter is well off the strike line
   }
-  if (qpGiven && !sideOf(strike, qp, end)) {
-    if (!anyEnd) {
-      r.error(PITCH_QUADRANT, std::string(r.name(PITCH_QUADRANT)) + " " + qp + " contradicts strike " +
-                                  std::string(r.text(STRIKE)) + ": the pitch is measured from the " +
-                                  lettersToward(strike) + " or the " + lettersToward(strike + 180.0) +
-                                  " end");
-      return;
+  if (qpGiven && !anyEnd) {
+    if (std::string near = pitchQuadrantNearSquare(DIR, r.text(PITCH_QUADRANT).front()); !near.empty()) {
+      r.warning(PITCH_QUADRANT, std::move(near));
+      end = wrap360(Dd + (pitchFromStrikeEndD(D, qp) ? 0.0 : 180.0));
+    } else {
+      sideOf(strike, qp, end);  // the letter is well off square to the strike
     }
-    end = strike;
   }
   f.dipDirection = dd;
   f.dip = dip;
@@ -376,12 +430,24 @@ FieldTable readFieldFaults(std::string_view text, std::string_view fileName) {
     out.diagnostics.push_back({file, line, std::move(column), std::move(message), true});
   };
 
-  const CsvParse parse = parseCsvTable(text);
+  // One row past a site's capacity is read, to be refused: a table of
+  // millions of rows is never held whole.
+  constexpr std::size_t MAX_ROWS = capacity::DATA;
+  const CsvParse parse = parseCsvTable(text, MAX_ROWS + 1);
   for (const CsvProblem& p : parse.problems) fail(p.line, "", p.message);
   const CsvTable& table = parse.table;
   if (table.headerLine == 0) {
     fail(0, "", "no header row: " + expectedForms());
     return out;
+  }
+  {
+    int line = table.headerLine;
+    for (std::size_t i = 0; i < table.names.size(); ++i) {
+      const std::string unfit = unfitCharacter(table.names[i], line, true);
+      if (!unfit.empty()) fail(table.headerLine, "", "the header's column " + std::to_string(i + 1) + " " + unfit);
+      line += lineEnds(table.names[i]);
+    }
+    if (!out.diagnostics.empty()) return out;
   }
 
   int at[NCOL];
@@ -440,6 +506,22 @@ FieldTable readFieldFaults(std::string_view text, std::string_view fileName) {
   for (const CsvRow& row : table.rows) {
     ++rank;
     RowReader r{file, row, table.names, at, out.diagnostics};
+    if (rank > static_cast<int>(MAX_ROWS)) {
+      r.error(NCOL, "the table holds more than " + std::to_string(MAX_ROWS) +
+                        " data rows, the most a site holds: this row and those after it are not read; "
+                        "split the table into sites of at most " + std::to_string(MAX_ROWS));
+      break;
+    }
+    // A field that cannot go into a record refuses the row, before any
+    // message quotes it.
+    int fieldLine = row.line;
+    for (std::size_t i = 0; i < row.fields.size(); ++i) {
+      const std::string unfit = unfitCharacter(row.fields[i], fieldLine);
+      fieldLine += lineEnds(row.fields[i]);
+      if (unfit.empty()) continue;
+      r.fieldError(i, unfit);
+    }
+    if (r.failed) continue;
     FieldFault f;
     f.line = row.line;
     for (std::size_t i = table.names.size(); i < row.fields.size(); ++i) {

@@ -12,11 +12,17 @@
 //   pitch:  strike, dip, dip_quadrant, pitch, pitch_quadrant, sense: the
 //           fields of the data file as columns (strike either end, the dip
 //           quadrant naming the side the plane dips to, the pitch measured
-//           from the strike end in the pitch quadrant).
+//           from the strike end in the pitch quadrant). A letter within
+//           AMBIGUITY_DEG of the line it has to tell the sides of is read by
+//           the data file's rule, with the data file's warning.
 //
 // Optional columns: number (else the row's rank among the data rows), label,
 // and any other column, kept as it is. Every problem found is a diagnostic
-// naming the file, the line and the column.
+// naming the file, the line and the column. A field holding a line break or
+// another control character refuses its row (a record of the data file is
+// one line of printable text), and a header holding one the table. At most
+// capacity::DATA data rows are read: the next one is an error, and the rest
+// of the text is not read.
 #include <string>
 #include <string_view>
 #include <utility>

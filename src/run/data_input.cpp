@@ -35,6 +35,9 @@ FieldDataInput convertTable(const std::string& text, const std::string& dataFile
       in.warnings.push_back(RunWarning{d.file, d.line, d.message});
     }
   }
+  // The data file's checks on the records written, on the table's lines:
+  // convert and run warn alike.
+  for (RunWarning& w : checkConvertedData(c, dataFile)) in.warnings.push_back(std::move(w));
   return in;
 }
 
@@ -63,11 +66,7 @@ DataInput takeDataFile(RunContext& run, const std::string& dataFile) {
     out.isTable = true;
     out.errors = std::move(table.errors);
     out.warnings = std::move(table.warnings);
-    for (RunWarning w : checkDataFile(table.dataFileText, dataFile)) {
-      const std::size_t record = w.line >= 2 ? static_cast<std::size_t>(w.line - 2) : 0;
-      w.line = record < table.tableLines.size() ? table.tableLines[record] : 0;
-      out.warnings.push_back(w);
-    }
+    out.tableLines = std::move(table.tableLines);
     run.dataBytes = std::move(table.dataFileText);
   } else {
     out.warnings = checkDataFile(text, dataFile);
@@ -81,3 +80,7 @@ DataInput takeDataFile(RunContext& run, const std::string& dataFile) {
   return out;
 }
 
+void placeOnTableLines(RunResult& result, const DataInput& data) {
+  if (!data.isTable) return;
+  for (DatumResult& d : result.data) d.line = tableLine(data.tableLines, d.line);
+}

@@ -33,8 +33,12 @@ struct DataInput {
   bool isTable = false;
   std::vector<RunWarning> warnings;
   std::vector<std::string> errors;
+  std::vector<int> tableLines;  // a table: the table's line of each record written
 };
 DataInput takeDataFile(RunContext& run, const std::string& dataFile);
+// A table's data given the lines of the table they were read from, in
+// place of the lines of the data file it was converted to.
+void placeOnTableLines(RunResult& result, const DataInput& data);
 
 // The one-line form of a warning: "quenor: FILE:LINE: MESSAGE", its bytes
 // made printable (layout::messageText).

@@ -340,9 +340,11 @@ void MAIN__(RunContext& run) {
   try {
     analyseOpenFiles(run);
   } catch (const layout::RunEnded&) {
+    placeOnTableLines(run.result, data);
     tellTheRest();
     throw;
   }
+  placeOnTableLines(run.result, data);
   tellTheRest();
 }
 

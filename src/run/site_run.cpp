@@ -100,12 +100,14 @@ SiteOutcome runSite(const SiteFiles& files, const SiteOptions& options) {
     analyseOpenFiles(*run);
     run->io.closeAll();
   } catch (const layout::RunEnded& end) {
+    placeOnTableLines(run->result, data);
     out.result = std::move(run->result);
     out.result.exitStatus = 1;
     out.result.error = end.message;
     if (!end.kept.empty()) out.failedReport = end.kept.front();
     return out;
   }
+  placeOnTableLines(run->result, data);
   out.result = std::move(run->result);
   if (files.report == "-" && std::fflush(reportStream) != 0) {
     out.result.exitStatus = 1;

@@ -136,6 +136,13 @@ TEST(Dialogue, ReadsATableAsRunDoes) {
   ASSERT_FALSE(d.report.empty());
   EXPECT_TRUE(d.report == r.outputs.at("report.txt"));
 
+  // The data of a table keep the table's own lines (header on line 3).
+  const testrun::RunResult j = command(setup.files, {"run", "n.par", "n.csv", "-o", "r.txt", "--json", "r.json", "-q"});
+  ASSERT_EQ(j.status, 0) << j.errors;
+  const auto json = nlohmann::json::parse(j.outputs.at("r.json"));
+  EXPECT_EQ(json.at("data").at(0).at("line"), 4);
+  EXPECT_EQ(json.at("data").at(29).at("line"), 33);
+
   setup.files["n.csv"] = "strike,dip,rake,number\n30,60,-90,1\n40,xx,-90,2\n";
   const testrun::RunResult bad = testrun::runQuenor(setup);
   EXPECT_EQ(bad.status, 1);

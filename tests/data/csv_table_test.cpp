@@ -69,6 +69,24 @@ TEST(CsvTable, UnclosedQuoteNamesTheLineItOpensOn) {
   ASSERT_EQ(p.table.rows.size(), 1u);  // the rows before it are kept
 }
 
+// Reading stops after the header and the rows asked for; comments and
+// blank rows are not counted.
+TEST(CsvTable, StopsAfterTheRowsAskedFor) {
+  const std::string text = "# a\n\nstrike,dip\n1,2\n\n# b\n3,4\n5,6\n\"7\n\n";
+  const struct {
+    std::size_t maxRows;
+    std::vector<int> lines;
+  } cases[] = {{0, {}}, {2, {4, 7}}, {3, {4, 7, 8}}, {99, {4, 7, 8}}};
+  for (const auto& c : cases) {
+    const CsvParse p = parseCsvTable(text, c.maxRows);
+    EXPECT_EQ(p.table.headerLine, 3);
+    std::vector<int> lines;
+    for (const CsvRow& r : p.table.rows) lines.push_back(r.line);
+    EXPECT_EQ(lines, c.lines) << c.maxRows;
+    EXPECT_EQ(p.problems.size(), c.maxRows > 3 ? 1u : 0u) << c.maxRows;  // the unclosed quote, once reached
+  }
+}
+
 TEST(CsvTable, DelimiterOfTheHeaderLine) {
   struct {
     const char* line;

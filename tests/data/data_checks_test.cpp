@@ -208,12 +208,14 @@ TEST(DataChecks, LinesNumbersAndOrder) {
             "report cannot tell them apart\n");
 }
 
-// The checks stop where the reader stops: at the end record, and at a
-// numeric field that is not a number (the reader's own message names it).
-// Line ends written CR-LF read as LF; the title is never checked.
+// The checks stop where the reader stops: at the end record (what follows
+// is only counted), and at a numeric field that is not a number (the
+// reader's own message names it). Line ends written CR-LF read as LF; the
+// title is never checked.
 TEST(DataChecks, WhereTheChecksStop) {
   const std::string bad = rec(30, 40, 'X', 20, 'N', -1, 'N', 9);
-  EXPECT_EQ(listed(checkDataFile(file({AZIMUTH_REC}) + bad + "\n", "a.dat")), "");
+  EXPECT_EQ(listed(checkDataFile(file({AZIMUTH_REC}) + bad + "\n", "a.dat")),
+            "a.dat:3: strike 999 is above 400 and ends the data: the record after it is not read\n");
   EXPECT_EQ(listed(checkDataFile(file({put(PITCH_REC, 10, "4x"), bad}), "a.dat")), "");
   EXPECT_EQ(listed(checkDataFile("TITLE 12345 X\r\n" + AZIMUTH_REC + "\r\n" + PITCH_REC.substr(0, 35) +
                                      "\r\n  999\r\n",
@@ -222,6 +224,61 @@ TEST(DataChecks, WhereTheChecksStop) {
             "selection list cannot name it apart\n");
   EXPECT_TRUE(checkDataFile("", "a.dat").empty());
   EXPECT_TRUE(checkDataFile("TITLE ONLY", "a.dat").empty());
+}
+
+// A strike above 400 ends the data wherever it stands: what follows is not
+// read, and the records among it are counted on the end record's line.
+// Blank lines, notes, a second end record and a second site's title are not
+// records.
+TEST(DataChecks, RecordsAfterTheEndRecord) {
+  const std::string END = rec(729, 40, 'E', 20, 'N', -1, 'N', 20);
+  const std::string NOTE = std::string(40, ' ') + "measured by J. Doe, 2023";
+  const struct {
+    const char* what;
+    std::vector<std::string> after;
+    const char* expected;  // the warning on line 3, "" for none
+  } cases[] = {
+      {"nothing", {}, ""},
+      {"blank lines and notes", {"", "   ", NOTE, "END OF SITE A"}, ""},
+      {"one record", {PITCH_REC}, "the record after it is not read"},
+      {"records among other lines, CR-LF",
+       {AZIMUTH_REC + "\r", "\r", PITCH_REC, "SITE B, QUARRY", "  999", rec(12, 80, 'w', 5, 'n', -1, 'd', -1)},
+       "the 3 records after it are not read"},
+  };
+  for (const auto& c : cases) {
+    std::string text = "SITE\n" + AZIMUTH_REC + "\n" + END + "\n";
+    for (const std::string& l : c.after) text += l + "\n";
+    const std::string expected =
+        *c.expected == '\0' ? "" : std::string("a.dat:3: strike 729 is above 400 and ends the data: ") + c.expected + "\n";
+    EXPECT_EQ(listed(checkDataFile(text, "a.dat")), expected) << c.what;
+  }
+}
+
+// Lines written in the data file's columns, against rows of tables.
+TEST(DataChecks, LinesThatFitTheColumns) {
+  const struct {
+    std::string line;
+    bool fits;
+  } cases[] = {
+      {AZIMUTH_REC, true},
+      {PITCH_REC, true},
+      {rec(-10, 40, 'e', -5, 'n', -1, 'i', -1), true},  // signs, lower case, blank number
+      {"", true},
+      {"  999", true},
+      {put(PITCH_REC, 40, "notes, 12.5; \t\"?\""), true},  // the skipped columns are free
+      {put(PITCH_REC, 74, "1,\t"), true},                    // so is the label
+      {put(PITCH_REC, 10, "4.5"), false},
+      {put(PITCH_REC, 17, "5"), false},
+      {put(PITCH_REC, 35, "?"), false},
+      {put(PITCH_REC, 21, "+ "), false},  // a sign without a digit
+      {put(PITCH_REC, 3, "2\t4"), false},
+      {"315,43,-83,1,SA", false},
+      {"0,90,-90", false},
+      {"225;43;215;43;N", false},
+      {"\"315\",\"43\"", false},
+      {"  315,   43,   -83", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(fitsDataColumns(c.line), c.fits) << "'" << c.line << "'";
 }
 
 // The azimuth, in degrees clockwise from north, of the horizontal part of v.

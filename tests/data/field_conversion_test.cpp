@@ -11,7 +11,11 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
+#include "data/data_checks.hpp"
 #include "data/datum_vectors.hpp"
+#include "data/fixed_columns_writer.hpp"
 #include "fault_generator.hpp"
 #include "regimes.hpp"
 #include "layout/io.hpp"
@@ -82,6 +86,8 @@ TEST(FieldConversion, ThreeFormsRoundTripWithTheDataFile) {
       const std::string table = faultgen::fieldTable(data, f.form, f.delimiter, 1);
       const ConvertedData c = convertFieldData(table, "gen.csv", "");
       for (const FieldDiagnostic& d : c.diagnostics) ADD_FAILURE() << formatDiagnostic(d);
+      // A run of the table adds nothing to what the conversion said.
+      for (const RunWarning& w : checkConvertedData(c, "gen.csv")) ADD_FAILURE() << w.line << ": " << w.message;
       ASSERT_EQ(c.rows, o.count);
       EXPECT_EQ(c.dataFileText.substr(0, 8), "gen.csv\n");
       const std::vector<Read> converted = readDataFile(c.dataFileText);
@@ -188,10 +194,138 @@ TEST(FieldConversion, RecognisesTablesByNameOrHeader) {
       {"site.txt", "# notes\nDip Direction;Dip;Trend;Plunge;Sense\n", true},
       {"site", "\xEF\xBB\xBFstrike\tdip\trake\n", true},
       {"site.dat", "SITE A - FAILLES NORMALES (EXEMPLE SYNTHETIQUE, 30 MESURES)\n  315    43     S", false},
-      {"site.dat", "STRIKE, DIP\n  315    43     S", true},  // a title that reads as a header
-      {"site.dat", "strike dip rake\n", false},               // no delimiter: one column
+      {"site.dat", "strike dip rake\n", false},  // no delimiter: one column
+      // A title that reads as a header, over records: a data file, whose
+      // first bytes may stop within a line.
+      {"site.dat", "STRIKE, DIP\n  315    43     S", false},
+      {"site", "STRIKE, DIP, PITCH (SITE 12)\r\n  315    43     S   83   E        N            1 SA\r\n  999\r\n", false},
+      {"site.txt", "strike;dip;rake\n\n   97    68     S   74   E        N\n  999\nstrike;dip;rake\n10;40;-90\n", false},
+      // ... but rows of a table under it, or no rows at all, make a table;
+      // so does the name.
+      {"site.dat", "strike,dip,rake\n  315,   43,   -83\n", true},
+      {"site.dat", "strike,dip,rake\n0,90,-90\n", true},
+      {"site.dat", "strike,dip,rake\n   97    68     S\n10,40,-90\n", true},  // every line up to the end record
+      {"site.dat", "strike,dip,rake\n\n", true},
+      {"site.CSV", "STRIKE, DIP\n  315    43     S\n  999\n", true},
   };
   for (const auto& c : cases) EXPECT_EQ(looksLikeFieldTable(c.name, c.first), c.table) << c.name << ": " << c.first;
+}
+
+// A table in the pitch form holds the data file's fields as columns: for
+// every strike and every pair of quadrant letters, a row gets the warnings
+// the data file's record of the same fields gets, in the same words and on
+// the same line (the header and the title are both line 1), and the record
+// it converts to reads as that record does.
+TEST(FieldConversion, PitchFormWarnsAndReadsAsTheDataFile) {
+  int warned = 0;
+  for (int strike = 0; strike <= 360; ++strike) {
+    std::string table = "strike,dip,dip_quadrant,pitch,pitch_quadrant,sense,number\n";
+    std::string dataFile = "SITE\n";
+    int number = 0;
+    for (const char dq : {'N', 'E', 'S', 'W'}) {
+      for (const char pq : {'N', 'E', 'S', 'W'}) {
+        ++number;
+        table += std::to_string(strike) + ",60," + dq + ",30," + pq + ",D," + std::to_string(number) + "\n";
+        DataRecord R;
+        R.DIR = strike;
+        R.PEND = 60;
+        R.QPEND = std::string(1, dq);
+        R.PITCH = 30;
+        R.QPITCH = std::string(1, pq);
+        R.SENS = "D";
+        R.NUM = number;
+        dataFile += fixedColumnsLine(R) + "\n";
+      }
+    }
+    dataFile += "  999\n";
+    SCOPED_TRACE("strike " + std::to_string(strike));
+    const ConvertedData c = convertFieldData(table, "t.csv", "");
+    std::string fromTable, fromDataFile;
+    for (const FieldDiagnostic& d : c.diagnostics)
+      fromTable += std::to_string(d.line) + (d.error ? ": error: " : ": ") + d.message + "\n";
+    for (const RunWarning& w : checkDataFile(dataFile, "t.dat"))
+      fromDataFile += std::to_string(w.line) + ": " + w.message + "\n";
+    ASSERT_EQ(fromTable, fromDataFile);
+    warned += !c.diagnostics.empty();
+    const std::vector<Read> converted = readDataFile(c.dataFileText), direct = readDataFile(dataFile);
+    ASSERT_EQ(converted.size(), direct.size());
+    for (std::size_t k = 0; k < direct.size(); ++k) {
+      const Gap g = gap(direct[k].normal, direct[k].slip, converted[k].normal, converted[k].slip);
+      EXPECT_LE(std::max(g.normal, g.slip), 0.01) << "datum " << direct[k].number;
+    }
+  }
+  EXPECT_EQ(warned, 4 * 21 + 1);  // within 10 degrees of 0, 90, 180, 270, and 360
+}
+
+// A line break in a quoted field refuses its row, and the row only: no
+// record is split, the rows after it keep their lines, and a field after
+// one running over lines is placed on the line it starts on.
+TEST(FieldConversion, LineBreakInAFieldAddsNoRecord) {
+  const ConvertedData c = convertFieldData(
+      "strike,dip,rake,label\n10,40,-90,SA\n20,40,-90,\"S\nA\"\n\"1\r\n0\",40,-90,\"a\nb\"\n40,40,-80,SB\n", "t.csv", "");
+  std::string all;
+  for (const FieldDiagnostic& d : c.diagnostics) all += formatDiagnostic(d) + " [" + d.column + "]\n";
+  const std::string TAIL = "): a record of the data file is one line; write the field on one line";
+  EXPECT_EQ(all, "t.csv:3: label holds a line break (the quoted field runs on to line 4" + TAIL + " [label]\n" +
+                     "t.csv:5: strike holds a line break (the quoted field runs on to line 6" + TAIL + " [strike]\n" +
+                     "t.csv:5: label holds a line break (the quoted field runs on to line 7" + TAIL + " [label]\n");
+  EXPECT_EQ(c.csvLines, (std::vector<int>{2, 8}));
+  EXPECT_EQ(c.dataFileText,
+            "t.csv\n"
+            "   10    40     E   90   N        N                                    1 SA\n"
+            "   40    40     E   80   N        N                                    4 SB\n"
+            "  999\n");
+}
+
+// Lines of the converted data file map to the table's: a record to its
+// row's line, the title, the end record and beyond to the table as a whole.
+TEST(FieldConversion, ConvertedLinesMapToTheTable) {
+  const std::vector<int> rows = {7, 9};
+  const int cases[][2] = {{1, 0}, {2, 7}, {3, 9}, {4, 0}, {0, 0}, {-1, 0}, {100, 0}};
+  for (const auto& c : cases) EXPECT_EQ(tableLine(rows, c[0]), c[1]) << c[0];
+  ConvertedData c;
+  c.dataFileText =
+      "T\n"
+      "   10    40     E   90   N        N                                    1 Nor\n"
+      "   30    40     E   81   N        N\n"
+      "  999\n";
+  c.csvLines = rows;
+  const std::vector<RunWarning> w = checkConvertedData(c, "t.csv");
+  ASSERT_EQ(w.size(), 1u);
+  EXPECT_EQ(w[0].file, "t.csv");
+  EXPECT_EQ(w[0].line, 9);
+  EXPECT_EQ(w[0].message.substr(0, 24), "datum number is blank (c");
+}
+
+long peakMemoryKb() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss;
+}
+
+// A site holds 300 faults: a table of 300 rows converts, one more row is an
+// error on that row's line of the table, and a table of two million rows is
+// refused there without being held whole.
+TEST(FieldConversion, AtMostASitesRows) {
+  const std::string head = "# site\n#\n#\n#\n\nstrike,dip,rake\n";  // the header on line 6
+  std::string rows;
+  for (int k = 0; k < 300; ++k) rows += "10,40,-90\n";
+  const ConvertedData full = convertFieldData(head + rows, "t.csv", "");
+  EXPECT_TRUE(full.diagnostics.empty());
+  EXPECT_EQ(full.rows, 300);
+
+  std::string huge = head;
+  huge.reserve(head.size() + 2'000'000 * 10);
+  for (int k = 0; k < 2'000'000; ++k) huge += "10,40,-90\n";
+  const long before = peakMemoryKb();
+  const ConvertedData over = convertFieldData(huge, "t.csv", "");
+  EXPECT_LT(peakMemoryKb() - before, 64 * 1024) << "kB more at the peak";
+  ASSERT_EQ(over.diagnostics.size(), 1u);
+  EXPECT_EQ(formatDiagnostic(over.diagnostics[0]),
+            "t.csv:307: the table holds more than 300 data rows, the most a site holds: this row and those after "
+            "it are not read; split the table into sites of at most 300");
+  EXPECT_EQ(over.rows, 300);
+  EXPECT_EQ(over.csvLines.back(), 306);
 }
 
 // The examples of the three forms in docs/formats.md convert without a word.

@@ -85,6 +85,7 @@ TEST(FieldFaults, FormsAndColumnNames) {
       {"strike,dip,dip_quadrant,pitch,pitch_quadrant,sense\n0,40,E,30,n,s\n", FieldForm::Pitch,
        {std::sin(30 * DEG) * c40, std::cos(30 * DEG), -std::sin(30 * DEG) * s40}},
       {"Strike,Dip,Rake,Sense\n0,40,-90,Normal\n", FieldForm::Rake, downDip},
+      {"strike,dip,rake,\"Sense\tof slip\"\n0,40,-90,N\n", FieldForm::Rake, downDip},  // a tab in a name: a blank
       {"strike,dip,rake\n180,40,90\n", FieldForm::Rake, {c40, 0, s40}},  // dips west: up-dip is east
   };
   for (const Case& c : cases) {
@@ -158,11 +159,16 @@ TEST(FieldFaults, ChecksNameLineColumnAndReason) {
        "sense N cannot tell the direction of slip: the striation is horizontal (give D or S)", true},
       {PITCH + "0,40,E,90,N,D\n", 2, "sense",
        "sense D cannot tell the direction of slip: the striation is along the dip (give N or I)", true},
-      // quadrants
-      {PITCH + "0,40,N,30,N,N\n", 2, "dip_quadrant", "dip_quadrant N contradicts strike 0: the plane dips toward E or W",
-       true},
-      {PITCH + "0,40,E,30,E,N\n", 2, "pitch_quadrant",
-       "pitch_quadrant E contradicts strike 0: the pitch is measured from the N or the S end", true},
+      // quadrants: a letter along the line it has to tell the sides of is
+      // read and warned about as in the data file
+      {PITCH + "0,40,N,30,N,N\n", 2, "dip_quadrant",
+       "dip quadrant 'N' lies along the strike line 000-180, too near to tell the two dip directions apart: "
+       "the program takes the plane to dip toward 270; write E or W",
+       false, 1},
+      {PITCH + "0,40,E,30,e,N\n", 2, "pitch_quadrant",
+       "pitch quadrant 'e' lies square to the strike line 000-180, too near to tell the two ends of the strike "
+       "apart: the program measures the pitch from the strike end 000; write N or S",
+       false, 1},
       {PITCH + "10,40,X,30,N,N\n", 2, "dip_quadrant", "dip_quadrant 'X' is not a quadrant (N, S, E or W)", true},
       {PITCH + "10,40,E,30,,N\n", 2, "pitch_quadrant", "pitch_quadrant is missing (N, S, E or W)", true},
       {"strike,dip,rake,dip_quadrant\n30,40,-90,W\n", 2, "dip_quadrant",
@@ -170,6 +176,26 @@ TEST(FieldFaults, ChecksNameLineColumnAndReason) {
       // numbers
       {"strike,dip,rake,number\n10,40,-90,7\n\n20,40,-90,7\n", 4, "number", "number 7 is already used on line 2", true, 1},
       {"strike,dip,rake,number\n10,40,-90,1234\n", 2, "number", "number '1234' is not a whole number from -99 to 999",
+       true},
+      {"strike,dip,rake,number\n10,40,-90,-100\n", 2, "number", "number '-100' is not a whole number from -99 to 999",
+       true},
+      // characters a record of the data file cannot hold: the row is
+      // refused whole, and the rows after a line break keep their lines
+      {"strike,dip,rake,label\n10,40,-90,\"S\nA\"\n20,40,-90,SB\n", 2, "label",
+       "label holds a line break (the quoted field runs on to line 3): a record of the data file is one line; "
+       "write the field on one line",
+       true, 1},
+      {"strike,dip,rake,label\n10,40,-90,S\tA\n", 2, "label",
+       "label holds the control character U+0009, which a record of the data file cannot hold; remove it", true},
+      {"strike,dip,rake,notes\n10,40,-90,x\xC2\x85y\n", 2, "notes",
+       "notes holds the control character U+0085, which a record of the data file cannot hold; remove it", true},
+      {RAKE + "10,40,-90,\"x\ny\"\n", 2, "",
+       "field 4 holds a line break (the quoted field runs on to line 3): a record of the data file is one line; "
+       "write the field on one line",
+       true},
+      {"strike,\"dip\ndirection\",rake\n10,40,-90\n", 1, "",
+       "the header's column 2 holds a line break (the quoted field runs on to line 2): a record of the data "
+       "file is one line; write the field on one line",
        true},
       // rows and headers
       {RAKE + "10,40,-90,5\n", 2, "", "the row has 4 fields, the header names 3", true},

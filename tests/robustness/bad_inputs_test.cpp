@@ -448,6 +448,69 @@ TEST(BadData, MissingRecordsAndBadFields) {
   });
 }
 
+// A data file is told from a table by its records, not by its title; a
+// strike above 400 ends the data with a warning when records follow it; a
+// table's errors name the table's own lines, and a field running over two
+// lines refuses its row instead of adding a record.
+TEST(BadData, TablesAndTheEndOfTheData) {
+  const std::string P = "1 0\n" + RUN_CONTROL;
+  const Example& e = normal();
+  std::vector<std::string> ended = e.records;
+  ended.insert(ended.begin() + 20, "  729");
+
+  std::vector<std::string> table = lines(readExample("normal-pitch.csv"));  // two comments, the header on line 3
+  ASSERT_EQ(table[4].substr(table[4].size() - 3), ",SA");
+  table[4].replace(table[4].size() - 2, 2, "\"S\nA\"");
+  std::string split;
+  for (const std::string& l : table) split += l + "\n";
+  std::string over300 = "# 1\n# 2\n# 3\n# 4\n# 5\nstrike,dip,rake\n";
+  for (int k = 0; k < 305; ++k) over300 += std::to_string(k % 360) + "," + std::to_string(30 + k % 50) + ",-80\n";
+
+  checkAll({
+      {"a title that reads as a header", P, dataFile("STRIKE, DIP, PITCH (SITE 12)", e.records), 0, "",
+       Report::Complete},
+      {"records after a strike above 400", P, dataFile(e.title, ended), 0,
+       R"(^quenor: run\.dat:22: strike 729 is above 400 and ends the data: the 10 records after it are not read\n$)",
+       Report::Complete},
+      {"a label over two lines in a table", P, split, 1,
+       R"(^quenor: run\.dat:5: label holds a line break \(the quoted field runs on to line 6\))", Report::Exact, "",
+       ANSWERS, "", 2},
+      {"301 rows in a table", P, over300, 1,
+       R"(^quenor: run\.dat:307: the table holds more than 300 data rows, the most a site holds)", Report::Exact, "",
+       ANSWERS, "", 2},
+  });
+}
+
+// quenor convert says of a table what quenor run says, and --strict refuses
+// the run on it.
+TEST(BadData, ConvertWarnsAsARunDoes) {
+  std::string table = readExample("normal-pitch.csv");
+  table += "0,60,N,30,E,N,31,SA\n185,50,s,20,N,D,32,SA\n";
+  RunSetup s;
+  s.files = {{"run.par", "1 0\n" + RUN_CONTROL}, {"site.csv", table}};
+  s.args = {"convert", "site.csv", "-o", "site.dat"};
+  const RunResult converted = testrun::runQuenor(s);
+  s.args = {"run", "run.par", "site.csv", "-o", "r.txt", "-q"};
+  const RunResult ran = testrun::runQuenor(s);
+  s.args.push_back("--strict");
+  const RunResult strict = testrun::runQuenor(s);
+  ASSERT_EQ(converted.status, 0) << converted.errors;
+  ASSERT_EQ(ran.status, 0) << ran.errors;
+  auto warnings = [](const std::string& errors) {
+    std::string out;
+    for (const std::string& l : lines(errors))
+      if (testtext::found(l, R"(^quenor: site\.csv:[0-9]+: )")) out += l + "\n";
+    return out;
+  };
+  EXPECT_EQ(warnings(ran.errors), warnings(converted.errors));
+  EXPECT_TRUE(testtext::found(warnings(ran.errors),
+                              R"(^quenor: site\.csv:34: dip quadrant 'N' lies along the strike line 000-180.*\n)"
+                              R"(quenor: site\.csv:34: pitch quadrant 'E' lies square .*\n)"
+                              R"(quenor: site\.csv:35: dip quadrant 's' is 5 degrees from the strike line 005-185.*\n$)"))
+      << ran.errors;
+  EXPECT_EQ(strict.status, 1) << strict.errors;
+}
+
 // Angles outside their ranges are converted as they stand, and the
 // degenerate planes of the azimuth form give finite vectors: the run ends
 // normally without a NaN, the data file's warnings on standard error.
