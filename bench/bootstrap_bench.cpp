@@ -15,6 +15,8 @@
 
 #include "run/site_run.hpp"
 
+using namespace run;
+
 namespace {
 
 namespace fs = std::filesystem;

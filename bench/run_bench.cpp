@@ -33,6 +33,8 @@
 #include "run/driver.hpp"
 #include "context/run_context.hpp"
 
+using namespace run;
+
 namespace {
 
 namespace fs = std::filesystem;

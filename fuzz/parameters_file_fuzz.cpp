@@ -11,6 +11,9 @@
 #include "run/parameters_file.hpp"
 #include "context/run_context.hpp"
 
+using namespace model;
+using namespace run;
+
 namespace {
 
 constexpr int PEEK = 11;

@@ -21,6 +21,10 @@
 #include "run/site_run.hpp"
 #include "verify/trust.hpp"
 
+using namespace run;
+
+namespace cli {
+
 bool siteStems(const std::vector<std::string>& data, std::vector<std::string>& stems,
                std::string& error) {
   std::map<std::string, std::string> seen;
@@ -204,3 +208,5 @@ int runBatch(const BatchRequest& request) {
   }
   return status;
 }
+
+}  // namespace cli

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace cli {
+
 struct BatchRequest {
   std::string parameters;
   std::vector<std::string> data;
@@ -37,3 +39,5 @@ ThreadBudget threadBudget(unsigned cores, unsigned jobs, std::size_t siteCount);
 // Runs every site; writes DIR/STEM.txt (and .json), DIR/summary.csv. Returns
 // the exit status: 0 when every site ran whole, 1 when any failed.
 int runBatch(const BatchRequest& request);
+
+}  // namespace cli

@@ -20,6 +20,10 @@
 #include "run/site_run.hpp"
 #include "verify/trust.hpp"
 
+using namespace run;
+
+namespace cli {
+
 namespace {
 
 // An option not given (an empty name given is a usage error, not this).
@@ -276,3 +280,5 @@ int runCommandLine(int argc, char** argv, bool outputClosed) {
   }
   return runBatch(many);
 }
+
+}  // namespace cli

@@ -12,6 +12,9 @@
 #include "run/driver.hpp"
 #include "context/run_context.hpp"
 
+using namespace cli;
+using namespace run;
+
 namespace {
 
 // Standard input, output and error that the caller closed are opened on

@@ -15,6 +15,8 @@
 #include "layout/message_text.hpp"
 #include "shared/space_vector.hpp"
 
+namespace cli {
+
 void tell(const char* format, ...) {
   std::va_list args;
   va_start(args, format);
@@ -165,3 +167,5 @@ bool writePictures(const RunResult& result, const std::string& page, const std::
   }
   return true;
 }
+
+}  // namespace cli

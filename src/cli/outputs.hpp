@@ -6,6 +6,8 @@
 #include "graphics/page_options.hpp"
 #include "shared/run_result.hpp"
 
+namespace cli {
+
 // A message on standard error, formatted as printf formats: one message per
 // line, each line's bytes made printable (a file named with a terminal
 // escape shows it as \x1B), a line feed at its end.
@@ -37,3 +39,5 @@ graphics::PageExtras pageExtras(const RunResult& result);
 // Written as writeOutput writes: to NAME.failed after a failed run.
 bool writePictures(const RunResult& result, const std::string& page, const std::string& svgDir,
                    std::string& error);
+
+}  // namespace cli

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+namespace cli {
+
 namespace {
 using Clock = std::chrono::steady_clock;
 constexpr double SHOW_AFTER_S = 1.0;  // nothing for work that ends sooner
@@ -60,3 +62,5 @@ void ProgressBar::finish() {
   std::fflush(stderr);
   shown_ = false;
 }
+
+}  // namespace cli

@@ -9,6 +9,8 @@
 
 #include "context/run_context.hpp"
 
+namespace cli {
+
 class ProgressBar final : public RunProgress {
  public:
   // LABEL names the work ("draws", "sites"). Shown only when standard error
@@ -33,3 +35,5 @@ class ProgressBar final : public RunProgress {
 // The bar's text for a fraction done and an estimate of the seconds left.
 std::string progressText(const std::string& label, std::int64_t done, std::int64_t total,
                          double secondsLeft);
+
+}  // namespace cli

@@ -5,6 +5,8 @@
 #include "layout/io.hpp"
 #include "context/run_context.hpp"
 
+namespace console {
+
 namespace {
 
 constexpr std::string_view BANNER = "(3(1x,a,1x,a))";
@@ -97,3 +99,5 @@ void c10date(const HostQueries& QUERIES, Text<10>& DATE) {
   layout::writeInternal(DATE, "(a4,2('-',a2))", layout::characters(digits, 1, 4),
                         layout::characters(digits + 4, 2, 2));
 }
+
+}  // namespace console

@@ -4,6 +4,8 @@
 #include "layout/io.hpp"
 #include "context/run_context.hpp"
 
+namespace console {
+
 namespace {
 
 constexpr std::string_view AT43 = "@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@@";
@@ -73,3 +75,5 @@ void warningtail00(RunContext& run) {
   pause(run);
   layout::write(run.io, run.IOCOM.iuerrout, "(5(x,a))", SLASH43);
 }
+
+}  // namespace console

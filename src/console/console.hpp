@@ -8,6 +8,9 @@
 #include "shared/text.hpp"
 
 struct RunContext;
+
+namespace console {
+
 struct HostQueries;
 
 // Length of a file name variable: the longest path the system takes (PATH_MAX).
@@ -70,3 +73,5 @@ void hostname(const HostQueries& QUERIES, Text<25>& HOST);
 // Local time of day "hh:mm:ss" and date "yyyy-mm-dd".
 void c8time(const HostQueries& QUERIES, Text<8>& TIME);
 void c10date(const HostQueries& QUERIES, Text<10>& DATE);
+
+}  // namespace console

@@ -13,6 +13,8 @@
 #include "layout/record.hpp"
 #include "context/run_context.hpp"
 
+namespace console {
+
 namespace {
 
 constexpr std::string_view DOTS = "..........................................";
@@ -199,3 +201,5 @@ void opef2(RunContext& run, FileName& FNAME, std::string_view FLABEL, std::int32
     if (MODE != 0 && pass >= MAX_PASSES) stopRun(run, FNAME, IUNIT, why, " after 10 attempts");
   }
 }
+
+}  // namespace console

@@ -4,6 +4,8 @@
 #include "console/platform.hpp"
 #include "layout/io.hpp"
 
+namespace console {
+
 std::string_view processorName(std::int32_t CODE) {
   switch (CODE) {
     case 0: return "M68000";
@@ -66,3 +68,5 @@ void hostname(const HostQueries& q, Text<25>& HOST) {
   join(HOST, {significant(system.view()), "-", significant(processor.view()), "-",
               significant(clock.view())});
 }
+
+}  // namespace console

@@ -5,6 +5,8 @@
 
 #include "shared/text.hpp"
 
+namespace console {
+
 template <int N>
 void join(Text<N>& T, std::initializer_list<std::string_view> PARTS) {
   int k = 0;
@@ -13,3 +15,5 @@ void join(Text<N>& T, std::initializer_list<std::string_view> PARTS) {
       if (k < N) T.c[k++] = ch;
   for (; k < N; ++k) T.c[k] = ' ';
 }
+
+}  // namespace console

@@ -7,6 +7,8 @@
 
 #include "shared/text.hpp"
 
+namespace console {
+
 struct ClockReading {
   int year, month, day, hour, minute, second;
 };
@@ -39,3 +41,5 @@ bool releaseVersion(std::string_view RELEASE, std::int32_t& VERSION);
 // line) or from a kHz count of cpufreq; false when none is found.
 bool cpuinfoHertz(std::string_view CPUINFO, std::int64_t& HERTZ);
 bool cpufreqHertz(std::string_view KHZ, std::int64_t& HERTZ);
+
+}  // namespace console

@@ -8,6 +8,8 @@
 
 #include "console/platform.hpp"
 
+namespace console {
+
 namespace {
 
 // Reads at most SIZE - 1 bytes of a small system file; false when unreadable.
@@ -120,3 +122,5 @@ bool cpufreqHertz(std::string_view KHZ, std::int64_t& HERTZ) {
 HostQueries nativeQueries() {
   return {linuxSystem, linuxProcessor, linuxClock, linuxLocalTime};
 }
+
+}  // namespace console

@@ -3,6 +3,8 @@
 #include "layout/io.hpp"
 #include "context/run_context.hpp"
 
+namespace console {
+
 // iuin = 5, iuout = 6, iuerrin = 5, iuerrout = 6, lplot = lcmd = F,
 // lwito = (T, T, F), lpause = T; then the listing, command file before plot file.
 void initsio(RunContext& run) {
@@ -32,3 +34,5 @@ void initsio(RunContext& run) {
   layout::write(run.io, u, "(1x,a,1x,l2)", "pause after warning or error:", run.IOCOM.lpause);
   menutail(run);
 }
+
+}  // namespace console

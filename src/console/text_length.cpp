@@ -1,6 +1,8 @@
 // The significant (non-blank) part of a text.
 #include "console/console.hpp"
 
+namespace console {
+
 // IFIRST = 1, ILAST = len; move IFIRST right past blanks and ILAST left past
 // blanks while IFIRST < ILAST. Only ' ' counts as a blank.
 void textlen(std::int32_t& IFIRST, std::int32_t& ILAST, std::string_view TEXT) {
@@ -23,3 +25,5 @@ std::string_view shownName(const FileName& NAME) {
   if (n < 30) n = 30;
   return NAME.view().substr(0, n);
 }
+
+}  // namespace console

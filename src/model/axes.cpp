@@ -11,6 +11,8 @@
 #include "model/unit_range.hpp"
 #include "shared/run_state.hpp"
 
+namespace model {
+
 namespace {
 constexpr float PI = angles::PI;
 constexpr float TWO_PI = angles::TWO_PI;
@@ -60,3 +62,5 @@ void RECTIF(RunState& run, float& PSI, float& TETA, float& PHI, float& R) {
   }
   R = R / (R - 1.0f);
 }
+
+}  // namespace model

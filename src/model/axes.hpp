@@ -4,6 +4,8 @@
 
 struct RunState;
 
+namespace model {
+
 // Brings R into [0, 1] by relabelling the axes; MEC.A must hold this vector's axes.
 void RECTIF(RunState& run, float& PSI, float& TETA, float& PHI, float& R);
 
@@ -16,3 +18,5 @@ void RECTIF(RunState& run, float& PSI, float& TETA, float& PHI, float& R);
 //   PSI = asin f3 (pi - PSI when f2 < 0; plus 2 pi when negative)
 bool anglesFromAxes(float e1x, float e1y, float e3x, float e3y, float e3z, float D0, float& PSI,
                     float& TETA, float& PHI);
+
+}  // namespace model

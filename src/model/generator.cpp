@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+namespace model {
+
 namespace {
 
 constexpr std::int32_t j1 = 3823;
@@ -67,3 +69,5 @@ void jumpDigits(std::int32_t& I1, std::int32_t& I2, std::int32_t& I3, std::uint6
 void skipValues(RandomBlock& G, std::int64_t COUNT) {
   if (COUNT > 0) jumpDigits(G.i1, G.i2, G.i3, static_cast<std::uint64_t>(COUNT));
 }
+
+}  // namespace model

@@ -5,6 +5,8 @@
 
 #include "shared/blocks.hpp"
 
+namespace model {
+
 // The next value U in [0, 1).
 void RANDUN(RandomBlock& G, float& U);
 // V = U * RANGE for the next value U of the generator.
@@ -14,3 +16,5 @@ void RINDU(RandomBlock& G, float& V, float RANGE);
 void jumpDigits(std::int32_t& I1, std::int32_t& I2, std::int32_t& I3, std::uint64_t STEPS);
 // Throws away the next COUNT values of G (none when COUNT < 1), in logarithmic time.
 void skipValues(RandomBlock& G, std::int64_t COUNT);
+
+}  // namespace model

@@ -14,6 +14,8 @@
 #include "model/tensor.hpp"
 #include "shared/run_state.hpp"
 
+namespace model {
+
 namespace {
 
 // s.tau and tau.tau of every datum under the tensor of MEC (CHANG done).
@@ -145,3 +147,5 @@ void DIF(RunState& run, Vec4& X, float& F) {
   deviations(run, ST, TT);
   F = model::smallestSquareSum(run.TAB.ECART.data(), run.TIR.NDATA, run.IND.IND);
 }
+
+}  // namespace model

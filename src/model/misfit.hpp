@@ -5,6 +5,8 @@
 
 struct RunState;
 
+namespace model {
+
 // Misfit of (R, PSI, TETA, PHI): FLOC over the IND best data, FTOT over all.
 // Writes TAB (ECART, and IORD when IRANK = 1).
 void SOMME(RunState& run, float& FLOC, float& FTOT, float R, float PSI, float TETA, float PHI,
@@ -23,3 +25,5 @@ void TRI(DataReals& VALUES, DataInts& PERM, int N);
 // Objective of the minimiser: F = FLOC of X = (PSI, TETA, PHI, R), as a ranked
 // SOMME gives it; the data are not ranked (TAB.IORD stays as it was).
 void DIF(RunState& run, Vec4& X, float& F);
+
+}  // namespace model

@@ -19,6 +19,8 @@
 #include "model/unit_range.hpp"
 #include "shared/run_state.hpp"
 
+namespace model {
+
 namespace {
 
 struct Line {
@@ -161,3 +163,5 @@ void EULAZ(RunState& run, int KDRAW, float& PSI, float& TETA, float& PHI, float&
       break;
   }
 }
+
+}  // namespace model

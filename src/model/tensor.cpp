@@ -11,6 +11,8 @@
 #include "model/tensor.hpp"
 #include "shared/run_state.hpp"
 
+namespace model {
+
 namespace {
 
 struct Trig {
@@ -140,3 +142,5 @@ void CHANGD(RunState& run, float R, float PSI, float TETA, float PHI) {
     }
   }
 }
+
+}  // namespace model

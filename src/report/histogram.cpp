@@ -7,6 +7,10 @@
 #include "model/histogram_classes.hpp"
 #include "context/run_context.hpp"
 
+using namespace model;
+
+namespace report {
+
 // The classes from the model, one line each: class, bounds in whole
 // degrees, running total, then the numbers of the data of the class, 27 to
 // a line.
@@ -27,3 +31,5 @@ std::vector<HistogramClass> HISTO(RunContext& run, const DataInts& IORD, const D
   }
   return classes;
 }
+
+}  // namespace report

@@ -7,6 +7,8 @@
 #include "layout/io.hpp"
 #include "context/run_context.hpp"
 
+namespace report {
+
 namespace {
 
 constexpr int m1 = 1;   // first column of the plot
@@ -121,3 +123,5 @@ void MOHR(RunContext& run) {
                   layout::characters(&jcar(j), 1), layout::integers(list, NDON(j)));
   }
 }
+
+}  // namespace report

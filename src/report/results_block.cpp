@@ -7,6 +7,10 @@
 #include "layout/io.hpp"
 #include "model/results.hpp"
 
+using namespace model;
+
+namespace report {
+
 TensorBlock SORTIE(RunContext& run, float& R, float& PSI, float& TETA, float& PHI, Vec3& PEN,
                    Vec3& DIRE) {
   const TensorBlock B = model::resultsBlock(run, R, PSI, TETA, PHI, PEN, DIRE);
@@ -28,3 +32,5 @@ TensorBlock SORTIE(RunContext& run, float& R, float& PSI, float& TETA, float& PH
   layout::write(run.io, REPORT_UNIT, "(2X,'POUR L''ENSEMBLE DU PAQUET')");
   return B;
 }
+
+}  // namespace report

@@ -6,6 +6,8 @@
 #include "layout/io.hpp"
 #include "context/run_context.hpp"
 
+namespace report {
+
 namespace {
 
 constexpr int NCOL = 66;
@@ -98,3 +100,5 @@ void GRAP(RunContext& run, const AxisTable& PENST, const AxisTable& DIRST, int N
   layout::listWrite(run.io, REPORT_UNIT, "   SIGMA2 = ", std::string_view(&i123[1], 1));
   layout::listWrite(run.io, REPORT_UNIT, "   SIGMA3 = ", std::string_view(&i123[2], 1));
 }
+
+}  // namespace report

@@ -5,6 +5,10 @@
 #include "layout/io.hpp"
 #include "context/run_context.hpp"
 
+using namespace search;
+
+namespace report {
+
 namespace {
 
 
@@ -90,3 +94,5 @@ void writeLeastSquaresEnd(RunContext& run, const LeastSquaresOutcome& out, int I
   }
   layout::write(run.io, REPORT_UNIT, "(1X,//,'     ERREUR SUR R    ',E10.2)", out.ERRR);
 }
+
+}  // namespace report

@@ -6,8 +6,10 @@
 
 struct RunContext;
 
+namespace report {
+
 // The minimiser's trace written to the report (IMP 1).
-class ReportMinimiserTrace final : public MinimiserTrace {
+class ReportMinimiserTrace final : public search::MinimiserTrace {
  public:
   explicit ReportMinimiserTrace(RunContext& run) : run_(run) {}
   void start(int K, float F0) override;
@@ -22,7 +24,7 @@ class ReportMinimiserTrace final : public MinimiserTrace {
 };
 
 // The least squares' iterations written to the report (IMP 1).
-class ReportLeastSquaresTrace final : public LeastSquaresTrace {
+class ReportLeastSquaresTrace final : public search::LeastSquaresTrace {
  public:
   explicit ReportLeastSquaresTrace(RunContext& run) : run_(run) {}
   void quadraticForm(float FQ, int IT) override;
@@ -36,4 +38,6 @@ class ReportLeastSquaresTrace final : public LeastSquaresTrace {
 
 // The least squares' closing records: the last trial's parameters (IMP not
 // 0), the mean deviation, the errors of the axes and of R.
-void writeLeastSquaresEnd(RunContext& run, const LeastSquaresOutcome& out, int IMP);
+void writeLeastSquaresEnd(RunContext& run, const search::LeastSquaresOutcome& out, int IMP);
+
+}  // namespace report

@@ -10,6 +10,8 @@
 #include "shared/constants.hpp"
 #include "context/run_context.hpp"
 
+namespace run {
+
 std::string warningLine(const RunWarning& w) {
   std::string s = "quenor: " + w.file;
   if (w.line > 0) s += ":" + std::to_string(w.line);
@@ -84,3 +86,5 @@ void placeOnTableLines(RunResult& result, const DataInput& data) {
   if (!data.isTable) return;
   for (DatumResult& d : result.data) d.line = tableLine(data.tableLines, d.line);
 }
+
+}  // namespace run

@@ -9,6 +9,8 @@
 
 struct RunContext;
 
+namespace run {
+
 // A field-data table (CSV or TSV) turned into the data file the run reads.
 struct FieldDataInput {
   bool isTable = false;        // the data file is a table
@@ -43,3 +45,5 @@ void placeOnTableLines(RunResult& result, const DataInput& data);
 // The one-line form of a warning: "quenor: FILE:LINE: MESSAGE", its bytes
 // made printable (layout::messageText).
 std::string warningLine(const RunWarning& w);
+
+}  // namespace run

@@ -27,6 +27,13 @@
 #include "search/nearest_tensor.hpp"
 #include "context/run_context.hpp"
 
+using namespace console;
+using namespace model;
+using namespace report;
+using namespace search;
+
+namespace run {
+
 namespace {
 
 
@@ -366,3 +373,5 @@ int endedRun(RunContext& run, const layout::RunEnded& end) {
   std::fflush(stderr);
   return 1;
 }
+
+}  // namespace run

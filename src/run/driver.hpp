@@ -6,6 +6,8 @@
 
 struct RunContext;
 
+namespace run {
+
 // The run of the dialogue: console settings and banner, the three files
 // asked on the console, then the analysis. Throws layout::RunEnded when the
 // run cannot go on.
@@ -30,3 +32,5 @@ bool stopsMinimisation(std::int32_t ITER, float FPREV, float F);
 // The parameter frozen in stage 4: 1 (PSI) when R < 0.05001, 3 (PHI) when
 // R >= 0.95, and 2 (none of the angles: TETA stays free) otherwise.
 std::int32_t frozenParameter(float R);
+
+}  // namespace run

@@ -13,6 +13,10 @@
 #include "shared/utf8.hpp"
 #include "context/run_context.hpp"
 
+using namespace model;
+
+namespace run {
+
 namespace {
 
 // Fewest data the least-squares stage can take: as many rows as its 4
@@ -254,3 +258,5 @@ void ENREG(RunContext& run) {
     warnBeyondColumn80(run, LINE);
   }
 }
+
+}  // namespace run

@@ -10,6 +10,8 @@
 
 struct RunContext;
 
+namespace run {
+
 // Selection: ISEL, IECHO (list-directed); unless ISEL = 1, the lines of the
 // selection list (columns 1-80). Writes EEETC, EEET; a warning for what lies
 // beyond column 80 goes to run.result.warnings.
@@ -22,3 +24,5 @@ void chosenParameters(RunContext& run, std::int32_t& POURC, std::int32_t& NTIR, 
 void imposedAxes(RunContext& run, float& R);
 // INDX = 6: the imposed vector read from the parameters file and its box line.
 void imposedTensor(RunContext& run, Vec4& X);
+
+}  // namespace run

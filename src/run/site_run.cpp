@@ -17,6 +17,8 @@
 #include "run/driver.hpp"
 #include "context/run_context.hpp"
 
+namespace run {
+
 namespace {
 
 bool sameFile(const std::string& a, const std::string& b) {
@@ -117,3 +119,5 @@ SiteOutcome runSite(const SiteFiles& files, const SiteOptions& options) {
   verify::assessTrust(out.result, options.trust);
   return out;
 }
+
+}  // namespace run

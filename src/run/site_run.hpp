@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "shared/run_result.hpp"
+#include "verify/trust.hpp"
 
 struct RunContext;
-#include "verify/trust.hpp"
+class RunProgress;
+
+namespace run {
 
 struct SiteFiles {
   std::string parameters;
@@ -18,8 +21,6 @@ struct SiteFiles {
   std::string report = "-";
   std::FILE* reportStream = nullptr;
 };
-
-class RunProgress;
 
 struct SiteOptions {
   // Warnings on the data are errors: nothing is run.
@@ -39,3 +40,5 @@ struct SiteOutcome {
 // Runs the analysis of one site. Never throws for an input error: the
 // outcome holds it. Safe to call from several threads at once.
 SiteOutcome runSite(const SiteFiles& files, const SiteOptions& options);
+
+}  // namespace run

@@ -10,6 +10,8 @@
 
 #include "shared/farray.hpp"
 
+namespace search {
+
 struct AxisSlopes {
   float x = 0.0f, y = 0.0f, z = 0.0f;
   float h2 = 0.0f;  // x² + y²
@@ -34,3 +36,5 @@ inline AxisSlopes axisSlopes(const FArray<float, 3, 3>& A, int k) {
   }
   return a;
 }
+
+}  // namespace search

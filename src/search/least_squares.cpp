@@ -11,6 +11,10 @@
 #include "shared/constants.hpp"
 #include "shared/run_state.hpp"
 
+using namespace model;
+
+namespace search {
+
 namespace {
 
 constexpr int ROWS = capacity::DATA;  // every kept datum enters the regression
@@ -251,3 +255,5 @@ LeastSquaresOutcome CMQ(RunState& run, Vec4& P, int NIT, int N, LeastSquaresTrac
   out.ERRR = std::isinf(sr) ? INF : std::sqrt(SMIN * sr);
   return out;
 }
+
+}  // namespace search

@@ -4,6 +4,8 @@
 
 struct RunState;
 
+namespace search {
+
 // What the least squares shows of its course when asked to (IMP 1).
 class LeastSquaresTrace {
  public:
@@ -38,3 +40,5 @@ LeastSquaresOutcome CMQ(RunState& run, Vec4& P, int NIT, int N, LeastSquaresTrac
 // Predicted unit slip direction on the plane of normal VN and its derivatives
 // (MEC.T and MECD.DT of the latest CHANGD).
 void STRIED(const RunState& run, const Vec3& VN, Vec3& SP, Mat3x4& DSP);
+
+}  // namespace search

@@ -14,6 +14,10 @@
 #include "model/misfit.hpp"
 #include "shared/run_state.hpp"
 
+using namespace model;
+
+namespace search {
+
 namespace {
 
 float length(int NPAR, const Mat4& P, int k) {
@@ -136,3 +140,5 @@ void OPTIMI(RunState& run, Vec4& X, Vec4& Y, float& F, MinimiserTrace* trace) {
     if (trace) trace->rotation(NPAR, ALFA1, ALF23, V);
   }
 }
+
+}  // namespace search

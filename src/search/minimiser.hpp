@@ -4,6 +4,8 @@
 
 struct RunState;
 
+namespace search {
+
 // What the minimiser shows of its course when asked to (the trace of IMP 1).
 class MinimiserTrace {
  public:
@@ -33,3 +35,5 @@ void OPTIMI(RunState& run, Vec4& X, Vec4& Y, float& F, MinimiserTrace* trace);
 // the new directions would have zero length, V keeps its previous directions
 // and the call returns false.
 bool ROTATE(int NPAR, const Vec4& D, Mat4& V, float& ALFA1, float& ALF23);
+
+}  // namespace search

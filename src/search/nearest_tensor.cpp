@@ -9,6 +9,8 @@
 #include "search/axis_slopes.hpp"
 #include "shared/run_state.hpp"
 
+namespace search {
+
 // Inverse of G by cofactors of its upper-left 3 × 3 block, R apart:
 //   c11 = G22·G33 − G23·G32,  c21 = G31·G23 − G21·G33,  c31 = G21·G32 − G31·G22
 //   E = (c11·G11 + c21·G12 + c31·G13)·G44
@@ -109,3 +111,5 @@ void RECHER(const RunState& run, const Vec3& STRIA, const Vec3& SP, const Mat3x4
     DSIG(k) = DX(4) * DSIGMA(k);
   }
 }
+
+}  // namespace search

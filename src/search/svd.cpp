@@ -18,6 +18,8 @@
 
 #include "shared/farray.hpp"
 
+namespace search {
+
 namespace {
 
 // Column-major matrix seen with 1-based indices: (i, j) is row i of column j.
@@ -378,3 +380,5 @@ void SVDY(int NM, int NV, int MR, int NC, int WITHU, int WITHV, float& EPS, floa
   diagonalise(d, EPS);
   sortDescending(d);
 }
+
+}  // namespace search

@@ -1,4 +1,6 @@
 #pragma once
+
+namespace search {
 // Singular value decomposition A = U·diag(WS)·VSᵀ of the MR × NC matrix held
 // in AU (column-major, leading dimension NM); VS is NC × NC with leading
 // dimension NV. On return WS is non-increasing, AU holds U when WITHU = 1 and
@@ -8,3 +10,5 @@
 // work space for the superdiagonal.
 void SVDY(int NM, int NV, int MR, int NC, int WITHU, int WITHV, float& EPS, float TOL, float* WS,
           float* SUPD, float* AU, float* VS);
+
+}  // namespace search

@@ -12,7 +12,9 @@
 #include "shared/vectors.hpp"
 
 struct RunState;
+namespace console {
 struct HostQueries;
+}
 
 // Iterations of the stage-2 minimisation at most; shown in the report's box.
 inline constexpr std::int32_t NITER2 = 50;
@@ -58,7 +60,7 @@ struct RunState {
   // machine's own host and clock queries for the banner.
   Objective objective = nullptr;
   TensorRoutine tensorRoutine = nullptr;
-  const HostQueries* host = nullptr;
+  const console::HostQueries* host = nullptr;
 
   // Progress of a long run (null: none shown).
   RunProgress* progress = nullptr;

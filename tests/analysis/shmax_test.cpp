@@ -12,6 +12,8 @@
 #include "shared/run_result.hpp"
 #include "shared/run_state.hpp"
 
+using namespace model;
+
 namespace {
 
 constexpr double PI = 3.14159265358979323846;

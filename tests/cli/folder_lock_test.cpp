@@ -5,6 +5,8 @@
 
 #include "scratch_dir.hpp"
 
+using namespace cli;
+
 TEST(FolderLock, ASecondHolderIsRefusedUntilTheFirstLetsGo) {
   const testrun::ScratchDir scratch{"quenor-lock"};
   const std::string dir = scratch.dir().string();

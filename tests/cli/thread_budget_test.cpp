@@ -4,6 +4,8 @@
 
 #include "cli/batch.hpp"
 
+using namespace cli;
+
 TEST(ThreadBudget, NeverMoreThreadsThanCoresOrJobs) {
   struct Case {
     unsigned cores, jobs;

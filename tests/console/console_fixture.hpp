@@ -20,6 +20,8 @@
 #include "run_end.hpp"
 #include "context/run_context.hpp"
 
+using namespace console;
+
 using Records = std::vector<std::string>;
 
 // Lines of the console's framed boxes.

@@ -2,6 +2,8 @@
 
 #include "console/console.hpp"
 
+using namespace console;
+
 TEST(TextLength, SignificantPart) {
   struct Case {
     std::string_view text;

@@ -8,6 +8,8 @@
 #include "shared/constants.hpp"
 #include "context/run_context.hpp"
 
+using namespace model;
+
 namespace {
 
 using angles::PI;

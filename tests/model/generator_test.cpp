@@ -7,6 +7,8 @@
 
 #include "model/generator.hpp"
 
+using namespace model;
+
 namespace {
 
 // The first values from the initial state, as single-precision bit patterns

@@ -14,6 +14,8 @@
 #include "model/misfit_bound.hpp"
 #include "shared/constants.hpp"
 
+using namespace model;
+
 namespace {
 
 using angles::PI;

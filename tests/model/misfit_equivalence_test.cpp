@@ -14,6 +14,8 @@
 #include "model/misfit.hpp"
 #include "context/run_context.hpp"
 
+using namespace model;
+
 namespace {
 
 // For i < j: VALUES(i) > VALUES(j) exchanges the values and the positions.

@@ -7,6 +7,8 @@
 #include "model/tensor.hpp"
 #include "context/run_context.hpp"
 
+using namespace model;
+
 namespace {
 
 // Under the tensor R = 0.5 with axes east, north, up (T = diag(0.5, 0, -0.5))

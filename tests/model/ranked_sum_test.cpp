@@ -12,6 +12,8 @@
 
 #include "model/ranked_sum.hpp"
 
+using namespace model;
+
 namespace {
 
 constexpr int CAP = 300;

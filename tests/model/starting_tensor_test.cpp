@@ -13,6 +13,9 @@
 #include "scratch_dir.hpp"
 #include "context/run_context.hpp"
 
+using namespace model;
+using namespace run;
+
 namespace {
 
 constexpr float DEGRAD = angles::DEGRAD;

@@ -8,6 +8,8 @@
 #include "model/tensor.hpp"
 #include "context/run_context.hpp"
 
+using namespace model;
+
 namespace {
 
 // The model in double precision, written from the axes' geometry: the

@@ -8,6 +8,8 @@
 #include "report_capture.hpp"
 #include "context/run_context.hpp"
 
+using namespace report;
+
 namespace {
 
 const std::vector<std::string> HEADING = {

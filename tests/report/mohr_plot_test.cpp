@@ -10,6 +10,9 @@
 #include "report_capture.hpp"
 #include "context/run_context.hpp"
 
+using namespace model;
+using namespace report;
+
 namespace {
 
 // Rows 16 to 40 of the large circle, from SIGMA(3) at column 1 to SIGMA(1)

@@ -9,6 +9,9 @@
 #include "report_capture.hpp"
 #include "context/run_context.hpp"
 
+using namespace model;
+using namespace report;
+
 namespace {
 
 // Two data on the plane of downward normal (0.6, 0, -0.8): datum 1 slips along

@@ -8,6 +8,8 @@
 #include "report_capture.hpp"
 #include "context/run_context.hpp"
 
+using namespace report;
+
 namespace {
 
 // Rows 42 (north) down to 1 (south) of the bare net: the outline spans rows

@@ -11,6 +11,9 @@
 #include "model/generator.hpp"
 #include "run_files.hpp"
 
+using namespace model;
+using namespace run;
+
 namespace {
 
 // A box line: the text from column 1, blanks up to column 79, "*" in 80.

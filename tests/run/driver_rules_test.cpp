@@ -6,6 +6,8 @@
 
 #include "run/driver.hpp"
 
+using namespace run;
+
 namespace {
 
 const float NaN = std::numeric_limits<float>::quiet_NaN();

@@ -8,6 +8,8 @@
 #include "run/parameters_file.hpp"
 #include "run_files.hpp"
 
+using namespace run;
+
 namespace {
 
 std::string lines(int first, int last) {

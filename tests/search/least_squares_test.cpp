@@ -14,6 +14,10 @@
 #include "context/run_context.hpp"
 #include "unit_vector.hpp"
 
+using namespace model;
+using namespace report;
+using namespace search;
+
 namespace {
 
 void setDatum(RunContext& run, int K, const Vec3& n, const Vec3& s) {

@@ -10,6 +10,9 @@
 #include "report/search_trace.hpp"
 #include "context/run_context.hpp"
 
+using namespace report;
+using namespace search;
+
 namespace {
 
 // Every point the minimiser evaluates, in order, with the function used

@@ -10,6 +10,9 @@
 #include "context/run_context.hpp"
 #include "unit_vector.hpp"
 
+using namespace model;
+using namespace search;
+
 namespace {
 
 // Inverse metric as the last stage builds it for the frozen parameter ID.

@@ -10,6 +10,8 @@
 #include <random>
 #include <vector>
 
+using namespace search;
+
 namespace {
 
 constexpr int NM = 300;
