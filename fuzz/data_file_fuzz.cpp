@@ -9,6 +9,8 @@
 #include "harness.hpp"
 #include "context/run_context.hpp"
 
+using namespace data;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   RunContext run;
   fuzz::bindInput(run.io, 4, data, size, "fuzz.dat");

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+namespace data {
+
 namespace {
 
 constexpr std::string_view BOM = "\xEF\xBB\xBF";
@@ -164,3 +166,5 @@ CsvParse parseCsvTable(std::string_view text, std::size_t maxRows) {
   }
   return out;
 }
+
+}  // namespace data

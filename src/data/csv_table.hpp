@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+namespace data {
+
 struct CsvRow {
   int line = 0;                     // 1-based line of the file the row starts on
   std::vector<std::string> fields;  // as written, quotes removed, blanks trimmed
@@ -50,3 +52,5 @@ char detectDelimiter(std::string_view headerLine);
 // case, a blank or hyphen read as an underscore ("Dip Direction",
 // "dip-direction" and "DIP_DIRECTION" all give "dip_direction").
 std::string columnKey(std::string_view name);
+
+}  // namespace data

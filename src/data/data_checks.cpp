@@ -7,6 +7,8 @@
 #include "data/data_record.hpp"
 #include "layout/integer_scan.hpp"
 
+namespace data {
+
 namespace {
 
 using Field = RecordField;
@@ -385,3 +387,5 @@ std::vector<RunWarning> checkDataFile(std::string_view text, std::string_view fi
   }
   return std::move(checker.warnings);
 }
+
+}  // namespace data

@@ -32,6 +32,8 @@
 #include "data/data_record.hpp"
 #include "shared/run_result.hpp"
 
+namespace data {
+
 // How near, in degrees, a quadrant letter may come to the line it must not
 // lie along before it is reported: E for a plane striking 100 is reported,
 // for one striking 105 (dip direction 015) it is not.
@@ -69,3 +71,5 @@ std::string pitchQuadrantNearSquare(std::int32_t DIR, char Q);
 // a numeric field, blanks within one are ignored. False when a numeric field
 // is not a number, REC then partly filled.
 bool readDataColumns(std::string_view line, DataRecord& REC);
+
+}  // namespace data

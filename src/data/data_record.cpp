@@ -5,6 +5,8 @@
 #include "layout/io.hpp"
 #include "context/run_context.hpp"
 
+namespace data {
+
 void readDataRecord(RunContext& run, DataRecord& REC) {
   const layout::Outcome got = layout::readUntilEnd(run.io, DATA_UNIT, DATA_RECORD_LAYOUT, REC.DIR,
                REC.PEND, REC.QPEND, REC.PITCH, REC.QPITCH, REC.AZST, REC.SENS, REC.NUM, REC.CODE);
@@ -20,3 +22,5 @@ void echoDataRecord(RunContext& run, const DataRecord& REC) {
   layout::write(run.io, REPORT_UNIT, "(T3,I3,T10,I2,T17,A1,T21,I2,T26,A1,T29,I3,T35,A1,T39,I3,T44,A3)", REC.DIR,
                 REC.PEND, REC.QPEND, REC.PITCH, REC.QPITCH, REC.AZST, REC.SENS, REC.NUM, REC.CODE);
 }
+
+}  // namespace data

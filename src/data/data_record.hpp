@@ -8,6 +8,8 @@
 
 struct RunContext;
 
+namespace data {
+
 struct DataRecord {
   std::int32_t DIR = 0;    // strike, degrees (either end); above 400 ends the data
   std::int32_t PEND = 0;   // dip, degrees
@@ -99,3 +101,5 @@ inline bool pitchFromStrikeEndD(std::int32_t D, char Q) {
 void readDataRecord(RunContext& run, DataRecord& REC);
 // Echoes a kept record into the report (unit 8), number and label moved left.
 void echoDataRecord(RunContext& run, const DataRecord& REC);
+
+}  // namespace data

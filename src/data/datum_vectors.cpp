@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace data {
+
 namespace {
 
 // Whole degrees to radians, after the integer arithmetic.
@@ -124,3 +126,5 @@ void convertDatum(const DataRecord& RECORD, Vec3& NORMAL, Vec3& STRIE) {
   const bool opposite = SENS == 'I' || (SENS == 'S' && SGN == 1) || (SENS == 'D' && SGN == -1);
   for (int J = 1; J <= 3; ++J) STRIE(J) = opposite ? -P(J) : P(J);
 }
+
+}  // namespace data

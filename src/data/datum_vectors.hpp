@@ -4,4 +4,8 @@
 #include "data/data_record.hpp"
 #include "shared/vectors.hpp"
 
+namespace data {
+
 void convertDatum(const DataRecord& REC, Vec3& NORMAL, Vec3& STRIE);
+
+}  // namespace data

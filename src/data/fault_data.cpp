@@ -12,6 +12,8 @@
 #include "shared/utf8.hpp"
 #include "context/run_context.hpp"
 
+namespace data {
+
 namespace {
 // Room for kept data in TIR and run.MODI1.
 constexpr int MAXDATA = capacity::DATA;
@@ -100,3 +102,5 @@ void GEOLOG(RunContext& run) {
     K = K + 1;
   }
 }
+
+}  // namespace data

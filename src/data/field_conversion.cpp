@@ -9,6 +9,8 @@
 #include "data/data_checks.hpp"
 #include "data/fixed_columns_writer.hpp"
 
+namespace data {
+
 namespace {
 
 std::string_view baseName(std::string_view path) {
@@ -115,3 +117,5 @@ bool readTextFile(const std::string& path, std::string& text) {
   text = buf.str();
   return !in.bad();
 }
+
+}  // namespace data

@@ -13,6 +13,8 @@
 #include "data/field_faults.hpp"
 #include "shared/run_result.hpp"
 
+namespace data {
+
 struct ConvertedData {
   std::string dataFileText;                  // title, records, end record ("" when the header is unusable)
   std::vector<FieldDiagnostic> diagnostics;  // by line of the file
@@ -55,3 +57,5 @@ std::string formatDiagnostic(const FieldDiagnostic& d);
 
 // The whole file as bytes; false when it cannot be read.
 bool readTextFile(const std::string& path, std::string& text);
+
+}  // namespace data

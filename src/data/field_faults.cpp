@@ -10,6 +10,8 @@
 #include "data/data_record.hpp"
 #include "shared/constants.hpp"
 
+namespace data {
+
 using namespace field;
 
 namespace {
@@ -569,3 +571,5 @@ FieldTable readFieldFaults(std::string_view text, std::string_view fileName) {
   if (table.rows.empty()) fail(table.headerLine, "", "no data rows after the header");
   return out;
 }
+
+}  // namespace data

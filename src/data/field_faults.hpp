@@ -30,6 +30,8 @@
 
 #include "data/field_geometry.hpp"
 
+namespace data {
+
 enum class FieldForm { Unknown, Rake, Trend, Pitch };
 
 // The columns of a form, as "strike, dip, rake".
@@ -69,3 +71,5 @@ FieldTable readFieldFaults(std::string_view text, std::string_view fileName);
 // The canonical name of a header column ("dip_direction" for "Dip
 // Direction", "dipdir" or "dip_azimuth"), "" when it names none.
 std::string_view canonicalColumn(std::string_view headerName);
+
+}  // namespace data

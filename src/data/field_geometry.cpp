@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace data {
+
 namespace {
 // Below this a component is taken as nought: the sense cannot turn the line.
 constexpr double DECISIVE = 1e-6;
@@ -79,3 +81,5 @@ bool orientSlip(const Dir3& line, double dipDirection, char sense, Dir3& slip) {
 }
 
 }  // namespace field
+
+}  // namespace data

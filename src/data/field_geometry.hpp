@@ -10,6 +10,8 @@
 
 #include "shared/space_vector.hpp"
 
+namespace data {
+
 namespace field {
 
 using Dir3 = space::V3;
@@ -57,3 +59,5 @@ Dir3 pitchLine(double strikeEnd, double dipDirection, double dip, double pitch);
 bool orientSlip(const Dir3& line, double dipDirection, char sense, Dir3& slip);
 
 }  // namespace field
+
+}  // namespace data

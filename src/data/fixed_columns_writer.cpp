@@ -4,6 +4,8 @@
 
 #include "data/datum_vectors.hpp"
 
+namespace data {
+
 using namespace field;
 
 namespace {
@@ -147,3 +149,5 @@ std::string fixedColumnsFile(std::string_view title, const std::vector<DataRecor
   text += "  999\n";
   return text;
 }
+
+}  // namespace data

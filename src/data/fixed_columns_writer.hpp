@@ -12,6 +12,8 @@
 #include "data/data_record.hpp"
 #include "data/field_faults.hpp"
 
+namespace data {
+
 struct WrittenRecord {
   DataRecord record;
   double lossDeg = 0;  // largest angle between the fault's normal and slip and those the record gives
@@ -33,3 +35,5 @@ std::string fixedColumnsLine(const DataRecord& REC);
 // The whole data file: the title (cut to 80 characters), a line per record,
 // the end record (999 in columns 3-5); every line ends with '\n'.
 std::string fixedColumnsFile(std::string_view title, const std::vector<DataRecord>& records);
+
+}  // namespace data

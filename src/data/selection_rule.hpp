@@ -4,7 +4,11 @@
 
 struct RunContext;
 
+namespace data {
+
 // FOUND = 1 when N is in LIST(1..NLIST), else 0;
 // FLAG = (ISEL + FOUND) rem 2 (sign of the dividend): the datum is left out
 // exactly when FLAG = 1.
 void CONTRO(const RunContext& run, const std::int32_t& N, std::int32_t& FLAG);
+
+}  // namespace data

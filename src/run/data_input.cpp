@@ -10,6 +10,8 @@
 #include "shared/constants.hpp"
 #include "context/run_context.hpp"
 
+using namespace data;
+
 namespace run {
 
 std::string warningLine(const RunWarning& w) {

@@ -27,6 +27,8 @@
 #include "search/nearest_tensor.hpp"
 #include "context/run_context.hpp"
 
+using namespace data;
+
 using namespace console;
 using namespace model;
 using namespace report;

@@ -17,6 +17,8 @@
 #include "run/driver.hpp"
 #include "context/run_context.hpp"
 
+using namespace data;
+
 namespace run {
 
 namespace {

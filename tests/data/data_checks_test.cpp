@@ -17,6 +17,8 @@
 #include "context/run_context.hpp"
 #include "text_match.hpp"
 
+using namespace data;
+
 namespace {
 
 // A data record with every field in its columns; AZST < 0 leaves the

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <string>
 
+using namespace data;
+
 namespace {
 
 DataRecord datum(int DIR, int PEND, char QPEND, int PITCH, char QPITCH, int AZST, char SENS) {

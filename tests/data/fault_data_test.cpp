@@ -17,6 +17,8 @@
 #include "scratch_dir.hpp"
 #include "context/run_context.hpp"
 
+using namespace data;
+
 namespace {
 
 // A data record with every field in its columns.

@@ -20,6 +20,8 @@
 #include "regimes.hpp"
 #include "layout/io.hpp"
 
+using namespace data;
+
 namespace {
 
 struct Read {

@@ -10,6 +10,8 @@
 #include "data/datum_vectors.hpp"
 #include "data/fixed_columns_writer.hpp"
 
+using namespace data;
+
 using field::Dir3;
 
 namespace {

@@ -9,6 +9,8 @@
 #include "data/datum_vectors.hpp"
 #include "layout/io.hpp"
 
+using namespace data;
+
 namespace {
 
 DataRecord record(int DIR, int PEND, const char* QPEND, int PITCH, const char* QPITCH, int AZST,

@@ -12,6 +12,8 @@
 #include "layout/io.hpp"
 #include "context/run_context.hpp"
 
+using namespace data;
+
 using namespace faultgen;
 
 TEST(DataReaderOnSyntheticData, SlipVectorsAreTheResolvedShear) {

@@ -11,6 +11,8 @@
 #include "quenor_run.hpp"
 #include "regimes.hpp"
 
+using namespace data;
+
 using namespace faultgen;
 
 namespace {
