@@ -124,8 +124,7 @@ std::string mohrSvg(const RunResult& r, const PlotOptions& o) {
     for (int pass = 0; pass < 2; ++pass) {
       for (const DatumView& d : data) {
         if (d.kept != (pass == 1)) continue;
-        const MohrPoint m = mohrPoint(tensor->values, tensor->axes, d.normal);
-        placed.push_back({X(m.normal), Y(m.shear), &d});
+        placed.push_back({X(d.mohr.normal), Y(d.mohr.shear), &d});
       }
     }
     std::vector<Box> boxes;

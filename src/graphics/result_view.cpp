@@ -43,6 +43,7 @@ std::vector<DatumView> dataView(const RunResult& r) {
     w.deviationDeg = f.deviation / kDeg;
     w.rank = f.rank;
     w.kept = f.kept;
+    w.mohr = {f.mohrNormal, f.mohrShear};
     v.push_back(w);
   }
   return v;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/mohr.hpp"
 #include "graphics/stereonet.hpp"
 #include "shared/run_result.hpp"
 
@@ -28,6 +29,7 @@ struct DatumView {
   double deviationDeg = 0;  // under the answer
   int rank = 0;
   bool kept = false;
+  MohrPoint mohr;  // on the answer's Mohr diagram
 };
 std::vector<DatumView> dataView(const RunResult& r);
 

@@ -130,6 +130,9 @@ struct DatumFinding {
   double deviation = 0.0;  // radians, under the answer
   std::int32_t rank = 0;   // 1 = best fitting (ties: file order)
   bool kept = false;       // among the IND best (rank <= IND), as in the misfit
+  // The plane's point in the normalised Mohr plane of the answer (sigma3 at
+  // 0, sigma1 at 1): normal and shear stress over sigma1 - sigma3.
+  double mohrNormal = 0.0, mohrShear = 0.0;
 };
 
 // Errors of the answer's axes and R, degrees and ratio: the least-squares

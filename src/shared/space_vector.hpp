@@ -60,4 +60,29 @@ inline double lineAngleDeg(const V3& a, const V3& b) {
   return degrees(std::acos(std::min(1.0, c)));
 }
 
+// A plane's point in the normalised Mohr plane, where sigma3 lies at 0 and
+// sigma1 at 1 (sigma2 at R): with l_k = n . a_k the direction cosines of the
+// unit normal n on the unit principal axes a_k and
+// s_k = (sigma_k - sigma3)/(sigma1 - sigma3),
+//   normal = SUM_k s_k l_k^2,  shear = sqrt(max(0, SUM_k s_k^2 l_k^2 - normal^2)).
+// values: sigma 1, 2, 3 (largest first); equal sigma1 and sigma3 give (0, 0).
+struct MohrPoint {
+  double normal = 0;  // (sigma_n - sigma3)/(sigma1 - sigma3), 0 .. 1
+  double shear = 0;   // |tau|/(sigma1 - sigma3), 0 .. 0.5
+};
+inline MohrPoint mohrPoint(const double (&values)[3], const V3 (&axes)[3], const V3& normal) {
+  const double span = values[0] - values[2];
+  if (!(span > 0)) return {};
+  const V3 n = (1.0 / std::sqrt(dot(normal, normal))) * normal;
+  double sn = 0, tt = 0;
+  for (int k = 0; k < 3; ++k) {
+    const V3& a = axes[k];
+    const double l = dot(n, (1.0 / std::sqrt(dot(a, a))) * a);
+    const double s = (values[k] - values[2]) / span;
+    sn += s * l * l;
+    tt += s * s * l * l;
+  }
+  return {sn, std::sqrt(std::max(0.0, tt - sn * sn))};
+}
+
 }  // namespace space

@@ -132,6 +132,17 @@ Findings findAnswer(const RunResult& r, const TensorBlock& answer, const std::st
     out.fourStageRatioChange = static_cast<double>(answer.ratio) - static_cast<double>(r.stage3->ratio);
   }
   out.data = fitOfData(s, f);
+  // Each plane's point on the Mohr diagram of the answer.
+  const double values[3] = {answer.sigma[0].value, answer.sigma[1].value, answer.sigma[2].value};
+  const space::V3 axes[3] = {{answer.axes[0][0], answer.axes[0][1], answer.axes[0][2]},
+                             {answer.axes[1][0], answer.axes[1][1], answer.axes[1][2]},
+                             {answer.axes[2][0], answer.axes[2][1], answer.axes[2][2]}};
+  for (std::size_t i = 0; i < out.data.size() && i < r.data.size(); ++i) {
+    const DatumResult& d = r.data[i];
+    const space::MohrPoint m = space::mohrPoint(values, axes, {d.normal[0], d.normal[1], d.normal[2]});
+    out.data[i].mohrNormal = m.normal;
+    out.data[i].mohrShear = m.shear;
+  }
   out.histogram = histogramOf(r, out.data);
   const analysis::Regime regime = analysis::classifyRegime(answer);
   out.regimeCode = analysis::regimeCode(regime);
