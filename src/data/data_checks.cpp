@@ -6,6 +6,7 @@
 
 #include "data/data_record.hpp"
 #include "layout/integer_scan.hpp"
+#include "layout/io.hpp"
 
 namespace data {
 
@@ -42,10 +43,6 @@ std::string numericText(std::string_view line, const Field& f) {
   const std::size_t comma = s.find(',');
   if (comma != std::string::npos) s.resize(comma);
   return s;
-}
-
-bool readNumber(std::string_view line, const Field& f, std::int32_t& v) {
-  return layout::scanInteger(numericText(line, f), true, v) == layout::IntegerScan::Value;
 }
 
 // An azimuth brought into 0..359.
@@ -300,16 +297,12 @@ void Checker::number(std::string_view line, int n, std::int32_t NUM) {
 
 }  // namespace
 
+// The record as the run's own reader takes it: the layout made from the
+// columns (DATA_RECORD_LAYOUT), on the line alone.
 bool readDataColumns(std::string_view line, DataRecord& REC) {
-  if (!readNumber(line, column::STRIKE, REC.DIR) || !readNumber(line, column::DIP, REC.PEND)) return false;
-  REC.QPEND = columns(line, column::DIP_QUADRANT);
-  if (!readNumber(line, column::PITCH, REC.PITCH)) return false;
-  REC.QPITCH = columns(line, column::PITCH_QUADRANT);
-  if (!readNumber(line, column::AZIMUTH, REC.AZST)) return false;
-  REC.SENS = columns(line, column::SENSE);
-  if (!readNumber(line, column::NUMBER, REC.NUM)) return false;
-  REC.CODE = columns(line, column::LABEL);
-  return true;
+  REC = DataRecord{};
+  return layout::readInternal(line, DATA_RECORD_LAYOUT, REC.DIR, REC.PEND, REC.QPEND, REC.PITCH, REC.QPITCH, REC.AZST,
+                              REC.SENS, REC.NUM, REC.CODE) == layout::Outcome::Done;
 }
 
 bool fitsDataColumns(std::string_view line) {

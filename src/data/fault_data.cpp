@@ -90,15 +90,17 @@ void GEOLOG(RunContext& run) {
                      ", beyond the limit of " + std::to_string(MAXDATA) + " kept data");
     }
     if (run.EEETC.IECHO != 0) echoDataRecord(run, REC);
-    run.MODI1.NUM(K) = REC.NUM;
     Vec3 NORMAL{};
     Vec3 STRIE{};
     convertDatum(REC, NORMAL, STRIE);
+    // The datum is stored once, in the run's result; the search's blocks
+    // take their copy of it.
+    const DatumResult& d = run.result.data.emplace_back(keptDatum(REC, run.io.linesRead(DATA_UNIT), NORMAL, STRIE));
+    run.MODI1.NUM(K) = d.number;
     for (int J = 1; J <= 3; ++J) {
-      run.TIR.NORMAL(K, J) = NORMAL(J);
-      run.TIR.STRIE(K, J) = STRIE(J);
+      run.TIR.NORMAL(K, J) = d.normal[J - 1];
+      run.TIR.STRIE(K, J) = d.slip[J - 1];
     }
-    run.result.data.push_back(keptDatum(REC, run.io.linesRead(DATA_UNIT), NORMAL, STRIE));
     K = K + 1;
   }
 }
