@@ -213,6 +213,38 @@ TEST_P(EarlyStop, RecommendedTensorIsTheTruth) {
   EXPECT_NE(run.errors.find("a verification search found sigma1"), std::string::npos) << run.errors;
 }
 
+// Where the verification search wins, every output of a batch gives its
+// tensor: the summary line, summary.csv and index.html name the JSON
+// result's axes, not the four-stage ones.
+TEST(EarlyStopBatch, EveryOutputGivesTheAnswer) {
+  Parameters p = randomStart();
+  testrun::RunSetup setup;
+  setup.files = {{"run.par", parametersFile(p)}, {"a.dat", dataOf(Case{"a_20_1", kLow1, 20, 1})}};
+  setup.args = {"batch", "run.par", "a.dat", "--out", "o", "--json", "--html"};
+  setup.deadline = std::chrono::seconds(600);
+  const testrun::RunResult r = testrun::runQuenor(setup);
+  ASSERT_EQ(r.status, 0) << r.errors;
+  const Json j = Json::parse(r.outputs.at("o/a.json"));
+  const Json& result = j.at("result");
+  ASSERT_EQ(result.at("source"), "verification search");
+  std::string axes;
+  for (int k = 1; k <= 3; ++k) {
+    const Json& a = result.at("sigma" + std::to_string(k));
+    char text[32];
+    std::snprintf(text, sizeof text, "%03ld/%02ld", std::lround(a.at("azimuth").get<double>()) % 360,
+                  std::lround(a.at("plunge").get<double>()));
+    axes += std::string(k > 1 ? ", " : "") + "sigma" + std::to_string(k) + " " + text;
+    // The index's row holds the same line of each axis.
+    EXPECT_NE(r.outputs.at("o/index.html").find(std::string("<td>") + text + "</td>"), std::string::npos) << text;
+  }
+  EXPECT_NE(r.errors.find("quenor: a.dat: " + axes + ", R "), std::string::npos) << r.errors;
+  // summary.csv: the same numbers as the JSON result.
+  const std::string csv = r.outputs.at("o/summary.csv");
+  const std::string az1 = result.at("sigma1").at("azimuth").dump();
+  EXPECT_NE(csv.find("," + az1 + ","), std::string::npos) << csv << " has no " << az1;
+  EXPECT_EQ(csv.find("," + j.at("four_stage").at("sigma1").at("azimuth").dump() + ","), std::string::npos) << csv;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     NoiseFreeLowR, EarlyStop,
     ::testing::Values(Case{"a_20_1", kLow1, 20, 1}, Case{"a_20_2", kLow1, 20, 2}, Case{"a_20_4", kLow1, 20, 4},
