@@ -192,6 +192,30 @@ TEST(RunCommand, AFailedRunKeepsThePreviousOutputsWhole) {
   EXPECT_FALSE(c.outputs.count("r.json"));
 }
 
+// A run short of file descriptors ends with a reason, never an abort.
+// The limits tried run from too few for the program to start (the loader
+// needs some) to enough for the whole run; every one between ends the run
+// with the reason.
+TEST(RunCommand, ShortOfFileDescriptorsEndsWithAReason) {
+  int refused = 0;
+  for (int limit = 4; limit <= 14; ++limit) {
+    testrun::RunSetup s;
+    s.files = {{"p.par", example("normal.par")}, {"d.dat", example("normal.dat")}};
+    s.args = {"run", "p.par", "d.dat", "-o", "r.txt", "-q"};
+    s.openFileLimit = limit;
+    const testrun::RunResult r = testrun::runQuenor(s);
+    // The loader, or a sanitizer's runtime, could not start the program.
+    if (r.status == 127 || r.errors.find("Sanitizer") != std::string::npos) continue;
+    EXPECT_EQ(r.signal, 0) << limit << ": " << r.errors;
+    EXPECT_TRUE(r.status == 0 || r.status == 1) << limit << ": " << r.errors;
+    if (r.status == 1) {
+      ++refused;
+      EXPECT_NE(r.errors.find("Too many open files"), std::string::npos) << limit << ": " << r.errors;
+    }
+  }
+  EXPECT_GT(refused, 0) << "no limit made the run short of descriptors";
+}
+
 // A batch's files are checked before any site runs, and a batch holds its
 // folder: a second batch into it is refused while the first runs.
 TEST(BatchCommand, FilesCheckedAndFolderHeld) {

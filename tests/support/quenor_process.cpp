@@ -91,6 +91,10 @@ Child start(const fs::path& dir, const RunSetup& setup, const std::string& tag) 
                          static_cast<rlim_t>(setup.fileSizeLimit)};
       setrlimit(RLIMIT_FSIZE, &limit);
     }
+    if (setup.openFileLimit > 0) {
+      const rlimit limit{static_cast<rlim_t>(setup.openFileLimit), static_cast<rlim_t>(setup.openFileLimit)};
+      setrlimit(RLIMIT_NOFILE, &limit);
+    }
     execv(program.c_str(), argv.data());
     _exit(127);
   }

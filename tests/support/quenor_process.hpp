@@ -46,6 +46,8 @@ struct RunSetup {
   // Largest file the run may write, in bytes (0: no limit); SIGXFSZ is
   // ignored, so a write beyond it fails with EFBIG as on a full disk.
   long fileSizeLimit = 0;
+  // Most file descriptors the run may hold open (0: no limit).
+  int openFileLimit = 0;
   // Sent to the run once ready(dir) holds (checked every few milliseconds).
   int signal = 0;
   std::function<bool(const std::filesystem::path& dir)> ready;
