@@ -100,9 +100,21 @@ std::string cell(const std::string& text, const char* cls = nullptr) {
          "</td>";
 }
 
-std::string errorText(double e) {
-  if (!std::isfinite(e)) return "unbounded";
-  return kPlusMinus + num(e, 1) + kDegree;
+// A spread of an axis in degrees, an error of trend or plunge or a cone's
+// half-angle: past 90 degrees it no longer tells where the axis lies, and the
+// page says so rather than print it. An infinite error is the one the data
+// leave unbounded.
+std::string axisSpreadText(double deg, const char* prefix) {
+  if (std::isinf(deg)) return "unbounded";
+  if (!(deg <= 90)) return "undetermined";
+  return prefix + num(deg, 1) + kDegree;
+}
+
+// An error of R, which lies between 0 and 1: one above 1 says nothing of it.
+std::string ratioErrorText(double e) {
+  if (std::isinf(e)) return "unbounded";
+  if (!(e <= 1)) return "undetermined";
+  return kPlusMinus + num(e, 3);
 }
 
 std::string senseWord(char c) {
@@ -191,17 +203,17 @@ std::string answer(const RunResult& r, const PageExtras& x) {
     const std::string line = lineText(l.trend, l.plunge);
     s += "<tr>" + cell(kSigma[k], "s") + cell(line.substr(0, 3) + kDegree) +
          cell(std::to_string(std::stoi(line.substr(4))) + kDegree) + cell(num(t->values[k], 3));
-    if (e) s += cell(errorText(e->azimuthDeg[k])) + cell(errorText(e->plungeDeg[k]));
-    if (x.calibrated) s += cell(num(x.calibrated->axisDeg[k], 1) + kDegree);
-    if (x.bootstrap) s += cell(num(x.bootstrap->coneDeg[k], 1) + kDegree);
+    if (e) {
+      s += cell(axisSpreadText(e->azimuthDeg[k], kPlusMinus)) +
+           cell(axisSpreadText(e->plungeDeg[k], kPlusMinus));
+    }
+    if (x.calibrated) s += cell(axisSpreadText(x.calibrated->axisDeg[k], ""));
+    if (x.bootstrap) s += cell(axisSpreadText(x.bootstrap->coneDeg[k], ""));
     s += "</tr>\n";
   }
   s += "<tr>" + cell("R", "s") + "<td colspan=\"3\">" + num(t->R, 3) + "</td>";
-  if (e) {
-    s += "<td colspan=\"2\">" + (std::isfinite(e->R) ? kPlusMinus + num(e->R, 3) : std::string("unbounded")) +
-         "</td>";
-  }
-  if (x.calibrated) s += cell(kPlusMinus + num(x.calibrated->R, 3));
+  if (e) s += "<td colspan=\"2\">" + ratioErrorText(e->R) + "</td>";
+  if (x.calibrated) s += cell(ratioErrorText(x.calibrated->R));
   if (x.bootstrap) s += cell(num(x.bootstrap->Rlow, 2) + " to " + num(x.bootstrap->Rhigh, 2));
   s += "</tr>\n</tbody>\n</table>\n";
 

@@ -32,6 +32,19 @@ void planeFrame(const V3& n, V3& h, V3& d) {
   d = downward(cross(h, nd));
 }
 
+// Rate at which the projection of the unit line v (v.z <= 0) moves as v
+// turns toward w, a unit vector perpendicular to it:
+//   dX = w.x / q + v.x w.z / (2 q^3),  q = sqrt(1 - v.z), likewise dY.
+// The formula holds on the primitive too (v.z = 0, q = 1), where a finite
+// turn upward would leave the lower hemisphere and jump to the other end of
+// the line: its direction is then the tangent of the curve that reaches the
+// primitive there.
+P2 projectionRate(const V3& v, const V3& w) {
+  const double q = std::sqrt(1 - v.z);
+  const double q3 = 2 * q * q * q;
+  return {w.x / q + v.x * w.z / q3, w.y / q + v.y * w.z / q3};
+}
+
 }  // namespace
 
 P2 projectVector(const V3& v) {
@@ -65,10 +78,14 @@ std::vector<P2> greatCircle(const V3& n, int segments) {
 }
 
 // Pitch: sin(pitch) = |s . d|. The mark sits at the projection of the lower
-// end of the striation; a downward slip (s.z < 0) points along the trend,
-// an upward one against it. Along-strike slip: the tangent of the great
-// circle at the striation point, taken as the difference of the projections
-// of the striation turned by +-1 degree within the plane.
+// end of the striation. Along-strike slip: the tangent of the great circle
+// at the striation point, the rate of the projection as the striation turns
+// within the plane (toward n x s). Dip slip: along the trend of the
+// striation, away from the centre when the hanging wall moves down (s.z <
+// 0), toward it when it moves up. A vertical striation (at the centre, on a
+// vertical plane) has no trend: its arrow takes the side the plane is read
+// to dip toward, opposite the normal, as it would on a plane a little less
+// steep.
 SlipMark slipMark(const V3& nIn, const V3& sIn, double strikeSlipPitch) {
   V3 n = unit(nIn), s = unit(sIn);
   if (n.z > 0) n = scaled(n, -1);
@@ -80,20 +97,15 @@ SlipMark slipMark(const V3& nIn, const V3& sIn, double strikeSlipPitch) {
   m.at = projectVector(lower);
   if (m.pitch < strikeSlipPitch) {
     m.sense = cross(n, s).z > 0 ? SlipSense::Dextral : SlipSense::Sinistral;
-    const V3 w = unit(cross(n, lower));  // in the plane, perpendicular to the striation
-    const double e = kDeg;
-    const V3 a = plus(scaled(lower, std::cos(e)), scaled(w, std::sin(e)));
-    const V3 b = plus(scaled(lower, std::cos(e)), scaled(w, -std::sin(e)));
-    // A striation on the primitive: keep both neighbours on its side.
-    const P2 pa = a.z <= 0 ? projectVector(a) : P2{-projectVector(a).x, -projectVector(a).y};
-    const P2 pb = b.z <= 0 ? projectVector(b) : P2{-projectVector(b).x, -projectVector(b).y};
-    m.direction = unit2({pa.x - pb.x, pa.y - pb.y});
+    m.direction = unit2(projectionRate(lower, unit(cross(n, lower))));
     return m;
   }
   const bool down = s.z < 0;
   m.sense = down ? SlipSense::Outward : SlipSense::Inward;
-  P2 radial = unit2({lower.x, lower.y});
-  if (std::hypot(lower.x, lower.y) < 1e-9) radial = unit2({d.x, d.y});
+  // Single-precision data leave about 1e-7 of horizontal part on a vertical
+  // striation: a trend within 1e-5 rad of the vertical is noise.
+  const bool vertical = std::hypot(lower.x, lower.y) < 1e-5;
+  const P2 radial = vertical ? unit2({-n.x, -n.y}) : unit2({lower.x, lower.y});
   m.direction = down ? radial : P2{-radial.x, -radial.y};
   return m;
 }
@@ -105,10 +117,9 @@ TangentLineation tangentLineation(const V3& nIn, const V3& sIn) {
     s = scaled(s, -1);
   }
   const double q = std::sqrt(1 - n.z);
-  const double q3 = 2 * q * q * q;
   TangentLineation t;
   t.pole = {n.x / q, n.y / q};
-  t.direction = unit2({s.x / q + n.x * s.z / q3, s.y / q + n.y * s.z / q3});
+  t.direction = unit2(projectionRate(n, s));
   return t;
 }
 

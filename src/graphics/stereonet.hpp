@@ -54,8 +54,9 @@ enum class SlipSense {
 struct SlipMark {
   P2 at;             // projection of the striation (lower end)
   P2 direction;      // unit, in the projection plane: Outward/Inward along the
-                     // trend of the striation; Dextral/Sinistral along the
-                     // great circle's tangent at 'at'
+                     // trend of the striation (a vertical one: the way the
+                     // normal leans away from); Dextral/Sinistral along the
+                     // great circle's tangent at 'at', on the primitive too
   SlipSense sense = SlipSense::Outward;
   double pitch = 0;  // degrees, angle between the striation and the strike line
 };

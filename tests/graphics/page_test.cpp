@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -227,6 +228,51 @@ TEST(Page, BootstrapAndCalibratedErrorsWhenGiven) {
   EXPECT_TRUE(doc.select_node("//svg[contains(@class,'stereonet')]//text[.='all 50 resamples']"));
   EXPECT_TRUE(doc.select_node("//td[.='0.20 to 0.41']"));
   EXPECT_TRUE(doc.select_node("//th[.='Calibrated cone (95 %)']"));
+}
+
+// An error or a cone wider than 90 degrees, or an error of R above 1, tells
+// nothing of the axis or of R: the answer table says "undetermined" in its
+// place, prints the values up to those bounds, and keeps "unbounded" for an
+// error the data leave infinite.
+TEST(Page, MeaninglessErrorsAreUndetermined) {
+  RunResult r = makeResult(normalExample());
+  ASSERT_TRUE(r.findings && r.findings->errors);
+  AnswerErrors& e = *r.findings->errors;
+  e.azimuthDeg[0] = 1620.5, e.azimuthDeg[1] = 90, e.azimuthDeg[2] = 4.2;
+  e.plungeDeg[0] = 90.1, e.plungeDeg[1] = std::numeric_limits<double>::infinity(), e.plungeDeg[2] = 3;
+  e.R = 1.5;
+  PageExtras x;
+  x.calibrated = CalibratedErrors{{8, 135.2, 90}, 1.0, "68 %"};
+  BootstrapResult b;
+  b.samples.push_back({Line{250, 80}, Line{70, 8}, Line{340, 1}});
+  b.coneDeg = {91, 12, 6};
+  b.Rlow = 0.2, b.Rhigh = 0.41;
+  b.level = "68 %";
+  x.bootstrap = b;
+  pugi::xml_document doc;
+  parse(doc, htmlPage(r, x));
+  const auto rows = doc.select_nodes("//table[@class='answer']/tbody/tr");
+  ASSERT_EQ(rows.size(), 4u);
+  // Columns after the axis, trend, plunge and value: error of trend, error
+  // of plunge, calibrated cone, bootstrap cone.
+  const std::vector<std::vector<std::string>> axes = {
+      {"undetermined", "undetermined", "8.0\xc2\xb0", "undetermined"},
+      {"\xc2\xb1" "90.0\xc2\xb0", "unbounded", "undetermined", "12.0\xc2\xb0"},
+      {"\xc2\xb1" "4.2\xc2\xb0", "\xc2\xb1" "3.0\xc2\xb0", "90.0\xc2\xb0", "6.0\xc2\xb0"},
+  };
+  for (std::size_t k = 0; k < 3; ++k) {
+    const auto cells = rows[k].node().select_nodes("td");
+    ASSERT_EQ(cells.size(), 8u);
+    for (std::size_t c = 0; c < 4; ++c) {
+      EXPECT_STREQ(cells[4 + c].node().text().get(), axes[k][c].c_str()) << "axis " << k + 1 << ", column " << c;
+    }
+  }
+  // R: the least-squares error, the calibrated one (1 is still a value), the bootstrap interval.
+  const auto cells = rows[3].node().select_nodes("td");
+  ASSERT_EQ(cells.size(), 5u);
+  EXPECT_STREQ(cells[2].node().text().get(), "undetermined");
+  EXPECT_STREQ(cells[3].node().text().get(), "\xc2\xb1" "1.000");
+  EXPECT_STREQ(cells[4].node().text().get(), "0.20 to 0.41");
 }
 
 // When the verification search found a lower misfit, the answer table, the

@@ -4,7 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "data/datum_vectors.hpp"
+#include "graphics/pictures.hpp"
+#include "result_fixture.hpp"
 
 using namespace graphics;
 
@@ -25,6 +33,97 @@ V3 downNormal(double dipDirection, double dip) {
   // The downward normal leans away from the dip direction.
   return {-std::sin(dip * kDeg) * std::sin(dipDirection * kDeg),
           -std::sin(dip * kDeg) * std::cos(dipDirection * kDeg), -std::cos(dip * kDeg)};
+}
+
+// A record of the data file turned into vectors as the program turns it:
+// the downward normal of the plane and the slip of the hanging wall.
+struct ReadDatum {
+  V3 n, s;
+};
+ReadDatum readRecord(int strike, int dip, char dipQuadrant, int pitch, char pitchQuadrant, int azimuth,
+                     char sense) {
+  data::DataRecord r;
+  r.DIR = strike;
+  r.PEND = dip;
+  r.QPEND = std::string(1, dipQuadrant);
+  r.PITCH = pitch;
+  r.QPITCH = std::string(1, pitchQuadrant);
+  r.AZST = azimuth;
+  r.SENS = std::string(1, sense);
+  Vec3 n{}, s{};
+  data::convertDatum(r, n, s);
+  return {{n(1), n(2), n(3)}, {s(1), s(2), s(3)}};
+}
+
+// The polylines of an SVG path "Mx,yLx,y...Mx,y...", each "Z" dropped.
+std::vector<std::vector<P2>> subpaths(const std::string& d) {
+  std::vector<std::vector<P2>> out;
+  for (std::size_t i = 0; i < d.size();) {
+    const char c = d[i];
+    if (c != 'M' && c != 'L') {
+      ++i;
+      continue;
+    }
+    P2 p;
+    int used = 0;
+    if (std::sscanf(d.c_str() + i + 1, "%lf,%lf%n", &p.x, &p.y, &used) != 2) break;
+    if (c == 'M') out.emplace_back();
+    out.back().push_back(p);
+    i += 1 + static_cast<std::size_t>(used);
+  }
+  return out;
+}
+
+std::string attribute(const std::string& svg, std::size_t from, const std::string& name) {
+  const std::size_t a = svg.find(" " + name + "=\"", from);
+  if (a == std::string::npos) return "";
+  const std::size_t b = a + name.size() + 3;
+  return svg.substr(b, svg.find('"', b) - b);
+}
+
+// The slip mark of the one datum of a stereonet as drawn: its path, whether
+// it is a pair of half-arrows, and the primitive's centre and radius to read
+// screen points back onto the net.
+struct DrawnMark {
+  std::vector<std::vector<P2>> paths;
+  bool half = false;
+  double cx = 0, cy = 0, R = 0;
+  P2 onNet(P2 screen) const { return {(screen.x - cx) / R, (cy - screen.y) / R}; }
+  static P2 mapDirection(P2 from, P2 to) { return {to.x - from.x, from.y - to.y}; }
+};
+
+DrawnMark drawnMark(const ReadDatum& d) {
+  static const RunResult base = graphics_test::makeResult(graphics_test::normalExample());
+  RunResult r = base;
+  r.data.resize(1);
+  r.findings->data.resize(1);
+  const float n[3] = {static_cast<float>(d.n.x), static_cast<float>(d.n.y), static_cast<float>(d.n.z)};
+  const float s[3] = {static_cast<float>(d.s.x), static_cast<float>(d.s.y), static_cast<float>(d.s.z)};
+  std::copy(n, n + 3, r.data[0].normal);
+  std::copy(s, s + 3, r.data[0].slip);
+  const std::string svg = stereonetSvg(r);
+  DrawnMark m;
+  const std::size_t prim = svg.find("<circle class=\"prim\"");
+  m.cx = std::stod(attribute(svg, prim, "cx"));
+  m.cy = std::stod(attribute(svg, prim, "cy"));
+  m.R = std::stod(attribute(svg, prim, "r"));
+  const std::size_t slip = svg.find("<path class=\"slip");
+  m.half = attribute(svg, slip, "class") == "slip half";
+  m.paths = subpaths(attribute(svg, slip, "d"));
+  return m;
+}
+
+P2 unit2(P2 p) {
+  const double l = std::hypot(p.x, p.y);
+  return {p.x / l, p.y / l};
+}
+
+// Angle between two directions of the net, degrees; between the lines they
+// lie along when 'eitherWay'.
+double angleDeg(P2 a, P2 b, bool eitherWay) {
+  a = unit2(a), b = unit2(b);
+  const double c = a.x * b.x + a.y * b.y;
+  return std::acos(std::clamp(eitherWay ? std::fabs(c) : c, -1.0, 1.0)) / kDeg;
 }
 
 }  // namespace
@@ -151,6 +250,98 @@ TEST(SlipMark, StrikeSlipGetsTheSenseOfTheFarBlock) {
     const SlipMark m = slipMark(n60, v);
     EXPECT_EQ(m.sense == SlipSense::Dextral || m.sense == SlipSense::Sinistral, strikeSlip) << pitch;
     EXPECT_NEAR(m.pitch, pitch, 1e-9);
+  }
+}
+
+// Every striation of a data file, pitch 0 and vertical planes among them,
+// drawn on the stereonet: strike slip as two half-arrows along the great
+// circle through the striation point (the tangent of the projection of the
+// plane, by a finite difference of the projection along it), the far block
+// moving to the right for dextral slip; dip slip as an arrow from the
+// striation point along its trend, out of the net when the hanging wall moves
+// down, into it when it moves up.
+TEST(SlipMark, DrawnAlongTheGreatCircleOrTheTrendOfTheStriation) {
+  struct Record {
+    int strike, dip;
+    char dipQuadrant;
+    int pitch;  // in the plane, from the strike line: of the pitch form, or of the azimuth
+    char pitchQuadrant;
+    int azimuth;
+    char sense;
+  };
+  std::vector<Record> records;
+  for (const auto& [strike, side] : {std::pair{30, 'E'}, std::pair{150, 'W'}}) {
+    for (int dip : {10, 60, 89, 90}) {
+      for (int pitch : {0, 1, 45, 89, 90}) {
+        for (char sense : pitch < 45 ? std::string("DS") : std::string("NI"))
+          records.push_back({strike, dip, side, pitch, 'N', 0, sense});
+      }
+    }
+  }
+  // The azimuth form: along the strike, either end, on gentle, steep and
+  // vertical planes; oblique (pitches 28 and 63); along the dip direction.
+  const Record azimuthForm[] = {
+      {30, 60, 'E', 0, ' ', 30, 'D'},   {30, 60, 'E', 0, ' ', 210, 'S'}, {30, 10, 'E', 0, ' ', 30, 'S'},
+      {30, 89, 'E', 0, ' ', 210, 'D'},  {150, 90, 'W', 0, ' ', 330, 'D'}, {150, 90, 'W', 0, ' ', 150, 'S'},
+      {30, 60, 'E', 28, ' ', 45, 'D'},  {30, 60, 'E', 63, ' ', 75, 'I'}, {30, 60, 'E', 90, ' ', 120, 'N'},
+  };
+  records.insert(records.end(), std::begin(azimuthForm), std::end(azimuthForm));
+
+  for (const Record& rec : records) {
+    const std::string what = std::to_string(rec.strike) + " " + std::to_string(rec.dip) + rec.dipQuadrant +
+                             (rec.azimuth ? " azimuth " + std::to_string(rec.azimuth)
+                                          : " pitch " + std::to_string(rec.pitch) + rec.pitchQuadrant) +
+                             " " + rec.sense;
+    SCOPED_TRACE(what);
+    const ReadDatum d = readRecord(rec.strike, rec.dip, rec.dipQuadrant, rec.pitch, rec.pitchQuadrant,
+                                   rec.azimuth, rec.sense);
+    // The striation's lower end (a horizontal one: the end the mark is drawn at).
+    const V3 v = d.s.z > 0 ? V3{-d.s.x, -d.s.y, -d.s.z} : d.s;
+    const P2 at = projectVector(v);
+    const DrawnMark m = drawnMark(d);
+    ASSERT_EQ(m.paths.size(), 2u);
+    if (rec.pitch != 45) {
+      EXPECT_EQ(m.half, rec.pitch < 45);
+    }
+
+    if (m.half) {
+      // Tangent of the great circle at the striation point: turn the
+      // striation a little within the plane, downward, and project.
+      V3 w = unit(cross(d.n, v));
+      if (w.z > 0) w = {-w.x, -w.y, -w.z};
+      const double e = 1e-6;
+      const P2 next = projectVector({v.x + e * w.x, v.y + e * w.y, v.z + e * w.z});
+      const P2 tangent{next.x - at.x, next.y - at.y};
+      // The dip direction and its right, toward which a dextral hanging wall moves.
+      const P2 dipDirection = unit2({-d.n.x, -d.n.y});
+      const P2 right{dipDirection.y, -dipDirection.x};
+      const bool dextral = rec.sense == 'D' || (rec.sense != 'S' && d.s.x * right.x + d.s.y * right.y > 0);
+      P2 middle{0, 0};
+      for (const auto& half : m.paths) {
+        ASSERT_EQ(half.size(), 3u);  // tail, head, barb
+        const P2 motion = DrawnMark::mapDirection(half[0], half[1]);
+        EXPECT_LT(angleDeg(motion, tangent, true), 2.0);
+        // Block beside the trace, and which way it moves: the far block
+        // moves to the right for dextral slip, whichever side it is on.
+        const P2 c = m.onNet({(half[0].x + half[1].x) / 2, (half[0].y + half[1].y) / 2});
+        const P2 offset{c.x - at.x, c.y - at.y};
+        EXPECT_EQ(offset.x * motion.y - offset.y * motion.x < 0, dextral);
+        middle = {middle.x + c.x / 2, middle.y + c.y / 2};
+      }
+      EXPECT_NEAR(middle.x, at.x, 1e-3);
+      EXPECT_NEAR(middle.y, at.y, 1e-3);
+    } else {
+      ASSERT_EQ(m.paths[0].size(), 2u);  // tail at the striation, base of the head
+      const P2 tail = m.onNet(m.paths[0][0]);
+      EXPECT_NEAR(tail.x, at.x, 1e-3);
+      EXPECT_NEAR(tail.y, at.y, 1e-3);
+      // Along the trend; a vertical striation, at the centre, has none: the
+      // way the plane dips.
+      const P2 trend = std::hypot(at.x, at.y) > 1e-4 ? at : P2{-d.n.x, -d.n.y};
+      const bool normal = rec.sense == 'N' || (rec.sense != 'I' && d.s.z < 0);
+      const P2 outward = normal ? trend : P2{-trend.x, -trend.y};
+      EXPECT_LT(angleDeg(DrawnMark::mapDirection(m.paths[0][0], m.paths[0][1]), outward, false), 2.0);
+    }
   }
 }
 
