@@ -141,7 +141,9 @@ void expectDataDescribeTheAnswer(const Json& j) {
   for (std::size_t i = 0; i < dev.size(); ++i) {
     const bool isKept = j.at("data")[i].at("kept").get<bool>();
     kept += isKept;
-    if (std::fabs(dev[i] - bound) > 1e-6) EXPECT_EQ(isKept, dev[i] < bound) << "datum " << i;
+    if (std::fabs(dev[i] - bound) > 1e-6) {
+      EXPECT_EQ(isKept, dev[i] < bound) << "datum " << i;
+    }
   }
   EXPECT_EQ(kept, IND);
   EXPECT_EQ(j.at("data_kept").get<int>(), IND);
