@@ -191,6 +191,19 @@ void assessTrust(RunResult& r, const TrustOptions& o) {
   }
   r.recommended = rec;
   settleAnswer(r);
+
+  // A datum the answer would have slip the other way: its sense was most
+  // likely written backwards (R read as reverse for a right-lateral fault).
+  for (std::size_t i = 0; i < r.data.size(); ++i) {
+    const double deg = space::degrees(r.findings->data[i].deviation);
+    if (deg <= 90.0) continue;
+    const DatumResult& d = r.data[i];
+    const std::string sense = d.sense == ' ' ? std::string("blank") : std::string(1, d.sense);
+    r.warnings.push_back(RunWarning{r.inputs.dataFile, d.line,
+                                    "datum " + std::to_string(d.number) + format(" deviates %.0f deg", deg) +
+                                        " from the answer's shear stress, more than 90: its sense of slip (" +
+                                        sense + ") is probably reversed"});
+  }
 }
 
 std::string bootstrapSummaryLine(const BootstrapSummary& b) {

@@ -81,7 +81,12 @@ TEST(RunCommand, ReportIsTheDialoguesOnAFileAndOnStandardOutput) {
     const testrun::RunResult toStdout = command(files, {"run", "run.par", "run.dat", "-q"});
     ASSERT_EQ(toStdout.status, 0);
     EXPECT_EQ(toStdout.console, asked.report);
-    EXPECT_EQ(toStdout.errors, "");
+    // -q: no summary line; only the warnings on the data the answer fits
+    // the wrong way round (the examples' outliers).
+    EXPECT_FALSE(testtext::found(toStdout.errors, "^(?!quenor: run\\.dat:[0-9]+: datum [0-9]+ deviates .* is "
+                                                  "probably reversed$).+$",
+                                 true))
+        << toStdout.errors;
   }
 }
 

@@ -498,8 +498,11 @@ TEST(BadData, ConvertWarnsAsARunDoes) {
   ASSERT_EQ(ran.status, 0) << ran.errors;
   auto warnings = [](const std::string& errors) {
     std::string out;
+    // The data's warnings; those on how the answer fits a datum come after
+    // the run, and convert has no answer.
     for (const std::string& l : lines(errors))
-      if (testtext::found(l, R"(^quenor: site\.csv:[0-9]+: )")) out += l + "\n";
+      if (testtext::found(l, R"(^quenor: site\.csv:[0-9]+: )") && !testtext::found(l, "probably reversed$"))
+        out += l + "\n";
     return out;
   };
   EXPECT_EQ(warnings(ran.errors), warnings(converted.errors));
