@@ -58,8 +58,12 @@ Child start(const fs::path& dir, const RunSetup& setup, const std::string& tag) 
   for (const std::string& a : setup.args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   int pipeEnds[2] = {-1, -1};
-  if (setup.consoleTo == RunSetup::Console::ClosedPipe && pipe(pipeEnds) != 0)
-    throw std::runtime_error("pipe failed");
+  if (setup.consoleTo == RunSetup::Console::ClosedPipe) {
+    if (pipe(pipeEnds) != 0) throw std::runtime_error("pipe failed");
+    // The reader is gone before the run starts: its first write fails.
+    close(pipeEnds[0]);
+    pipeEnds[0] = -1;
+  }
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
@@ -75,7 +79,6 @@ Child start(const fs::path& dir, const RunSetup& setup, const std::string& tag) 
         out = open("/dev/full", O_WRONLY);
         break;
       case RunSetup::Console::ClosedPipe:
-        close(pipeEnds[0]);
         out = pipeEnds[1];
         break;
     }
@@ -98,8 +101,7 @@ Child start(const fs::path& dir, const RunSetup& setup, const std::string& tag) 
     execv(program.c_str(), argv.data());
     _exit(127);
   }
-  if (pipeEnds[0] >= 0) {
-    close(pipeEnds[0]);
+  if (pipeEnds[1] >= 0) {
     close(pipeEnds[1]);
   }
   return Child{pid, tag};
