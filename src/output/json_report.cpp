@@ -140,14 +140,18 @@ Json inputs(const RunInputs& in) {
 
 Json nearest(const std::optional<NearestTensor>& n) {
   if (!n) return nullptr;
-  Json j = {{"slip_cosine", real(n->ST)}, {"parameter_change_sq", real(n->DX2)}};
+  Json j = Json::object();
+  j["slip_cosine"] = real(n->ST);
+  j["parameter_change_sq"] = real(n->DX2);
   for (int k = 0; k < 3; ++k) {
     const LineAngles line = lowerHemisphere(n->azimuth[k], n->plunge[k]);
-    j[kSigma[k]] = {{"azimuth", real(line.azimuth)},
-                    {"plunge", real(line.plunge)},
-                    {"d_azimuth", real(n->DDIRE[k])},
-                    {"d_plunge", real(n->DPEN[k])},
-                    {"d_value", real(n->DSIG[k])}};
+    Json axis = Json::object();
+    axis["azimuth"] = real(line.azimuth);
+    axis["plunge"] = real(line.plunge);
+    axis["d_azimuth"] = real(n->DDIRE[k]);
+    axis["d_plunge"] = real(n->DPEN[k]);
+    axis["d_value"] = real(n->DSIG[k]);
+    j[kSigma[k]] = std::move(axis);
   }
   return j;
 }
@@ -155,33 +159,40 @@ Json nearest(const std::optional<NearestTensor>& n) {
 // A datum: the record, its vectors, how the answer fits it (deviation, rank,
 // kept), and under four_stage how the report's final tensor fits it.
 Json datum(const DatumResult& d, const DatumFinding* answer) {
-  Json fit = answer ? Json{{"deviation_rad", derived(answer->deviation)},
-                           {"deviation_deg", derived(space::degrees(answer->deviation))},
-                           {"rank", answer->rank},
-                           {"kept", answer->kept}}
-                    : Json{{"deviation_rad", nullptr}, {"deviation_deg", nullptr}, {"rank", nullptr}, {"kept", false}};
-  return {{"number", d.number},
-          {"line", d.line},
-          {"label", trimRight(d.label)},
-          {"strike", d.strike},
-          {"dip", d.dip},
-          {"dip_quadrant", letter(d.dipQuadrant)},
-          {"pitch", d.pitch},
-          {"pitch_quadrant", letter(d.pitchQuadrant)},
-          {"striation_azimuth", d.striationAzimuth},
-          {"sense", letter(d.sense)},
-          {"normal", vector3(d.normal)},
-          {"slip", vector3(d.slip)},
-          {"deviation_rad", fit["deviation_rad"]},
-          {"deviation_deg", fit["deviation_deg"]},
-          {"rank", fit["rank"]},
-          {"kept", fit["kept"]},
-          {"four_stage",
-           {{"deviation_rad", real(d.deviation)},
-            {"deviation_deg", derived(space::degrees(static_cast<double>(d.deviation)))},
-            {"rank", d.rank},
-            {"kept", d.kept}}},
-          {"nearest", nearest(d.nearest)}};
+  // Built field by field, each value moved in: a nested initialiser list
+  // would copy every inner object again.
+  Json j = Json::object();
+  j["number"] = d.number;
+  j["line"] = d.line;
+  j["label"] = trimRight(d.label);
+  j["strike"] = d.strike;
+  j["dip"] = d.dip;
+  j["dip_quadrant"] = letter(d.dipQuadrant);
+  j["pitch"] = d.pitch;
+  j["pitch_quadrant"] = letter(d.pitchQuadrant);
+  j["striation_azimuth"] = d.striationAzimuth;
+  j["sense"] = letter(d.sense);
+  j["normal"] = vector3(d.normal);
+  j["slip"] = vector3(d.slip);
+  if (answer) {
+    j["deviation_rad"] = derived(answer->deviation);
+    j["deviation_deg"] = derived(space::degrees(answer->deviation));
+    j["rank"] = answer->rank;
+    j["kept"] = answer->kept;
+  } else {
+    j["deviation_rad"] = nullptr;
+    j["deviation_deg"] = nullptr;
+    j["rank"] = nullptr;
+    j["kept"] = false;
+  }
+  Json four = Json::object();
+  four["deviation_rad"] = real(d.deviation);
+  four["deviation_deg"] = derived(space::degrees(static_cast<double>(d.deviation)));
+  four["rank"] = d.rank;
+  four["kept"] = d.kept;
+  j["four_stage"] = std::move(four);
+  j["nearest"] = nearest(d.nearest);
+  return j;
 }
 
 // Calibrated errors of the axes and of R.
