@@ -149,6 +149,7 @@ int runBatch(const BatchRequest& request) {
       files.report = (dir / (stems[i] + ".txt")).string();
       SiteOptions options;
       options.strict = request.strict;
+      options.table = request.table;
       options.trust.bootstrap = request.bootstrap;
       options.trust.seed = request.seed;
       options.trust.threads = budget.bootstrapPerSite;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "data/csv_table.hpp"
+
 namespace cli {
 
 struct BatchRequest {
@@ -18,6 +20,7 @@ struct BatchRequest {
   unsigned jobs = 0;  // 0: one per core
   std::int32_t bootstrap = 0;  // resamples of each site's kept data
   std::uint64_t seed = 1;
+  data::CsvLayout table;  // --sep, --decimal: 0 where found from each table
 };
 
 // The output name of each data file: its stem (the name without folders and

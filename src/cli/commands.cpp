@@ -40,6 +40,7 @@ struct RunRequest {
   bool quiet = false;
   std::int32_t bootstrap = 0;
   std::uint64_t seed = 1;
+  data::CsvLayout table;
 };
 
 // Every file `quenor run` writes, checked against its inputs and each other
@@ -84,6 +85,7 @@ int runOne(const RunRequest& request) {
   files.report = request.report;
   SiteOptions options;
   options.strict = request.strict;
+  options.table = request.table;
   ProgressBar bar("draws");
   options.progress = &bar;
   ProgressBar resamples("resamples");
@@ -124,6 +126,7 @@ struct ConvertRequest {
   std::string input;
   std::string output = "-";
   std::string title;
+  data::CsvLayout table;
 };
 
 // A field-data table written as the fixed-column data file.
@@ -143,7 +146,7 @@ int convertOne(const ConvertRequest& request) {
     }
     std::fclose(f);
   }
-  const FieldDataInput table = readFieldData(request.input, request.title);
+  const FieldDataInput table = readFieldData(request.input, request.title, request.table);
   if (!table.isTable) {
     tell(
                  "quenor: %s: not a field-data table (a .csv or .tsv file, or a header naming "
@@ -183,6 +186,39 @@ const CLI::Validator kSeed(
     },
     "SEED");
 
+// A table's separator and decimal mark as the command line writes them; 0
+// for any other text.
+char separatorOf(const std::string& text) {
+  return text == "," ? ',' : text == ";" ? ';' : text == "tab" ? '\t' : 0;
+}
+char decimalMarkOf(const std::string& text) { return text == "." ? '.' : text == "," ? ',' : 0; }
+
+const CLI::Validator kSeparator(
+    [](std::string& text) -> std::string {
+      return separatorOf(text) != 0 ? "" : "the separator is ',', ';' or 'tab', not '" + text + "'";
+    },
+    "SEP");
+const CLI::Validator kDecimalMark(
+    [](std::string& text) -> std::string {
+      return decimalMarkOf(text) != 0 ? "" : "the decimal mark is '.' or ',', not '" + text + "'";
+    },
+    "MARK");
+
+// --sep and --decimal of a command that reads tables: where given, they
+// stand for the separator and decimal mark found from each table.
+void addTableOptions(CLI::App* command, data::CsvLayout& layout) {
+  command
+      ->add_option_function<std::string>(
+          "--sep", [&layout](const std::string& text) { layout.delimiter = separatorOf(text); },
+          "A table's separator: ',', ';' or 'tab' (default: found from its header and rows)")
+      ->check(kSeparator);
+  command
+      ->add_option_function<std::string>(
+          "--decimal", [&layout](const std::string& text) { layout.decimal = decimalMarkOf(text); },
+          "A table's decimal mark: '.' or ',' (default: found from its rows)")
+      ->check(kDecimalMark);
+}
+
 // Resamples of the bootstrap at most: 10,000 give percentiles of the cones
 // to a fraction of a degree; more only take longer.
 constexpr std::int32_t kMaxResamples = 10000;
@@ -219,6 +255,7 @@ int runCommandLine(int argc, char** argv, bool outputClosed) {
   run->add_option("--bootstrap", one.bootstrap, "Resample the kept data N times for confidence cones (at most 10000)")
       ->check(CLI::Range(0, kMaxResamples));
   run->add_option("--seed", one.seed, "Seed of the bootstrap resamples (default 1)")->check(kSeed);
+  addTableOptions(run, one.table);
 
   BatchRequest many;
   CLI::App* batch = app.add_subcommand("batch", "Analyse many sites with one parameters file, in parallel");
@@ -233,6 +270,7 @@ int runCommandLine(int argc, char** argv, bool outputClosed) {
   batch->add_option("--bootstrap", many.bootstrap, "Resample each site's kept data N times (at most 10000)")
       ->check(CLI::Range(0, kMaxResamples));
   batch->add_option("--seed", many.seed, "Seed of the bootstrap resamples (default 1)")->check(kSeed);
+  addTableOptions(batch, many.table);
 
   const std::string first = argv[1];
   if (!first.empty() && first[0] != '-' && first != "run" && first != "batch" &&
@@ -247,6 +285,7 @@ int runCommandLine(int argc, char** argv, bool outputClosed) {
   convert->add_option("IN", conversion.input, "Table of faults (.csv or .tsv)")->required();
   convert->add_option("-o,--output", conversion.output, "Data file ('-': standard output)");
   convert->add_option("--title", conversion.title, "Title line (default: the table's file name)");
+  addTableOptions(convert, conversion.table);
 
   try {
     app.parse(argc, argv);

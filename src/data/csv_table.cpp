@@ -83,54 +83,168 @@ bool readField(Cursor& c, char delimiter, std::string& field) {
   return true;
 }
 
+// How often a delimiter appears in a line outside quotes.
+int countOutsideQuotes(std::string_view line, char delimiter) {
+  int n = 0;
+  bool quoted = false;
+  for (char ch : line) {
+    if (ch == '"') quoted = !quoted;
+    n += !quoted && ch == delimiter;
+  }
+  return n;
+}
+
+// One character of a text read as UTF-8 where its bytes make a UTF-8
+// character, else as the Latin-1 character of its byte: the code point, and
+// the bytes it takes.
+std::size_t readCharacter(std::string_view s, std::size_t i, char32_t& code) {
+  const auto b = static_cast<unsigned char>(s[i]);
+  const int more = b >= 0xC2 && b <= 0xDF ? 1 : b >= 0xE0 && b <= 0xEF ? 2 : b >= 0xF0 && b <= 0xF4 ? 3 : 0;
+  if (more > 0 && i + static_cast<std::size_t>(more) < s.size()) {
+    char32_t c = b & (0x3F >> more);
+    bool whole = true;
+    for (int k = 1; k <= more && whole; ++k) {
+      const auto next = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+      whole = (next & 0xC0) == 0x80;
+      c = (c << 6) | (next & 0x3F);
+    }
+    if (whole) {
+      code = c;
+      return static_cast<std::size_t>(more) + 1;
+    }
+  }
+  code = b;
+  return 1;
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// The plain lower-case letters of a Latin letter with an accent (or a
+// ligature), "" for any other character.
+std::string_view plainLetters(char32_t c) {
+  // U+00C0 to U+00DF; U+00E0 to U+00FF are their lower cases, but for
+  // U+00F7 (division sign) and U+00FF (y with diaeresis).
+  static constexpr std::string_view UPPER[32] = {
+      "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",
+      "d", "n", "o", "o", "o", "o", "o", "",  "o", "u", "u", "u", "u", "y", "",   "ss"};
+  if (c == 0xFF || c == 0x178) return "y";
+  if (c == 0x152 || c == 0x153) return "oe";
+  if (c >= 0xC0 && c <= 0xDF) return UPPER[c - 0xC0];
+  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return UPPER[c - 0xE0];
+  return "";
+}
+
+// A field that is a decimal number and nothing else: its decimal mark, 0
+// for none ("12", "abc", "1.2.3").
+char decimalMarkOf(std::string_view f) {
+  std::size_t i = !f.empty() && (f[0] == '-' || f[0] == '+') ? 1 : 0;
+  const auto digits = [&] {
+    const std::size_t from = i;
+    while (i < f.size() && f[i] >= '0' && f[i] <= '9') ++i;
+    return i > from;
+  };
+  if (!digits() || i >= f.size()) return 0;
+  const char mark = f[i++];
+  if ((mark != '.' && mark != ',') || !digits() || i != f.size()) return 0;
+  return mark;
+}
+
 }  // namespace
 
-// Counts of each delimiter outside quotes; the largest wins, ties going to
-// tab, then semicolon, then comma.
-char detectDelimiter(std::string_view headerLine) {
-  int tabs = 0, semicolons = 0, commas = 0;
-  bool quoted = false;
-  for (char ch : headerLine) {
-    if (ch == '"') quoted = !quoted;
-    if (quoted) continue;
-    tabs += ch == '\t';
-    semicolons += ch == ';';
-    commas += ch == ',';
+char detectDelimiter(std::string_view headerLine, const std::vector<std::string_view>& nextLines) {
+  char best = 0;
+  int bestAgree = -1, bestCount = 0;
+  for (const char d : {'\t', ';', ','}) {  // the order of preference on a tie
+    const int count = countOutsideQuotes(headerLine, d);
+    if (count == 0) continue;
+    int agree = 0;
+    for (std::string_view line : nextLines) agree += countOutsideQuotes(line, d) == count;
+    if (agree > bestAgree || (agree == bestAgree && count > bestCount)) {
+      best = d;
+      bestAgree = agree;
+      bestCount = count;
+    }
   }
-  if (tabs > 0 && tabs >= semicolons && tabs >= commas) return '\t';
-  if (semicolons > 0 && semicolons >= commas) return ';';
-  return ',';
+  return best == 0 ? ',' : best;
+}
+
+char detectDecimal(const std::vector<CsvRow>& rows) {
+  int points = 0, commas = 0;
+  for (const CsvRow& row : rows) {
+    for (const std::string& f : row.fields) {
+      const char mark = decimalMarkOf(f);
+      points += mark == '.';
+      commas += mark == ',';
+    }
+  }
+  return commas > points ? ',' : '.';
 }
 
 std::string columnKey(std::string_view name) {
+  name = trim(name, ',');
   std::string key;
-  for (char ch : trim(name, ',')) {
-    if (ch == ' ' || ch == '-' || ch == '\t') ch = '_';
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-    key += ch;
+  for (std::size_t i = 0; i < name.size();) {
+    char32_t c = 0;
+    i += readCharacter(name, i, c);
+    if (c == ' ' || c == '\t' || c == '-' || c == '_') {
+      if (key.empty() || key.back() != '_') key += '_';
+    } else if (c >= 'A' && c <= 'Z') {
+      key += static_cast<char>(c - 'A' + 'a');
+    } else if (const std::string_view plain = plainLetters(c); !plain.empty()) {
+      key += plain;
+    } else {
+      appendUtf8(key, c);
+    }
   }
   return key;
 }
 
 // Records are read once the delimiter is known from the first line that is
-// neither blank nor a comment; the first record left is the header.
-CsvParse parseCsvTable(std::string_view text, std::size_t maxRows) {
+// neither blank nor a comment and the lines after it; the first record left
+// is the header. The decimal mark is found from the rows read.
+CsvParse parseCsvTable(std::string_view text, std::size_t maxRows, CsvLayout layout) {
   CsvParse out;
   if (text.substr(0, BOM.size()) == BOM) text.remove_prefix(BOM.size());
 
-  Cursor c{text};
-  while (!c.atEnd()) {
+  // The header line, and the lines after it that a delimiter should split
+  // as it does the header.
+  constexpr std::size_t LINES_LOOKED_AT = 20;
+  std::string_view header;
+  bool headerFound = false;
+  std::vector<std::string_view> next;
+  for (Cursor c{text}; !c.atEnd() && next.size() < LINES_LOOKED_AT;) {
     const std::string_view line = c.restOfLine();
     if (!isComment(line) && !trim(line, '\0').empty()) {
-      out.table.delimiter = detectDelimiter(line);
-      break;
+      if (!headerFound) {
+        header = line;
+        headerFound = true;
+      } else {
+        next.push_back(line);
+      }
     }
     c.pos += line.size();
     if (!c.atEnd()) c.skipLineEnd();
   }
+  out.table.delimiter = layout.delimiter != 0 ? layout.delimiter : detectDelimiter(header, next);
   const char delimiter = out.table.delimiter;
 
-  c = Cursor{text};
+  Cursor c{text};
   std::string field;
   while (!c.atEnd() && (out.table.headerLine == 0 || out.table.rows.size() < maxRows)) {
     const std::string_view line = c.restOfLine();
@@ -145,6 +259,7 @@ CsvParse parseCsvTable(std::string_view text, std::size_t maxRows) {
     for (;;) {
       if (!readField(c, delimiter, field)) {
         out.problems.push_back({row.line, "a quoted field is not closed before the end of the file"});
+        out.table.decimal = layout.decimal != 0 ? layout.decimal : detectDecimal(out.table.rows);
         return out;
       }
       empty = empty && field.empty();
@@ -164,6 +279,7 @@ CsvParse parseCsvTable(std::string_view text, std::size_t maxRows) {
       out.table.rows.push_back(std::move(row));
     }
   }
+  out.table.decimal = layout.decimal != 0 ? layout.decimal : detectDecimal(out.table.rows);
   return out;
 }
 

@@ -47,8 +47,9 @@ bool readsAsDataFile(std::string_view text) {
 
 }  // namespace
 
-ConvertedData convertFieldData(std::string_view text, std::string_view fileName, std::string_view title) {
-  FieldTable table = readFieldFaults(text, fileName);
+ConvertedData convertFieldData(std::string_view text, std::string_view fileName, std::string_view title,
+                               CsvLayout layout) {
+  FieldTable table = readFieldFaults(text, fileName, layout);
   ConvertedData out;
   out.diagnostics = std::move(table.diagnostics);
   if (table.form == FieldForm::Unknown) return out;
@@ -77,9 +78,9 @@ ConvertedData convertFieldData(std::string_view text, std::string_view fileName,
   return out;
 }
 
-bool looksLikeFieldTable(std::string_view fileName, std::string_view firstBytes) {
+bool looksLikeFieldTable(std::string_view fileName, std::string_view firstBytes, CsvLayout layout) {
   if (endsWithNoCase(fileName, ".csv") || endsWithNoCase(fileName, ".tsv")) return true;
-  const CsvParse parse = parseCsvTable(firstBytes, 0);
+  const CsvParse parse = parseCsvTable(firstBytes, 0, layout);
   int known = 0;
   bool dip = false;
   for (const std::string& name : parse.table.names) {

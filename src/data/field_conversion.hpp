@@ -27,8 +27,11 @@ struct ConvertedData {
 
 // The title is the data file's first line; an empty one takes the file name
 // (without its folders). A label longer than the three columns of the data
-// file is cut, with a warning on the first row where that happens.
-ConvertedData convertFieldData(std::string_view text, std::string_view fileName, std::string_view title);
+// file is cut, with a warning on the first row where that happens. LAYOUT
+// names the table's delimiter or decimal mark where they are not to be
+// found from the text.
+ConvertedData convertFieldData(std::string_view text, std::string_view fileName, std::string_view title,
+                               CsvLayout layout = {});
 
 // True when a data file is a table to convert: its name ends in .csv or .tsv
 // (either case); or its first line that is neither blank nor a comment,
@@ -37,8 +40,8 @@ ConvertedData convertFieldData(std::string_view text, std::string_view fileName,
 // header. A data file is told by its records: after the first line (the
 // title), every line up to the end record is written in the data file's
 // columns (fitsDataColumns), and one at least is not blank. firstBytes may
-// stop within a line.
-bool looksLikeFieldTable(std::string_view fileName, std::string_view firstBytes);
+// stop within a line. A delimiter LAYOUT names splits the header.
+bool looksLikeFieldTable(std::string_view fileName, std::string_view firstBytes, CsvLayout layout = {});
 
 // The line of the table that a line of the converted data file comes from:
 // the table's line of the record's row, 0 for the title, the end record and

@@ -20,22 +20,48 @@ namespace {
 enum Col { STRIKE, DIP, RAKE, DIP_DIRECTION, TREND, PLUNGE, SENSE, DIP_QUADRANT, PITCH, PITCH_QUADRANT,
            NUMBER, LABEL, NCOL };
 
-// Header keys (see columnKey) naming each column, its canonical name first.
+// Header keys (see headerKey) naming each column, its canonical name first.
 const std::vector<std::string_view> NAMES[NCOL] = {
-    {"strike", "strike_azimuth"},
-    {"dip", "dip_angle"},
+    {"strike", "strike_azimuth", "direction", "direction_plan", "direction_faille"},
+    {"dip", "dip_angle", "pendage", "angle_pendage"},
     {"rake"},
-    {"dip_direction", "dipdirection", "dipdir", "dip_dir", "dip_azimuth", "dipazimuth", "dip_azi"},
-    {"trend", "striation_trend", "lineation_trend", "plunge_direction"},
-    {"plunge", "striation_plunge", "lineation_plunge"},
-    {"sense", "sense_of_slip", "slip_sense", "shear_sense", "movement"},
-    {"dip_quadrant", "dipquadrant", "dip_quad"},
+    {"dip_direction", "dipdirection", "dipdir", "dip_dir", "dip_azimuth", "dipazimuth", "dip_azi",
+     "direction_pendage", "azimut_pendage"},
+    {"trend", "striation_trend", "lineation_trend", "plunge_direction", "striation_azimuth", "lineation_azimuth",
+     "azimut_strie", "azimut_stries", "azimut_lineation", "direction_strie", "direction_stries"},
+    {"plunge", "striation_plunge", "lineation_plunge", "plongement", "plongement_strie", "plongement_stries",
+     "plongement_lineation"},
+    {"sense", "sense_slip", "slip_sense", "shear_sense", "movement", "jeu", "sens", "sens_jeu", "mouvement",
+     "sens_mouvement"},
+    {"dip_quadrant", "dipquadrant", "dip_quad", "quadrant", "quadrant_pendage"},
     {"pitch"},
-    {"pitch_quadrant", "pitchquadrant", "pitch_quad"},
-    {"number", "num", "no", "nr", "id"},
-    {"label", "code", "name"},
+    {"pitch_quadrant", "pitchquadrant", "pitch_quad", "quadrant_pitch"},
+    {"number", "num", "no", "nr", "id", "numero", "n\xC2\xB0"},
+    {"label", "code", "name", "nom", "etiquette"},
 };
 // clang-format on
+
+// Words a name may hold that do not tell columns apart.
+constexpr std::string_view SMALL_WORDS[] = {"of", "the", "de", "du", "des", "la", "le", "les"};
+
+// A header name as NAMES holds it: its columnKey without the small words
+// ("Direction de pendage" and "direction_du_pendage" give
+// "direction_pendage", "Sense of slip" "sense_slip").
+std::string headerKey(std::string_view name) {
+  const std::string key = columnKey(name);
+  std::string out;
+  std::size_t from = 0;
+  while (from <= key.size()) {
+    std::size_t end = key.find('_', from);
+    if (end == std::string::npos) end = key.size();
+    const std::string_view word = std::string_view(key).substr(from, end - from);
+    bool small = word.empty();
+    for (std::string_view w : SMALL_WORDS) small = small || word == w;
+    if (!small) out += (out.empty() ? "" : "_") + std::string(word);
+    from = end + 1;
+  }
+  return out;
+}
 
 std::string_view canonical(Col c) { return NAMES[c][0]; }
 
@@ -62,6 +88,7 @@ const FormColumns FORMS[] = {
     {FieldForm::Pitch,
      "strike, dip, dip_quadrant, pitch, pitch_quadrant, sense",
      {STRIKE, DIP, DIP_QUADRANT, PITCH, PITCH_QUADRANT, SENSE}},
+    {FieldForm::Azimuth, "strike, dip, dip_quadrant, trend, sense", {STRIKE, DIP, DIP_QUADRANT, TREND, SENSE}},
 };
 
 const FormColumns& formOf(FieldForm f) {
@@ -72,7 +99,7 @@ const FormColumns& formOf(FieldForm f) {
 
 std::string expectedForms() {
   return "expected the columns strike, dip, rake; or dip_direction, dip, trend, plunge, sense; "
-         "or strike, dip, dip_quadrant, pitch, pitch_quadrant, sense";
+         "or strike, dip, dip_quadrant, pitch, pitch_quadrant, sense; or strike, dip, dip_quadrant, trend, sense";
 }
 
 std::string lower(std::string_view s) {
@@ -124,32 +151,51 @@ std::string lettersToward(double a) {
   return out;
 }
 
-// A number with a decimal point: [+-]digits[.digits][e[+-]digits].
-bool parseNumber(std::string_view s, double& v) {
+// A number with the table's decimal mark (a point or a comma):
+// [+-]digits[mark digits][e[+-]digits]. The other mark is refused.
+bool parseNumber(std::string_view s, char decimal, double& v) {
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
   if (s.empty()) return false;
-  for (char c : s)
-    if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == 'e' || c == 'E')) return false;
-  const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-  return r.ec == std::errc() && r.ptr == s.data() + s.size();
+  std::string t(s);
+  for (char& c : t) {
+    if (c == decimal) {
+      c = '.';
+    } else if (!((c >= '0' && c <= '9') || c == '-' || c == 'e' || c == 'E')) {
+      return false;
+    }
+  }
+  const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+  return r.ec == std::errc() && r.ptr == t.data() + t.size();
 }
+
+// The words of each sense, English and French, as columnKey gives them.
+struct SenseWords {
+  char letter;
+  std::vector<std::string_view> words;
+};
+const SenseWords SENSE_WORDS[] = {
+    {'N', {"n", "normal", "normale"}},
+    {'I', {"i", "r", "reverse", "inverse", "thrust", "chevauchante", "chevauchant"}},
+    {'D', {"d", "dextral", "dextre", "right", "right_lateral"}},
+    {'S', {"s", "sinistral", "senestre", "sinistre", "left", "left_lateral"}},
+};
 
 bool parseSense(std::string_view s, char& sense) {
   const std::string k = columnKey(s);
-  if (k == "n" || k == "normal")
-    sense = 'N';
-  else if (k == "i" || k == "r" || k == "reverse" || k == "inverse")
-    sense = 'I';
-  else if (k == "d" || k == "dextral" || k == "right" || k == "right_lateral")
-    sense = 'D';
-  else if (k == "s" || k == "sinistral" || k == "left" || k == "left_lateral")
-    sense = 'S';
-  else
-    return false;
-  return true;
+  for (const SenseWords& w : SENSE_WORDS) {
+    for (std::string_view word : w.words) {
+      if (k == word) {
+        sense = w.letter;
+        return true;
+      }
+    }
+  }
+  return false;
 }
 
-constexpr std::string_view SENSES = "N (normal), I or R (reverse), D (dextral) or S (sinistral)";
+constexpr std::string_view SENSES =
+    "N (normal, normale), I or R (reverse, inverse, thrust, chevauchante), D (dextral, dextre, right-lateral) "
+    "or S (sinistral, senestre, left-lateral)";
 
 // The line ends a field holds (LF, CR-LF or a lone CR each one).
 int lineEnds(std::string_view field) {
@@ -193,6 +239,7 @@ struct RowReader {
   const std::vector<std::string>& names;
   const int (&at)[NCOL];
   std::vector<FieldDiagnostic>& out;
+  char decimal = '.';  // the table's decimal mark
   bool failed = false;
 
   // NCOL stands for the whole row.
@@ -228,9 +275,8 @@ struct RowReader {
       if (!optional) error(c, n + " is missing");
       return false;
     }
-    if (!parseNumber(t, v) || !std::isfinite(v)) {
-      error(c, n + " '" + std::string(t) + "' is not a number" +
-                   (t.find(',') != std::string_view::npos ? " (decimals take a point)" : ""));
+    if (!parseNumber(t, decimal, v) || !std::isfinite(v)) {
+      error(c, n + " '" + std::string(t) + "' is not a number" + otherMark(t));
       return false;
     }
     if (v < lo || v > hi) {
@@ -238,6 +284,13 @@ struct RowReader {
       return false;
     }
     return true;
+  }
+
+  // Where a number holds the decimal mark the table does not use, what to do.
+  std::string otherMark(std::string_view t) const {
+    if (t.find(decimal == ',' ? '.' : ',') == std::string_view::npos) return "";
+    return decimal == ',' ? " (the table's decimals take a comma; --decimal . reads points)"
+                          : " (the table's decimals take a point; --decimal , reads commas)";
   }
 
   // The dip of a plane: 0 to 90, and at least half a degree, for a plane
@@ -364,13 +417,33 @@ void readTrend(RowReader& r, FieldFault& f) {
   r.orient(unit(L - dot(L, n) * n), f.dipDirection, s, f.slip);
 }
 
+// The dip direction the dip quadrant picks of strike +-90. A letter within
+// AMBIGUITY_DEG of the strike line (along it too) is read as the data
+// file's reader reads it, on the strike to the whole degree, with the data
+// file's warning; 'warned' then says so. The table and the data file it is
+// written to then mean the same fault.
+double quadrantDipDirection(RowReader& r, double strike, char qd, bool& warned) {
+  // The reader's D = strike rem 180, on the whole degree; Dd the same line
+  // at the table's own strike. The message quotes the letter as written.
+  const auto DIR = static_cast<std::int32_t>(std::lround(strike));
+  const std::int32_t D = DIR % 180;
+  const double Dd = D + (strike - DIR);
+  warned = false;
+  if (std::string near = dipQuadrantNearStrike(DIR, r.text(DIP_QUADRANT).front()); !near.empty()) {
+    r.warning(DIP_QUADRANT, std::move(near));
+    warned = true;
+    return wrap360(Dd + (dipsTowardStrikePlus90(D, qd) ? 90.0 : 270.0));
+  }
+  double dd = 0;
+  sideOf(strike + 90.0, qd, dd);  // the letter is well off the strike line
+  return dd;
+}
+
 // Pitch form: the dip direction is the one of strike +-90 on the side of the
 // dip quadrant; the pitch runs from the strike end on the side of the pitch
 // quadrant (either end for a pitch of 0 or 90). A letter within
-// AMBIGUITY_DEG of the line it has to tell the sides of (along it too) is
-// read as the data file's reader reads it, on the strike to the whole
-// degree, with the data file's warning: the table and the data file it is
-// written to then mean the same fault.
+// AMBIGUITY_DEG of the line it has to tell the sides of is read and warned
+// about as in the data file (quadrantDipDirection).
 void readPitch(RowReader& r, FieldFault& f) {
   double strike = 0, dip = 0, pitch = 0;
   char qd = ' ', qp = ' ', s = ' ';
@@ -384,20 +457,13 @@ void readPitch(RowReader& r, FieldFault& f) {
   ok = (qpGiven || anyEnd) && ok;
   ok = r.sense(s, false) && ok;
   if (!ok) return;
-  // The reader's D = strike rem 180, on the whole degree; Dd the same line
-  // at the table's own strike.
-  const auto DIR = static_cast<std::int32_t>(std::lround(strike));
-  const std::int32_t D = DIR % 180;
-  const double Dd = D + (strike - DIR);
-  double dd = 0, end = strike;
-  // The messages quote the letters as written.
-  if (std::string near = dipQuadrantNearStrike(DIR, r.text(DIP_QUADRANT).front()); !near.empty()) {
-    r.warning(DIP_QUADRANT, std::move(near));
-    dd = wrap360(Dd + (dipsTowardStrikePlus90(D, qd) ? 90.0 : 270.0));
-  } else {
-    sideOf(strike + 90.0, qd, dd);  // the letter is well off the strike line
-  }
+  bool warned = false;
+  const double dd = quadrantDipDirection(r, strike, qd, warned);
+  double end = strike;
   if (qpGiven && !anyEnd) {
+    const auto DIR = static_cast<std::int32_t>(std::lround(strike));
+    const std::int32_t D = DIR % 180;
+    const double Dd = D + (strike - DIR);
     if (std::string near = pitchQuadrantNearSquare(DIR, r.text(PITCH_QUADRANT).front()); !near.empty()) {
       r.warning(PITCH_QUADRANT, std::move(near));
       end = wrap360(Dd + (pitchFromStrikeEndD(D, qp) ? 0.0 : 180.0));
@@ -411,6 +477,45 @@ void readPitch(RowReader& r, FieldFault& f) {
   r.orient(pitchLine(end, dd, dip, pitch), dd, s, f.slip);
 }
 
+// Azimuth form: the plane as in the pitch form; the striation the line of
+// the plane that trends along the azimuth, C = horizontal(azimuth + 90) x n
+// (as the data file's reader takes it), or on a vertical plane striking
+// along the azimuth the horizontal line itself. A row in whole degrees whose
+// dip quadrant was not warned about is kept as its record: the data file it
+// is written to holds the row as it is.
+void readAzimuth(RowReader& r, FieldFault& f) {
+  double strike = 0, dip = 0, azimuth = 0;
+  char qd = ' ', s = ' ';
+  bool ok = r.angle(STRIKE, 0, 360, strike);
+  ok = r.planeDip(dip) && ok;
+  ok = r.quadrant(DIP_QUADRANT, qd) && ok;
+  ok = r.angle(TREND, 0, 360, azimuth) && ok;
+  ok = r.sense(s, false) && ok;
+  if (!ok) return;
+  bool warned = false;
+  const double dd = quadrantDipDirection(r, strike, qd, warned);
+  f.dipDirection = dd;
+  f.dip = dip;
+  f.trendGiven = true;
+  f.sense = s;
+  Dir3 line = cross(horizontal(azimuth + 90.0), downwardNormal(dd, dip));
+  if (std::sqrt(dot(line, line)) < 1e-9) line = horizontal(azimuth);
+  if (!r.orient(unit(line), dd, s, f.slip)) return;
+
+  const auto whole = [](double v) { return v == std::floor(v); };
+  if (warned || !whole(strike) || !whole(dip) || !whole(azimuth)) return;
+  DataRecord R;
+  R.DIR = static_cast<std::int32_t>(strike);
+  R.PEND = static_cast<std::int32_t>(dip);
+  R.QPEND = r.text(DIP_QUADRANT);
+  R.AZST = azimuth == 0 ? 360 : static_cast<std::int32_t>(azimuth);
+  // The sense as written where it is the record's own letter.
+  const std::string_view sense = r.text(SENSE);
+  const bool letter = sense.size() == 1 && std::string_view("NIDSnids").find(sense[0]) != std::string_view::npos;
+  R.SENS = letter ? sense : std::string_view(&s, 1);
+  f.record = R;
+}
+
 }  // namespace
 
 std::string_view formColumns(FieldForm form) {
@@ -418,14 +523,15 @@ std::string_view formColumns(FieldForm form) {
 }
 
 std::string_view canonicalColumn(std::string_view headerName) {
-  const Col c = columnOf(columnKey(headerName));
+  const Col c = columnOf(headerKey(headerName));
   return c == NCOL ? std::string_view() : canonical(c);
 }
 
 // Header: each column named once; the form is the one whose distinctive
-// column (rake; trend or plunge; pitch or pitch_quadrant) appears, and it
+// column (rake; plunge, or trend with a dip direction; pitch or
+// pitch_quadrant; trend with a strike or a dip quadrant) appears, and it
 // must have all its columns. Rows: each checked, its plane and slip built.
-FieldTable readFieldFaults(std::string_view text, std::string_view fileName) {
+FieldTable readFieldFaults(std::string_view text, std::string_view fileName, CsvLayout layout) {
   FieldTable out;
   const std::string file(fileName);
   auto fail = [&](int line, std::string column, std::string message) {
@@ -435,7 +541,7 @@ FieldTable readFieldFaults(std::string_view text, std::string_view fileName) {
   // One row past a site's capacity is read, to be refused: a table of
   // millions of rows is never held whole.
   constexpr std::size_t MAX_ROWS = capacity::DATA;
-  const CsvParse parse = parseCsvTable(text, MAX_ROWS + 1);
+  const CsvParse parse = parseCsvTable(text, MAX_ROWS + 1, layout);
   for (const CsvProblem& p : parse.problems) fail(p.line, "", p.message);
   const CsvTable& table = parse.table;
   if (table.headerLine == 0) {
@@ -455,7 +561,10 @@ FieldTable readFieldFaults(std::string_view text, std::string_view fileName) {
   int at[NCOL];
   for (int& a : at) a = -1;
   for (std::size_t i = 0; i < table.names.size(); ++i) {
-    const Col c = columnOf(columnKey(table.names[i]));
+    const std::string key = headerKey(table.names[i]);
+    Col c = columnOf(key);
+    // "Quadrant" alone after the pitch is the pitch's.
+    if (key == "quadrant" && i > 0 && columnOf(headerKey(table.names[i - 1])) == PITCH) c = PITCH_QUADRANT;
     if (c == NCOL) continue;
     if (at[c] >= 0) {
       fail(table.headerLine, table.names[i],
@@ -466,10 +575,17 @@ FieldTable readFieldFaults(std::string_view text, std::string_view fileName) {
     }
   }
 
+  // The trend names the striation of two forms: with a plunge or a dip
+  // direction it is the trend form's, with a strike or a dip quadrant (and
+  // neither of those) the azimuth form's.
+  const auto has = [&](Col c) { return at[c] >= 0; };
+  const bool azimuthForm =
+      has(TREND) && !has(PLUNGE) && !has(DIP_DIRECTION) && (has(STRIKE) || has(DIP_QUADRANT));
   std::vector<FieldForm> present;
-  if (at[RAKE] >= 0) present.push_back(FieldForm::Rake);
-  if (at[TREND] >= 0 || at[PLUNGE] >= 0) present.push_back(FieldForm::Trend);
-  if (at[PITCH] >= 0 || at[PITCH_QUADRANT] >= 0) present.push_back(FieldForm::Pitch);
+  if (has(RAKE)) present.push_back(FieldForm::Rake);
+  if (has(PLUNGE) || (has(TREND) && !azimuthForm)) present.push_back(FieldForm::Trend);
+  if (has(PITCH) || has(PITCH_QUADRANT)) present.push_back(FieldForm::Pitch);
+  if (azimuthForm) present.push_back(FieldForm::Azimuth);
   std::string found;
   for (const std::string& n : table.names) found += (found.empty() ? "" : ", ") + n;
   if (present.empty()) {
@@ -507,7 +623,7 @@ FieldTable readFieldFaults(std::string_view text, std::string_view fileName) {
   int rank = 0;
   for (const CsvRow& row : table.rows) {
     ++rank;
-    RowReader r{file, row, table.names, at, out.diagnostics};
+    RowReader r{file, row, table.names, at, out.diagnostics, table.decimal};
     if (rank > static_cast<int>(MAX_ROWS)) {
       r.error(NCOL, "the table holds more than " + std::to_string(MAX_ROWS) +
                         " data rows, the most a site holds: this row and those after it are not read; "
@@ -540,6 +656,9 @@ FieldTable readFieldFaults(std::string_view text, std::string_view fileName) {
       case FieldForm::Trend:
         readTrend(r, f);
         break;
+      case FieldForm::Azimuth:
+        readAzimuth(r, f);
+        break;
       default:
         readPitch(r, f);
         break;
@@ -548,7 +667,7 @@ FieldTable readFieldFaults(std::string_view text, std::string_view fileName) {
     double number = 0;
     if (at[NUMBER] >= 0 && !r.text(NUMBER).empty()) {
       const std::string t(r.text(NUMBER));
-      if (!parseNumber(t, number) || number != std::floor(number) || number < -99 || number > 999) {
+      if (!parseNumber(t, r.decimal, number) || number != std::floor(number) || number < -99 || number > 999) {
         r.error(NUMBER, std::string(r.name(NUMBER)) + " '" + t + "' is not a whole number from -99 to 999");
       } else {
         f.number = static_cast<int>(number);

@@ -1,5 +1,5 @@
 #pragma once
-// Fault-slip data from a CSV or TSV table, in one of the three forms field
+// Fault-slip data from a CSV or TSV table, in one of the four forms field
 // notebooks, spreadsheets and field apps use, detected from the header:
 //
 //   rake:   strike, dip, rake. Right-hand rule (the plane dips toward 90
@@ -28,11 +28,15 @@
 #include <utility>
 #include <vector>
 
+#include <optional>
+
+#include "data/csv_table.hpp"
+#include "data/data_record.hpp"
 #include "data/field_geometry.hpp"
 
 namespace data {
 
-enum class FieldForm { Unknown, Rake, Trend, Pitch };
+enum class FieldForm { Unknown, Rake, Trend, Pitch, Azimuth };
 
 // The columns of a form, as "strike, dip, rake".
 std::string_view formColumns(FieldForm form);
@@ -55,6 +59,11 @@ struct FieldFault {
   field::Dir3 slip;         // hanging wall's unit slip, in the plane
   bool trendGiven = false;  // the striation was given by its trend
   char sense = ' ';         // the sense column's letter (N, I, D, S), ' ' when none
+  // The azimuth form's row as the data file's record, where the row is one
+  // (whole degrees, a dip quadrant that tells the sides apart): strike, dip,
+  // letters and azimuth as written (an azimuth of 0 as 360), the sense as
+  // its letter. Number and label are the fault's own.
+  std::optional<DataRecord> record;
   std::vector<std::pair<std::string, std::string>> extra;  // other columns: header name, value
 };
 
@@ -64,12 +73,18 @@ struct FieldTable {
   std::vector<FieldDiagnostic> diagnostics;
 };
 
-// Reads every row of a CSV or TSV text (see csv_table.hpp for the layout).
-// A row with an error is left out of 'faults'; warnings keep it.
-FieldTable readFieldFaults(std::string_view text, std::string_view fileName);
+// Reads every row of a CSV or TSV text (see csv_table.hpp for the layout;
+// LAYOUT names the delimiter or the decimal mark where they are not to be
+// found from the text). A row with an error is left out of 'faults';
+// warnings keep it.
+FieldTable readFieldFaults(std::string_view text, std::string_view fileName, CsvLayout layout = {});
 
 // The canonical name of a header column ("dip_direction" for "Dip
-// Direction", "dipdir" or "dip_azimuth"), "" when it names none.
+// Direction", "dipdir", "dip_azimuth" or "Direction du pendage"), "" when it
+// names none. Names are compared by columnKey, the small words of, the, de,
+// du, des, la, le and les left out ("Azimut de la strie" is "azimut
+// strie"). A column named "quadrant" alone is the dip quadrant (in
+// a header, the quadrant of the pitch when it follows the pitch column).
 std::string_view canonicalColumn(std::string_view headerName);
 
 }  // namespace data

@@ -119,6 +119,16 @@ WrittenRecord writeFaultRecord(const FieldFault& f) {
     az.lossDeg = readerLoss(az.record, f);
     if (az.lossDeg <= best.lossDeg + READER_NOISE_DEG) best = az;
   }
+  // A row of the data file's azimuth form is its own record, where it reads
+  // back the fault as well.
+  if (f.record) {
+    WrittenRecord own;
+    own.record = *f.record;
+    own.record.NUM = f.number;
+    own.record.CODE = utf8Prefix(f.label, 3);
+    own.lossDeg = readerLoss(own.record, f);
+    if (own.lossDeg <= best.lossDeg + READER_NOISE_DEG) best = own;
+  }
   return best;
 }
 

@@ -26,7 +26,9 @@ struct WrittenRecord {
 // nearest cardinal points; the sense is the fault's own letter where it still
 // decides the slip on the rounded record, else N or I for a pitch of 45 or
 // more and D or S below. The number and label are copied (the label cut to
-// three characters).
+// three characters). A fault that holds its own record (a row of the azimuth
+// form in whole degrees) is written as that record, where it reads back the
+// fault at least as well.
 WrittenRecord writeFaultRecord(const FieldFault& fault);
 
 // One record as a line of the data file, trailing blanks dropped, no line end.

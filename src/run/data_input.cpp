@@ -23,10 +23,11 @@ std::string warningLine(const RunWarning& w) {
 namespace {
 
 // A table of field data converted (TEXT is the table's whole content).
-FieldDataInput convertTable(const std::string& text, const std::string& dataFile, const std::string& title) {
+FieldDataInput convertTable(const std::string& text, const std::string& dataFile, const std::string& title,
+                            CsvLayout layout) {
   FieldDataInput in;
   in.isTable = true;
-  const ConvertedData c = convertFieldData(text, dataFile, title);
+  const ConvertedData c = convertFieldData(text, dataFile, title, layout);
   in.dataFileText = c.dataFileText;
   in.tableLines = c.csvLines;
   in.largestRoundingDeg = c.largestRoundingDeg;
@@ -45,28 +46,28 @@ FieldDataInput convertTable(const std::string& text, const std::string& dataFile
   return in;
 }
 
-bool isTable(const std::string& dataFile, const std::string& text) {
-  return looksLikeFieldTable(dataFile, std::string_view(text).substr(0, 4096));
+bool isTable(const std::string& dataFile, const std::string& text, CsvLayout layout) {
+  return looksLikeFieldTable(dataFile, std::string_view(text).substr(0, 4096), layout);
 }
 
 }  // namespace
 
-FieldDataInput readFieldData(const std::string& dataFile, const std::string& title) {
+FieldDataInput readFieldData(const std::string& dataFile, const std::string& title, CsvLayout layout) {
   std::string text;
-  if (!readTextFile(dataFile, text) || !isTable(dataFile, text)) return {};
-  return convertTable(text, dataFile, title);
+  if (!readTextFile(dataFile, text) || !isTable(dataFile, text, layout)) return {};
+  return convertTable(text, dataFile, title, layout);
 }
 
-DataInput takeDataFile(RunContext& run, const std::string& dataFile) {
+DataInput takeDataFile(RunContext& run, const std::string& dataFile, CsvLayout layout) {
   DataInput out;
   std::string text, why;
   if (!run.io.readRest(DATA_UNIT, text, capacity::INPUT_BYTES, &why)) {
     run.io.endRun("quenor: cannot read " + dataFile + ": " + why);
   }
-  if (isTable(dataFile, text)) {
+  if (isTable(dataFile, text, layout)) {
     // The run reads the data file the table converts to; the warnings of
     // its checks are placed on the table's lines.
-    FieldDataInput table = convertTable(text, dataFile, "");
+    FieldDataInput table = convertTable(text, dataFile, "", layout);
     out.isTable = true;
     out.errors = std::move(table.errors);
     out.warnings = std::move(table.warnings);

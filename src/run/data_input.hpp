@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/csv_table.hpp"
 #include "shared/run_result.hpp"
 
 struct RunContext;
@@ -24,20 +25,23 @@ struct FieldDataInput {
 };
 // Reads DATAFILE and, when it is a table (by its extension .csv/.tsv or its
 // header), converts it; TITLE ("" : the file's name) heads the data file.
-FieldDataInput readFieldData(const std::string& dataFile, const std::string& title = "");
+// LAYOUT names the table's delimiter or decimal mark (--sep, --decimal)
+// where they are not to be found from the text.
+FieldDataInput readFieldData(const std::string& dataFile, const std::string& title = "",
+                             data::CsvLayout layout = {});
 
 // The data of a run, read once: the whole of the data file open on the run's
 // data unit is read into run.dataBytes (a table converted to the data file),
 // checked, and the unit then reads those bytes. Returns what the conversion
 // and the checks found: warnings on the file's own lines, errors of a table
-// (nothing may then be run).
+// (nothing may then be run). LAYOUT as for readFieldData.
 struct DataInput {
   bool isTable = false;
   std::vector<RunWarning> warnings;
   std::vector<std::string> errors;
   std::vector<int> tableLines;  // a table: the table's line of each record written
 };
-DataInput takeDataFile(RunContext& run, const std::string& dataFile);
+DataInput takeDataFile(RunContext& run, const std::string& dataFile, data::CsvLayout layout = {});
 // A table's data given the lines of the table they were read from, in
 // place of the lines of the data file it was converted to.
 void placeOnTableLines(RunResult& result, const DataInput& data);

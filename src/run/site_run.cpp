@@ -74,7 +74,7 @@ SiteOutcome runSite(const SiteFiles& files, const SiteOptions& options) {
   // under --strict, run nothing.
   DataInput data;
   try {
-    data = takeDataFile(*run, files.data);
+    data = takeDataFile(*run, files.data, options.table);
   } catch (const layout::RunEnded& end) {
     return failed(std::move(out), end.message);
   }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/csv_table.hpp"
 #include "shared/run_result.hpp"
 #include "verify/trust.hpp"
 
@@ -27,6 +28,9 @@ struct SiteOptions {
   bool strict = false;
   // Told of the draws of a long run (null: nothing).
   RunProgress* progress = nullptr;
+  // A table's delimiter and decimal mark where they are given (--sep,
+  // --decimal), else found from the table.
+  data::CsvLayout table;
   // After a whole run: the verification search, and the bootstrap when asked.
   verify::TrustOptions trust;
 };

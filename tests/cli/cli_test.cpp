@@ -485,3 +485,175 @@ TEST(ConvertCommand, ErrorsNameTheLineAndNothingIsWrittenOrRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// The first 22 faults of examples/normal-trend.csv, each turned by 0.4
+// degrees about the vertical (dip direction and trend alike) for decimals
+// to show: as an English table (commas, decimal points, letters) and as a
+// French spreadsheet's export (semicolons, decimal commas, French headers
+// and sense words), in UTF-8 and in Latin-1.
+struct Notebook {
+  std::string english, french, frenchLatin1;
+};
+Notebook notebookOf22Faults() {
+  Notebook n;
+  n.english = "dip_direction,dip,trend,plunge,sense,number,label\n";
+  const std::string frenchHeader = "Direction de pendage;Pendage;Azimut strie;Plongement strie;Jeu;";
+  n.french = frenchHeader + "Num\xC3\xA9ro;\xC3\x89tiquette;Station;Remarque\n";
+  n.frenchLatin1 = frenchHeader + "Num\xE9ro;\xC9tiquette;Station;Remarque\n";
+  std::istringstream table(example("normal-trend.csv"));
+  int rows = 0;
+  for (std::string line; std::getline(table, line) && rows < 22;) {
+    if (line.empty() || line[0] == '#' || line.rfind("dip_direction", 0) == 0) continue;
+    std::vector<std::string> f;
+    std::istringstream fields(line);
+    for (std::string v; std::getline(fields, v, ',');) f.push_back(v);
+    const auto turned = [](const std::string& v) {
+      char buf[16];
+      std::snprintf(buf, sizeof buf, "%.1f", std::fmod(std::stod(v) + 0.4, 360.0));
+      return std::string(buf);
+    };
+    const auto comma = [](std::string v) {
+      std::replace(v.begin(), v.end(), '.', ',');
+      return v;
+    };
+    const std::string dd = turned(f[0]), trend = turned(f[2]);
+    n.english += dd + "," + f[1] + "," + trend + "," + f[3] + "," + f[4] + "," + f[5] + "," + f[6] + "\n";
+    const char sense = f[4][0];
+    const std::string start = comma(dd) + ";" + f[1] + ";" + comma(trend) + ";" + f[3] + ";";
+    const std::string end = ";" + f[5] + ";" + f[6] + ";S1;" + (rows % 3 == 0 ? "strie nette" : "") + "\n";
+    n.french += start +
+                (sense == 'N'   ? "normale"
+                 : sense == 'I' ? "Inverse"
+                 : sense == 'D' ? "dextre"
+                                : "S\xC3\xA9nestre") +
+                end;
+    n.frenchLatin1 += start +
+                      (sense == 'N'   ? "Normale"
+                       : sense == 'I' ? "chevauchante"
+                       : sense == 'D' ? "DEXTRE"
+                                      : "s\xE9nestre") +
+                      end;
+    ++rows;
+  }
+  EXPECT_EQ(rows, 22);
+  return n;
+}
+
+// A French spreadsheet's export gives the result of the English table of
+// the same faults, its delimiter and decimal mark found or given, through
+// run, batch and convert; given against the table, they refuse it.
+TEST(RunCommand, AFrenchExportGivesTheEnglishTablesResult) {
+  const Notebook n = notebookOf22Faults();
+  const std::map<std::string, std::string> files = {{"P.par", example("normal.par")},
+                                                    {"english.csv", n.english},
+                                                    {"french.csv", n.french},
+                                                    {"latin1.csv", n.frenchLatin1}};
+  const testrun::RunResult english = command(files, {"run", "P.par", "english.csv", "--json", "r.json", "-o", "r.txt"});
+  ASSERT_EQ(english.status, 0) << english.errors;
+  const nlohmann::json want = nlohmann::json::parse(english.outputs.at("r.json"));
+  ASSERT_FALSE(want["result"].is_null());
+
+  const struct {
+    std::vector<std::string> args;
+    const char* json;
+  } same[] = {
+      {{"run", "P.par", "french.csv", "--json", "r.json", "-o", "r.txt"}, "r.json"},
+      {{"run", "P.par", "latin1.csv", "--json", "r.json", "-o", "r.txt"}, "r.json"},
+      {{"run", "P.par", "french.csv", "--sep", ";", "--decimal", ",", "--json", "r.json", "-o", "r.txt"}, "r.json"},
+      {{"batch", "P.par", "french.csv", "--out", "o", "--json", "--sep", ";", "--decimal", ","}, "o/french.json"},
+  };
+  for (const auto& c : same) {
+    SCOPED_TRACE(c.args[2] + (c.args.size() > 7 ? " " + c.args[0] + " with --sep and --decimal" : ""));
+    const testrun::RunResult r = command(files, c.args);
+    ASSERT_EQ(r.status, 0) << r.errors;
+    const nlohmann::json got = nlohmann::json::parse(r.outputs.at(c.json));
+    EXPECT_EQ(got["result"], want["result"]);
+    EXPECT_EQ(got["data"], want["data"]);  // the same records, on the same lines of the tables
+  }
+  const testrun::RunResult convertEnglish = command(files, {"convert", "english.csv", "-o", "e.dat", "--title", "S"});
+  const testrun::RunResult convertFrench =
+      command(files, {"convert", "french.csv", "-o", "f.dat", "--title", "S", "--sep", ";", "--decimal", ","});
+  ASSERT_EQ(convertFrench.status, 0) << convertFrench.errors;
+  EXPECT_EQ(convertFrench.outputs.at("f.dat"), convertEnglish.outputs.at("e.dat"));
+
+  const struct {
+    std::vector<std::string> args;
+    const char* error;
+  } refused[] = {
+      {{"run", "P.par", "french.csv", "--decimal", ".", "-o", "r.txt"},
+       "french.csv:2: Direction de pendage '" },
+      {{"convert", "french.csv", "--decimal", ".", "-o", "f.dat"}, "is not a number (the table's decimals take a point"},
+      {{"batch", "P.par", "french.csv", "--out", "o", "--sep", ","}, "french.csv:1: the header names no form"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[c.args.size() - 3] + " " + c.args[c.args.size() - 2]);
+    const testrun::RunResult r = command(files, c.args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.errors.find(c.error), std::string::npos) << r.errors;
+  }
+}
+
+// The data file's azimuth records written as a table of the azimuth form
+// give the data file's report, byte for byte, and convert back to it.
+TEST(RunCommand, AnAzimuthFormTableGivesTheReportOfItsDataFile) {
+  std::string dat = "site.csv\n";  // the title a table's conversion gives
+  std::string csv = "Direction,Pendage,Quadrant,Striation azimuth,Sense,Number,Label\n";
+  std::istringstream records(example("normal.dat"));
+  std::string line;
+  std::getline(records, line);  // the title
+  int count = 0;
+  const auto field = [&](int first, int last) {
+    std::string f = line.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1));
+    f.erase(0, f.find_first_not_of(' '));
+    f.erase(f.find_last_not_of(' ') + 1);
+    return f;
+  };
+  while (std::getline(records, line) && line.size() > 31 && field(3, 5) != "999") {
+    if (field(29, 31).empty()) continue;
+    dat += line + "\n";
+    csv += field(3, 5) + "," + field(10, 11) + "," + field(17, 17) + "," + field(29, 31) + "," + field(35, 35) + "," +
+           field(70, 72) + "," + field(74, 76) + "\n";
+    ++count;
+  }
+  dat += "  999\n";
+  ASSERT_EQ(count, 16);
+  const std::map<std::string, std::string> files = {
+      {"P.par", example("normal.par")}, {"site.dat", dat}, {"site.csv", csv}};
+  const testrun::RunResult fromDat = command(files, {"run", "P.par", "site.dat", "-o", "r.txt", "-q"});
+  const testrun::RunResult fromCsv = command(files, {"run", "P.par", "site.csv", "-o", "r.txt", "-q"});
+  ASSERT_EQ(fromDat.status, 0) << fromDat.errors;
+  ASSERT_EQ(fromCsv.status, 0) << fromCsv.errors;
+  EXPECT_NE(fromDat.outputs.at("r.txt").find("  315    43     S    0      215   N"), std::string::npos);  // echoed
+  EXPECT_EQ(fromCsv.outputs.at("r.txt"), fromDat.outputs.at("r.txt"));
+  const testrun::RunResult back = command(files, {"convert", "site.csv", "-o", "back.dat"});
+  ASSERT_EQ(back.status, 0) << back.errors;
+  EXPECT_EQ(back.outputs.at("back.dat"), dat);
+  EXPECT_NE(back.errors.find("16 faults converted (strike, dip, dip_quadrant, trend, sense form)"), std::string::npos)
+      << back.errors;
+}
+
+// --sep and --decimal take their values only, on every command.
+TEST(CommandLine, SeparatorAndDecimalMarkTakeTheirValuesOnly) {
+  const struct {
+    std::vector<std::string> args;
+    const char* error;
+  } cases[] = {
+      {{"run", "p.par", "t.csv", "--sep", "|"}, "the separator is ',', ';' or 'tab', not '|'"},
+      {{"run", "p.par", "t.csv", "--sep", "\t"}, "the separator is"},
+      {{"batch", "p.par", "t.csv", "--out", "o", "--decimal", ";"}, "the decimal mark is '.' or ',', not ';'"},
+      {{"convert", "t.csv", "--sep", "semicolon"}, "the separator is"},
+      {{"convert", "t.csv", "--decimal", ""}, "the decimal mark is"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[c.args.size() - 2] + " '" + c.args.back() + "'");
+    const testrun::RunResult r =
+        command({{"p.par", example("normal.par")}, {"t.csv", example("normal-rake.csv")}}, c.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.errors.find(c.error), std::string::npos) << r.errors;
+    EXPECT_EQ(r.outputs.count("o"), 0u);
+  }
+}
+
+}  // namespace

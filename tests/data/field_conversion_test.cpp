@@ -209,6 +209,9 @@ TEST(FieldConversion, RecognisesTablesByNameOrHeader) {
       {"site.dat", "strike,dip,rake\n   97    68     S\n10,40,-90\n", true},  // every line up to the end record
       {"site.dat", "strike,dip,rake\n\n", true},
       {"site.CSV", "STRIKE, DIP\n  315    43     S\n  999\n", true},
+      // French headers, in UTF-8 or Latin-1
+      {"site.txt", "Direction;Pendage;Quadrant;Azimut strie;Jeu\n10;40;E;30;normale\n", true},
+      {"site", "Num\xE9ro\tPendage\tDirection\n", true},
   };
   for (const auto& c : cases) EXPECT_EQ(looksLikeFieldTable(c.name, c.first), c.table) << c.name << ": " << c.first;
 }
@@ -257,6 +260,123 @@ TEST(FieldConversion, PitchFormWarnsAndReadsAsTheDataFile) {
     }
   }
   EXPECT_EQ(warned, 4 * 21 + 1);  // within 10 degrees of 0, 90, 180, 270, and 360
+}
+
+// A table in the azimuth form holds the data file's azimuth records as
+// columns: for every strike, each dip quadrant letter, a dipping and a
+// vertical plane, a row gets the warnings the record gets, in the same words
+// and on the same line, and is written as that very record, but where the
+// letter is warned about: the record then names the side the letter picked,
+// and reads as the data file's. An azimuth of 0 is written 360.
+TEST(FieldConversion, AzimuthFormWarnsAndWritesTheDataFilesRecords) {
+  int warned = 0;
+  for (int strike = 0; strike <= 360; ++strike) {
+    std::string table = "strike,dip,dip_quadrant,trend,sense,number\n";
+    std::string dataFile = "SITE\n";
+    std::vector<bool> near;
+    int number = 0;
+    for (const char dq : {'N', 'e', 'S', 'W'}) {
+      for (const int dip : {60, 90}) {
+        ++number;
+        // Off the strike and the dip line: every sense decides on a
+        // dipping plane, N and I on a vertical one (its line is vertical).
+        const int azimuth = (strike + 50) % 360;
+        const char sense = dip == 90 ? "NI"[number % 2] : "NIDs"[number % 4];
+        table += std::to_string(strike) + "," + std::to_string(dip) + "," + dq + "," + std::to_string(azimuth) +
+                 "," + sense + "," + std::to_string(number) + "\n";
+        DataRecord R;
+        R.DIR = strike;
+        R.PEND = dip;
+        R.QPEND = std::string(1, dq);
+        R.AZST = azimuth == 0 ? 360 : azimuth;
+        R.SENS = std::string(1, sense);
+        R.NUM = number;
+        dataFile += fixedColumnsLine(R) + "\n";
+        near.push_back(!dipQuadrantNearStrike(strike, dq).empty());
+      }
+    }
+    dataFile += "  999\n";
+    SCOPED_TRACE("strike " + std::to_string(strike));
+    const ConvertedData c = convertFieldData(table, "t.csv", "SITE");
+    std::string fromTable, fromDataFile;
+    for (const FieldDiagnostic& d : c.diagnostics)
+      fromTable += std::to_string(d.line) + (d.error ? ": error: " : ": ") + d.message + "\n";
+    for (const RunWarning& w : checkDataFile(dataFile, "t.dat"))
+      fromDataFile += std::to_string(w.line) + ": " + w.message + "\n";
+    ASSERT_EQ(fromTable, fromDataFile);
+    EXPECT_TRUE(checkConvertedData(c, "t.csv").empty());
+    warned += !c.diagnostics.empty();
+
+    std::istringstream written(c.dataFileText), expected(dataFile);
+    const std::vector<Read> converted = readDataFile(c.dataFileText), direct = readDataFile(dataFile);
+    ASSERT_EQ(converted.size(), direct.size());
+    std::string w, e;
+    for (std::size_t k = 0; std::getline(written, w) && std::getline(expected, e); ++k) {
+      if (k == 0 || k > near.size() || !near[k - 1]) {
+        EXPECT_EQ(w, e);
+      } else {
+        const Gap g = gap(direct[k - 1].normal, direct[k - 1].slip, converted[k - 1].normal, converted[k - 1].slip);
+        EXPECT_LE(std::max(g.normal, g.slip), 0.01) << e;
+      }
+    }
+  }
+  EXPECT_EQ(warned, 4 * 21 + 1);  // within 10 degrees of 0, 90, 180, 270, and 360
+}
+
+// A French export, semicolons and decimal commas, French headers and words,
+// in UTF-8 or Latin-1, converts to the data file of the English table of
+// the same faults; a delimiter or decimal mark the caller names is used.
+TEST(FieldConversion, FrenchExportConvertsAsTheEnglishTable) {
+  const std::string english =
+      "dip_direction,dip,trend,plunge,sense,number,label\n"
+      "225.4,43,215.4,43,N,1,SA\n"
+      "109.5,61,27.5,14,D,7,SA\n"
+      "69.4,52,134.4,28,I,8,SA\n"
+      "21.3,71,109.2,1,S,10,SA\n";
+  const std::string frenchRows =
+      "225,4;43;215,4;43;normale;1;SA;S1;frais\n"
+      "109,5;61;27,5;14;Dextre;7;SA;S1;\n"
+      "69,4;52;134,4;28;chevauchante;8;SA;S2;\n"
+      "21,3;71;109,2;1;SENESTRE;10;SA;S2;\n";
+  const std::string utf8 =
+      "Direction de pendage;Pendage;Azimut strie;Plongement strie;Jeu;Num\xC3\xA9ro;\xC3\x89tiquette;Station;"
+      "Remarque\n" +
+      frenchRows;
+  std::string latin1 =
+      "Direction de pendage;Pendage;Azimut strie;Plongement strie;Jeu;Num\xE9ro;\xC9tiquette;Station;Remarque\n" +
+      frenchRows;
+  const std::size_t senestre = latin1.find("SENESTRE");
+  latin1.replace(senestre, 8, "S\xC9NESTRE");
+  const ConvertedData want = convertFieldData(english, "site.csv", "SITE");
+  ASSERT_TRUE(want.diagnostics.empty());
+  ASSERT_EQ(want.rows, 4);
+  const struct {
+    const char* what;
+    std::string text;
+    CsvLayout layout;
+  } cases[] = {
+      {"UTF-8", utf8, {}},
+      {"Latin-1", latin1, {}},
+      {"separator and decimal mark given", utf8, {';', ','}},
+      {"tabs", [&] {
+         std::string t = utf8;
+         std::replace(t.begin(), t.end(), ';', '\t');
+         return t;
+       }(),
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ConvertedData got = convertFieldData(c.text, "site.csv", "SITE", c.layout);
+    for (const FieldDiagnostic& d : got.diagnostics) ADD_FAILURE() << formatDiagnostic(d);
+    EXPECT_EQ(got.dataFileText, want.dataFileText);
+  }
+  // Decimal points named for decimal commas: each one is an error.
+  const ConvertedData points = convertFieldData(utf8, "site.csv", "SITE", {0, '.'});
+  ASSERT_EQ(points.diagnostics.size(), 8u);
+  EXPECT_EQ(formatDiagnostic(points.diagnostics[0]),
+            "site.csv:2: Direction de pendage '225,4' is not a number (the table's decimals take a point; "
+            "--decimal , reads commas)");
 }
 
 // A line break in a quoted field refuses its row, and the row only: no
@@ -330,7 +450,7 @@ TEST(FieldConversion, AtMostASitesRows) {
   EXPECT_EQ(over.csvLines.back(), 306);
 }
 
-// The examples of the three forms in docs/formats.md convert without a word.
+// The examples of the four forms in docs/formats.md convert without a word.
 TEST(FieldConversion, ReadmeExamplesConvert) {
   std::string readme;
   ASSERT_TRUE(readTextFile(std::string(QUENOR_SOURCE_DIR) + "/docs/formats.md", readme));
@@ -352,7 +472,7 @@ TEST(FieldConversion, ReadmeExamplesConvert) {
     for (const FieldDiagnostic& d : c.diagnostics) ADD_FAILURE() << formatDiagnostic(d) << "\n" << text;
     EXPECT_EQ(c.rows, 3) << text;
   }
-  EXPECT_EQ(blocks, 3);
+  EXPECT_EQ(blocks, 4);
 }
 
 }  // namespace

@@ -70,10 +70,16 @@ TEST(FieldFaults, RakeConventionByHand) {
   }
 }
 
-// One-row tables in each form, with aliases, words and lowercase letters.
+// One-row tables in each form, with aliases, words and lowercase letters,
+// in English and in French, with decimal points and commas.
 TEST(FieldFaults, FormsAndColumnNames) {
   const double c40 = std::cos(40 * DEG), s40 = std::sin(40 * DEG);
   const Dir3 downDip{c40, 0, -s40};  // plane dipping 40 toward east
+  const Dir3 pitch30{std::sin(30 * DEG) * c40, std::cos(30 * DEG), -std::sin(30 * DEG) * s40};
+  // The line of that plane trending 060: horizontal part (sin 60, cos 60),
+  // sinking by tan 40 for each unit eastward.
+  const double t60 = std::sin(60 * DEG) * std::tan(40 * DEG), l60 = std::sqrt(1 + t60 * t60);
+  const Dir3 trend60{std::sin(60 * DEG) / l60, std::cos(60 * DEG) / l60, -t60 / l60};
   struct Case {
     const char* text;
     FieldForm form;
@@ -84,8 +90,23 @@ TEST(FieldFaults, FormsAndColumnNames) {
       {"dip-azimuth,dip,striation_trend,striation_plunge,Sense of slip\n90,40,90,40,R\n", FieldForm::Trend,
        {-c40, 0, s40}},
       {"strike,dip,dip_quadrant,pitch,pitch_quadrant,sense\n180,40,e,90,,n\n", FieldForm::Pitch, downDip},
-      {"strike,dip,dip_quadrant,pitch,pitch_quadrant,sense\n0,40,E,30,n,s\n", FieldForm::Pitch,
-       {std::sin(30 * DEG) * c40, std::cos(30 * DEG), -std::sin(30 * DEG) * s40}},
+      {"strike,dip,dip_quadrant,pitch,pitch_quadrant,sense\n0,40,E,30,n,s\n", FieldForm::Pitch, pitch30},
+      // a quadrant column after the pitch is the pitch's
+      {"Direction;Pendage;Quadrant;Pitch;Quadrant;Jeu\n0;40;E;30;N;s\xC3\xA9nestre\n", FieldForm::Pitch, pitch30},
+      {"Direction de pendage;Pendage;Azimut de la strie;Plongement strie;Sens\n90,0;40,0;90,0;40,0;normale\n",
+       FieldForm::Trend, downDip},
+      {"DIRECTION DU PENDAGE\tPENDAGE\tDIRECTION STRIE\tPLONGEMENT\tJEU\n90\t40\t0\t0\tdextre\n",
+       FieldForm::Trend, {0, -1, 0}},
+      // the azimuth form: on the plane, the line of that trend
+      {"strike,dip,dip_quadrant,striation_azimuth,sense\n0,40,E,90,N\n", FieldForm::Azimuth, downDip},
+      {"strike,dip,dip_quadrant,trend,sense\n180,40,e,60,n\n", FieldForm::Azimuth, trend60},
+      {"Direction;Pendage;Quadrant;Azimut strie;Jeu\n0;40;E;240;inverse\n", FieldForm::Azimuth,
+       {-trend60.x, -trend60.y, -trend60.z}},
+      {"strike,dip,dip_quadrant,trend,sense\n180,40,E,0,S\n", FieldForm::Azimuth, {0, 1, 0}},
+      // a vertical plane striking along the azimuth: the horizontal line
+      {"strike,dip,dip_quadrant,trend,sense\n0,90,E,180,D\n", FieldForm::Azimuth, {0, -1, 0}},
+      {"strike;dip;dip_quadrant;trend;sense\n0,5;40;E;90,5;N\n", FieldForm::Azimuth,
+       {std::sin(90.5 * DEG) * c40, std::cos(90.5 * DEG) * c40, -s40}},
       {"Strike,Dip,Rake,Sense\n0,40,-90,Normal\n", FieldForm::Rake, downDip},
       {"strike,dip,rake,\"Sense\tof slip\"\n0,40,-90,N\n", FieldForm::Rake, downDip},  // a tab in a name: a blank
       {"strike,dip,rake\n180,40,90\n", FieldForm::Rake, {c40, 0, s40}},  // dips west: up-dip is east
@@ -93,10 +114,81 @@ TEST(FieldFaults, FormsAndColumnNames) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     const FieldTable t = readFieldFaults(c.text, "f.csv");
-    EXPECT_TRUE(t.diagnostics.empty());
+    for (const FieldDiagnostic& d : t.diagnostics) ADD_FAILURE() << d.message;
     EXPECT_EQ(t.form, c.form);
     ASSERT_EQ(t.faults.size(), 1u);
     expectNear(t.faults[0].slip, c.slip, 1e-12, "slip");
+  }
+}
+
+// Header names in English and French, any case, with or without accents
+// (UTF-8 or Latin-1), small words left out.
+TEST(FieldFaults, ColumnNamesInEnglishAndFrench) {
+  const struct {
+    const char* name;
+    const char* column;
+  } cases[] = {
+      {"Direction", "strike"},
+      {"Strike azimuth", "strike"},
+      {"Pendage", "dip"},
+      {"Dip angle", "dip"},
+      {"Direction de pendage", "dip_direction"},
+      {"direction du pendage", "dip_direction"},
+      {"Azimut du pendage", "dip_direction"},
+      {"dip-azimuth", "dip_direction"},
+      {"Quadrant", "dip_quadrant"},
+      {"Quadrant de pendage", "dip_quadrant"},
+      {"Quadrant du pitch", "pitch_quadrant"},
+      {"Azimut strie", "trend"},
+      {"AZIMUT DE LA STRIE", "trend"},
+      {"Direction des stries", "trend"},
+      {"Striation azimuth", "trend"},
+      {"Trend", "trend"},
+      {"Plongement", "plunge"},
+      {"Plongement de la strie", "plunge"},
+      {"Jeu", "sense"},
+      {"Sens", "sense"},
+      {"Sense of slip", "sense"},
+      {"Num\xC3\xA9ro", "number"},
+      {"NUM\xC3\x89RO", "number"},
+      {"Num\xE9ro", "number"},  // Latin-1
+      {"N\xC2\xB0", "number"},
+      {"ID", "number"},
+      {"\xC3\x89tiquette", "label"},
+      // kept aside: not a column of the forms
+      {"Station", ""},
+      {"Site", ""},
+      {"Remarque", ""},
+      {"Notes", ""},
+      // an azimuth alone may be the plane's: the striation's must say so
+      {"Azimut", ""},
+      {"Azimuth", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(canonicalColumn(c.name), c.column) << c.name;
+}
+
+// Sense words in English and French, any case, with or without accents; R
+// stays reverse. The oblique striation lets every sense decide.
+TEST(FieldFaults, SenseWordsInEnglishAndFrench) {
+  const struct {
+    const char* word;
+    char sense;
+  } cases[] = {
+      {"N", 'N'},          {"normal", 'N'},         {"Normale", 'N'},
+      {"i", 'I'},          {"R", 'I'},              {"reverse", 'I'},
+      {"Inverse", 'I'},    {"thrust", 'I'},         {"chevauchante", 'I'},
+      {"D", 'D'},          {"dextral", 'D'},        {"Dextre", 'D'},
+      {"right-lateral", 'D'}, {"Right lateral", 'D'}, {"right", 'D'},
+      {"s", 'S'},          {"sinistral", 'S'},      {"senestre", 'S'},
+      {"S\xC3\xA9nestre", 'S'}, {"S\xC3\x89NESTRE", 'S'}, {"s\xE9nestre", 'S'},
+      {"left_lateral", 'S'}, {"left", 'S'},
+  };
+  for (const auto& c : cases) {
+    const FieldTable t =
+        readFieldFaults(std::string("strike,dip,dip_quadrant,pitch,pitch_quadrant,sense\n0,40,E,45,N,") + c.word + "\n",
+                        "f.csv");
+    ASSERT_EQ(t.faults.size(), 1u) << c.word << ": " << (t.diagnostics.empty() ? "" : t.diagnostics[0].message);
+    EXPECT_EQ(t.faults[0].sense, c.sense) << c.word;
   }
 }
 
@@ -119,10 +211,13 @@ TEST(FieldFaults, ChecksNameLineColumnAndReason) {
   const std::string RAKE = "strike,dip,rake\n";
   const std::string TREND = "dip_direction,dip,trend,plunge,sense\n";
   const std::string PITCH = "strike,dip,dip_quadrant,pitch,pitch_quadrant,sense\n";
-  const std::string SENSES = "N (normal), I or R (reverse), D (dextral) or S (sinistral)";
+  const std::string SENSES =
+      "N (normal, normale), I or R (reverse, inverse, thrust, chevauchante), D (dextral, dextre, right-lateral) "
+      "or S (sinistral, senestre, left-lateral)";
   const std::string EXPECTED =
       "expected the columns strike, dip, rake; or dip_direction, dip, trend, plunge, sense; "
-      "or strike, dip, dip_quadrant, pitch, pitch_quadrant, sense";
+      "or strike, dip, dip_quadrant, pitch, pitch_quadrant, sense; or strike, dip, dip_quadrant, trend, sense";
+  const std::string AZIMUTH = "strike,dip,dip_quadrant,trend,sense\n";
   struct Case {
     std::string text;
     int line;
@@ -137,7 +232,12 @@ TEST(FieldFaults, ChecksNameLineColumnAndReason) {
       {RAKE + "10,45,200\n", 2, "rake", "rake 200 is out of range (-180 to 180)", true},
       {TREND + "90,40,90,95,N\n", 2, "plunge", "plunge 95 is out of range (0 to 90)", true},
       {PITCH + "10,40,E,91,N,N\n", 2, "pitch", "pitch 91 is out of range (0 to 90)", true},
-      {"strike;Dip;rake\n10;12,5;-90\n", 2, "Dip", "Dip '12,5' is not a number (decimals take a point)", true},
+      // the decimal mark most of the table's numbers take
+      {"strike;Dip;rake\n10;12.5;-90\n20;1,5;-90\n30;2,5;-90\n", 2, "Dip",
+       "Dip '12.5' is not a number (the table's decimals take a comma; --decimal . reads points)", true, 2},
+      {RAKE + "10,\"12,5\",-90\n20,1.5,-90\n", 2, "dip",
+       "dip '12,5' is not a number (the table's decimals take a point; --decimal , reads commas)", true, 1},
+      {AZIMUTH + "10,40,E,361,N\n", 2, "trend", "trend 361 is out of range (0 to 360)", true},
       {RAKE + "10,,-90\n", 2, "dip", "dip is missing", true},
       {RAKE + "10,0.4,-90\n", 2, "dip",
        "dip 0.4 is horizontal to the whole degree: the plane has no dip direction and no sense of slip", true},
@@ -172,6 +272,14 @@ TEST(FieldFaults, ChecksNameLineColumnAndReason) {
        "apart: the program measures the pitch from the strike end 000; write N or S",
        false, 1},
       {PITCH + "10,40,X,30,N,N\n", 2, "dip_quadrant", "dip_quadrant 'X' is not a quadrant (N, S, E or W)", true},
+      {AZIMUTH + "95,60,e,30,S\n", 2, "dip_quadrant",
+       "dip quadrant 'e' is 5 degrees from the strike line 095-275, too near to tell the two dip directions apart: "
+       "the program takes the plane to dip toward 005; write N or S",
+       false, 1},
+      {AZIMUTH + "0,40,E,90,D\n", 2, "sense",
+       "sense D cannot tell the direction of slip: the striation is along the dip (give N or I)", true},
+      {AZIMUTH + "0,40,E,180,n\n", 2, "sense",
+       "sense N cannot tell the direction of slip: the striation is horizontal (give D or S)", true},
       {PITCH + "10,40,E,30,,N\n", 2, "pitch_quadrant", "pitch_quadrant is missing (N, S, E or W)", true},
       {"strike,dip,rake,dip_quadrant\n30,40,-90,W\n", 2, "dip_quadrant",
        "dip_quadrant W contradicts the right-hand rule: strike 30 dips toward 120 (E or S)", true},
@@ -208,6 +316,12 @@ TEST(FieldFaults, ChecksNameLineColumnAndReason) {
        "the header lacks plunge (found: dip_direction, dip, trend, sense); expected the columns dip_direction, dip, "
        "trend, plunge, sense",
        true},
+      {"strike,dip,dip_quadrant,trend\n10,40,E,30\n", 1, "",
+       "the header lacks sense (found: strike, dip, dip_quadrant, trend); expected the columns strike, dip, "
+       "dip_quadrant, trend, sense",
+       true},
+      {"Direction;Pendage;Azimut;Jeu\n", 1, "",
+       "the header names no form of fault-slip data (found: Direction, Pendage, Azimut, Jeu); " + EXPECTED, true},
       {"strike,dip,rake,pitch\n", 1, "",
        "the header mixes the columns of several forms (strike, dip, rake; strike, dip, dip_quadrant, pitch, "
        "pitch_quadrant, sense); keep one form",
