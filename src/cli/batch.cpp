@@ -71,7 +71,8 @@ int runBatch(const BatchRequest& request) {
 
   // Every file of the batch checked against the inputs and each other
   // before any site runs.
-  std::vector<cli::NamedPath> inputs = {{request.parameters, "the parameters file"}};
+  std::vector<cli::NamedPath> inputs = {{request.parametersText.empty() ? request.parameters : std::string(),
+                                         "the parameters file"}};
   for (const std::string& d : request.data) inputs.push_back({d, "the data file"});
   std::vector<cli::NamedPath> outputs;
   for (const std::string& stem : stems) {
@@ -145,6 +146,7 @@ int runBatch(const BatchRequest& request) {
     for (std::size_t i = next++; i < n; i = next++) {
       SiteFiles files;
       files.parameters = request.parameters;
+      files.parametersText = request.parametersText;
       files.data = request.data[i];
       files.report = (dir / (stems[i] + ".txt")).string();
       SiteOptions options;

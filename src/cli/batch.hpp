@@ -10,7 +10,9 @@
 namespace cli {
 
 struct BatchRequest {
-  std::string parameters;
+  std::string parameters;      // the parameters file, or the name of the text below
+  std::string parametersText;  // without a parameters file: the parameters read
+
   std::vector<std::string> data;
   std::string outDir;
   bool json = false;

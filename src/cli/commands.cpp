@@ -17,6 +17,7 @@
 #include "output/json_report.hpp"
 #include "layout/atomic_file.hpp"
 #include "run/data_input.hpp"
+#include "run/default_parameters.hpp"
 #include "run/site_run.hpp"
 #include "verify/trust.hpp"
 
@@ -29,7 +30,85 @@ namespace {
 // An option not given (an empty name given is a usage error, not this).
 const std::string kUnset = std::string(1, '\0');
 
+// The run-control values a command takes without a parameters file.
+struct ControlOptions {
+  std::int32_t keep = -1, draws = -1, iseed = -1;  // -1: the default
+  std::string writeParams = kUnset;
+  bool given() const { return keep >= 0 || draws >= 0 || iseed >= 0; }
+};
+
+// The parameters file named PATH read whole (up to the input limit), or ""
+// when it cannot be read (the run then says why).
+std::string fileStart(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return "";
+  std::string text(4096, '\0');
+  text.resize(std::fread(text.data(), 1, text.size(), f));
+  std::fclose(f);
+  return text;
+}
+
+// The parameters of a run: a file, or with no file the defaults as the
+// options change them, written as the text the run reads. FILES: the command
+// line's files, parameters first when the first reads as a parameters file.
+// Returns the exit status of a problem (2, with the message), 0 when the
+// parameters are settled.
+int settleParameters(std::vector<std::string>& files, const ControlOptions& control, bool many, run::SiteFiles& into) {
+  const bool named = files.size() >= 2 && run::looksLikeParameters(fileStart(files[0]));
+  if (!many && files.size() == 2 && !named && run::looksLikeParameters(fileStart(files[1]))) {
+    tell("quenor: %s reads as a parameters file and %s does not: give the parameters file first, "
+         "or the data file alone to run with the default parameters (see quenor --help)\n",
+         files[1].c_str(), files[0].c_str());
+    return 2;
+  }
+  // Two files are the parameters file and the data file, whatever their
+  // content: a parameters file the run cannot read is its error to tell.
+  if (named || (!many && files.size() == 2)) {
+    if (control.given() || control.writeParams != kUnset) {
+      tell("quenor: --keep, --draws, --iseed and --write-params set the parameters when no parameters "
+           "file is given, and %s is one (see quenor --help)\n",
+           files[0].c_str());
+      return 2;
+    }
+    into.parameters = files[0];
+    files.erase(files.begin());
+    return 0;
+  }
+  run::RunControl c;
+  if (control.keep >= 0) c.POURC = control.keep;
+  if (control.draws >= 0) c.NTIR = control.draws;
+  if (control.iseed >= 0) c.ISEED = control.iseed;
+  into.parameters = "(default parameters)";
+  into.parametersText = run::parametersText(c);
+  return 0;
+}
+
+// --write-params: the parameters used, saved once the outputs are checked.
+int writeParameters(const ControlOptions& control, const std::string& text) {
+  if (control.writeParams == kUnset) return 0;
+  std::string why;
+  if (!writeWhole(control.writeParams, text, why)) {
+    tell("quenor: cannot write %s: %s\n", control.writeParams.c_str(), why.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+// The options of the run-control values, on run and batch.
+void addControlOptions(CLI::App* command, ControlOptions& control) {
+  command->add_option("--keep", control.keep, "Without PARAMS: percentage of the data in the misfit (POURC, default 100)")
+      ->check(CLI::Range(1, 100));
+  command->add_option("--draws", control.draws, "Without PARAMS: random draws of the first stage (NTIR, default 999)")
+      ->check(CLI::Range(1, 1000000));
+  command->add_option("--iseed", control.iseed, "Without PARAMS: seed of the random draws (ISEED, default 0)")
+      ->check(CLI::Range(0, 2147483647));
+  command->add_option("--write-params", control.writeParams,
+                      "Without PARAMS: also save the parameters used as a parameters file");
+}
+
 struct RunRequest {
+  std::vector<std::string> files;  // [PARAMS] DATA
+  ControlOptions control;
   std::string parameters;
   std::string data;
   std::string report = "-";
@@ -48,6 +127,7 @@ struct RunRequest {
 // problem, 0 when there is none.
 int checkRunOutputs(const RunRequest& request) {
   std::vector<cli::NamedPath> outputs = {{request.report, "the report (-o)"}};
+  if (request.control.writeParams != kUnset) outputs.push_back({request.control.writeParams, "--write-params"});
   if (request.json != kUnset) outputs.push_back({request.json, "--json"});
   if (request.html != kUnset) outputs.push_back({request.html, "--html"});
   std::error_code ec;
@@ -77,10 +157,14 @@ int checkRunOutputs(const RunRequest& request) {
   return 0;
 }
 
-int runOne(const RunRequest& request) {
-  if (const int status = checkRunOutputs(request); status != 0) return status;
+int runOne(RunRequest request) {
   SiteFiles files;
-  files.parameters = request.parameters;
+  std::vector<std::string> given = request.files;
+  if (const int status = settleParameters(given, request.control, false, files); status != 0) return status;
+  request.parameters = files.parameters;
+  request.data = given.front();
+  if (const int status = checkRunOutputs(request); status != 0) return status;
+  if (const int status = writeParameters(request.control, files.parametersText); status != 0) return status;
   files.data = request.data;
   files.report = request.report;
   SiteOptions options;
@@ -233,19 +317,24 @@ int runCommandLine(int argc, char** argv, bool outputClosed) {
   app.require_subcommand(1);
   app.footer(
       "\nCommands (quenor COMMAND --help for each):\n"
-      "  quenor run PARAMS DATA [-o REPORT] [--json FILE] [--html FILE] [--svg DIR]\n"
+      "  quenor run [PARAMS] DATA [-o REPORT] [--json FILE] [--html FILE] [--svg DIR]\n"
       "             [--bootstrap N] [--seed S] [--strict] [-q]\n"
-      "  quenor batch PARAMS DATA... --out DIR [--json] [--html] [--jobs N]\n"
+      "  quenor batch [PARAMS] DATA... --out DIR [--json] [--html] [--jobs N]\n"
       "             [--bootstrap N] [--seed S] [--strict] [-q]\n"
       "  quenor convert IN [-o OUT] [--title TEXT]\n"
       "DATA may be the fixed-column data file or a table of faults (.csv, .tsv).\n"
+      "Without PARAMS: the default parameters, changed by --keep, --draws, --iseed.\n"
       "\nExit status: 0 done, 1 input error (file, data, parameters), 2 usage error.\n");
   app.fallthrough(false);
 
   RunRequest one;
-  CLI::App* run = app.add_subcommand("run", "Analyse one site: PARAMS DATA, report on standard output or -o");
-  run->add_option("PARAMS", one.parameters, "Parameters file")->required();
-  run->add_option("DATA", one.data, "Fault-slip data file")->required();
+  CLI::App* run = app.add_subcommand("run", "Analyse one site: [PARAMS] DATA, report on standard output or -o");
+  run->add_option("DATA", one.files,
+                  "PARAMS DATA: the parameters file, then the fault-slip data file; or DATA alone, run with the "
+                  "default parameters (every datum selected, INDX 1, POURC 100, NTIR 999, ISEED 0, IMP 0)")
+      ->required()
+      ->expected(1, 2);
+  addControlOptions(run, one.control);
   run->add_option("-o,--output", one.report, "Text report file ('-': standard output)");
   run->add_option("--json", one.json, "Results as JSON to FILE ('-': standard output)");
   run->add_option("--html", one.html, "Graphical report: a self-contained web page to FILE");
@@ -259,8 +348,13 @@ int runCommandLine(int argc, char** argv, bool outputClosed) {
 
   BatchRequest many;
   CLI::App* batch = app.add_subcommand("batch", "Analyse many sites with one parameters file, in parallel");
-  batch->add_option("PARAMS", many.parameters, "Parameters file")->required();
-  batch->add_option("DATA", many.data, "Fault-slip data files")->required();
+  std::vector<std::string> batchFiles;
+  ControlOptions batchControl;
+  batch->add_option("DATA", batchFiles,
+                    "[PARAMS] DATA...: the parameters file when the first file reads as one, then the data files; "
+                    "without it, the default parameters")
+      ->required();
+  addControlOptions(batch, batchControl);
   batch->add_option("--out", many.outDir, "Folder for STEM.txt, STEM.json and summary.csv")->required();
   batch->add_flag("--json", many.json, "Also write STEM.json for each site");
   batch->add_flag("--html", many.html, "Also write STEM.html for each site and index.html");
@@ -317,6 +411,25 @@ int runCommandLine(int argc, char** argv, bool outputClosed) {
     }
     return convertOne(conversion);
   }
+  run::SiteFiles parameters;
+  if (const int status = settleParameters(batchFiles, batchControl, true, parameters); status != 0) return status;
+  if (batchFiles.empty()) {
+    tell("quenor: batch: no data file after the parameters file %s (see quenor --help)\n", parameters.parameters.c_str());
+    return 2;
+  }
+  many.parameters = parameters.parameters;
+  many.parametersText = parameters.parametersText;
+  many.data = batchFiles;
+  if (batchControl.writeParams != kUnset) {
+    std::vector<cli::NamedPath> inputs;
+    for (const std::string& d : many.data) inputs.push_back({d, "the data file"});
+    const cli::PathProblem problem = cli::checkOutputPaths(inputs, {{batchControl.writeParams, "--write-params"}});
+    if (problem.status != 0) {
+      tell("%s\n", problem.message.c_str());
+      return problem.status;
+    }
+  }
+  if (const int status = writeParameters(batchControl, parameters.parametersText); status != 0) return status;
   return runBatch(many);
 }
 

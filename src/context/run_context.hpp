@@ -18,6 +18,9 @@ struct RunContext : RunState {
   // a table of field data was converted to. Declared before the units, which
   // read from it until they are closed.
   std::string dataBytes;
+  // The parameters the run reads when no parameters file is named (the
+  // run-control values by default or as options give them).
+  std::string parametersBytes;
   // Units of the run: console (5, 6), parameters (3), data (4), report (8).
   layout::Units io;
 };

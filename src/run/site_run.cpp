@@ -48,6 +48,7 @@ SiteOutcome runSite(const SiteFiles& files, const SiteOptions& options) {
 
   if (files.report != "-") {
     for (const std::string* name : {&files.parameters, &files.data}) {
+      if (name == &files.parameters && !files.parametersText.empty()) continue;
       if (sameFile(files.report, *name)) {
         return failed(std::move(out), "quenor: the report " + files.report + " is the " +
                                           (name == &files.data ? "data" : "parameters") +
@@ -64,10 +65,17 @@ SiteOutcome runSite(const SiteFiles& files, const SiteOptions& options) {
   if (console == nullptr) return failed(std::move(out), "quenor: cannot open /dev/null: " + layout::systemReason());
   run->io.bind(layout::STDOUT_UNIT, console, "", false, true);
   std::string why;
-  for (const auto& [unit, name] : {std::pair{PARAMETERS_UNIT, &files.parameters}, std::pair{DATA_UNIT, &files.data}}) {
-    if (!run->io.open(unit, *name, layout::Status::Old, &why)) {
-      return failed(std::move(out), "quenor: cannot open " + *name + ": " + why);
-    }
+  if (!files.parametersText.empty()) {
+    // No parameters file: the run reads the text of the values given.
+    run->parametersBytes = files.parametersText;
+    std::FILE* text = fmemopen(run->parametersBytes.data(), run->parametersBytes.size(), "r");
+    if (text == nullptr) return failed(std::move(out), "quenor: " + files.parameters + ": " + layout::systemReason());
+    run->io.bind(PARAMETERS_UNIT, text, files.parameters, true, true);
+  } else if (!run->io.open(PARAMETERS_UNIT, files.parameters, layout::Status::Old, &why)) {
+    return failed(std::move(out), "quenor: cannot open " + files.parameters + ": " + why);
+  }
+  if (!run->io.open(DATA_UNIT, files.data, layout::Status::Old, &why)) {
+    return failed(std::move(out), "quenor: cannot open " + files.data + ": " + why);
   }
 
   // The data read once, a table converted; errors of a table, or warnings

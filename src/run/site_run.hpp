@@ -16,7 +16,10 @@ class RunProgress;
 namespace run {
 
 struct SiteFiles {
+  // The parameters file's name; with parametersText set, the name the run
+  // gives the parameters it reads from that text instead of a file.
   std::string parameters;
+  std::string parametersText;
   std::string data;
   // The report's file name; "-" writes it on reportStream instead.
   std::string report = "-";

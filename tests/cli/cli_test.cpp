@@ -294,6 +294,30 @@ TEST(BatchCommand, AnInterruptedBatchMarksTheSitesNotFinished) {
   EXPECT_NE(summary.find("\nb.dat,,,,,,,,,,,,,,,,pending,\"not finished"), std::string::npos) << summary;
 }
 
+// The data file alone runs with the default parameters, as a parameters
+// file holding them would: the same report, saved with --write-params; a
+// batch without a parameters file likewise.
+TEST(RunCommand, TheDefaultParametersAreAParametersFile) {
+  const std::map<std::string, std::string> files = {{"d.dat", example("normal.dat")}};
+  const testrun::RunResult alone =
+      command(files, {"run", "d.dat", "-o", "a.txt", "--keep", "90", "--draws", "300", "--write-params", "used.par", "-q"});
+  ASSERT_EQ(alone.status, 0) << alone.errors;
+  EXPECT_EQ(alone.outputs.at("used.par"), "1 0\n1 90 300 0 0\n");
+  const testrun::RunResult named = command({{"d.dat", example("normal.dat")}, {"used.par", "1 0\n1 90 300 0 0\n"}},
+                                           {"run", "used.par", "d.dat", "-o", "b.txt", "-q"});
+  ASSERT_EQ(named.status, 0) << named.errors;
+  EXPECT_TRUE(alone.outputs.at("a.txt") == named.outputs.at("b.txt"));
+
+  const testrun::RunResult batch =
+      command({{"d.dat", example("normal.dat")}, {"e.dat", example("strikeslip.dat")}},
+              {"batch", "d.dat", "e.dat", "--out", "o", "-q"});
+  ASSERT_EQ(batch.status, 0) << batch.errors;
+  const testrun::RunResult defaults =
+      command({{"d.dat", example("normal.dat")}}, {"run", "d.dat", "-o", "c.txt", "-q"});
+  EXPECT_TRUE(batch.outputs.at("o/d.txt") == defaults.outputs.at("c.txt"));
+  EXPECT_TRUE(batch.outputs.count("o/e.txt"));
+}
+
 TEST(BatchCommand, TwoJobsGiveEachSitesOwnReport) {
   std::map<std::string, std::string> files = {{"sites.par", example("normal.par")}};
   std::vector<std::string> args = {"batch", "sites.par"};
@@ -377,10 +401,10 @@ struct UsageCase {
 TEST(CommandLine, UsageErrorsAndInformation) {
   const UsageCase cases[] = {
       {{"--version"}, 0, "quenor 4.3.0", ""},
-      {{"--help"}, 0, "quenor run PARAMS DATA", ""},
+      {{"--help"}, 0, "quenor run [PARAMS] DATA", ""},
       {{"run", "--help"}, 0, "--json", ""},
       {{"frob"}, 2, "", "quenor: unknown command 'frob'"},
-      {{"run"}, 2, "", "PARAMS is required"},
+      {{"run"}, 2, "", "DATA is required"},
       {{"run", "p.par", "d.dat", "--bogus"}, 2, "", "--bogus"},
       {{"batch", "p.par", "d.dat"}, 2, "", "--out is required"},
       {{"batch", "p.par", "d.dat", "--out", "o", "--jobs", "0"}, 2, "", "--jobs"},
@@ -410,6 +434,11 @@ TEST(CommandLine, UsageErrorsAndInformation) {
       // An input is read whole once, and refused past 64 MiB.
       {{"run", "p.par", "/dev/zero", "-o", "r.txt"}, 1, "",
        "quenor: cannot read /dev/zero: it holds more than 67108864 bytes, the most an input may hold"},
+      // Without a parameters file: the defaults, changed by options; files
+      // given the wrong way round are told apart by their content.
+      {{"run", "d.dat", "p.par"}, 2, "", "p.par reads as a parameters file and d.dat does not: give the parameters file first"},
+      {{"run", "p.par", "d.dat", "--keep", "80"}, 2, "", "when no parameters file is given, and p.par is one"},
+      {{"run", "d.dat", "--keep", "0"}, 2, "", "--keep"},
       // Options read as given or refused.
       {{"run", "p.par", "d.dat", "--bootstrap", "2", "--seed", "-1"}, 2, "", "the seed must be a whole number"},
       {{"run", "p.par", "d.dat", "--bootstrap", "2", "--seed", ""}, 2, "", "the seed must be a whole number"},
