@@ -64,11 +64,13 @@ ConvertedData convertFieldData(std::string_view text, std::string_view fileName,
       out.diagnostics.push_back({std::string(fileName), f.line, "label",
                                  "label '" + f.label + "' is cut to '" +
                                      std::string(w.record.CODE.trimmed()) +
-                                     "' (the data file holds three characters; later labels are cut alike)",
+                                     "' in the data file and the text report, which hold three characters (the "
+                                     "JSON and the page keep every label whole; later labels are cut alike)",
                                  false});
     }
     records.push_back(w.record);
     out.csvLines.push_back(f.line);
+    out.labels.push_back(f.label);
     out.largestRoundingDeg = std::max(out.largestRoundingDeg, w.lossDeg);
   }
   std::stable_sort(out.diagnostics.begin(), out.diagnostics.end(),

@@ -19,6 +19,7 @@ struct ConvertedData {
   std::string dataFileText;                  // title, records, end record ("" when the header is unusable)
   std::vector<FieldDiagnostic> diagnostics;  // by line of the file
   std::vector<int> csvLines;                 // line of the table each written record comes from
+  std::vector<std::string> labels;           // the whole label of each written record's row
   double largestRoundingDeg = 0;             // largest angle between a fault's plane normal or slip and
                                              // those the program reads from its whole-degree record
   int rows = 0;                              // records written

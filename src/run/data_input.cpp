@@ -30,6 +30,7 @@ FieldDataInput convertTable(const std::string& text, const std::string& dataFile
   const ConvertedData c = convertFieldData(text, dataFile, title, layout);
   in.dataFileText = c.dataFileText;
   in.tableLines = c.csvLines;
+  in.tableLabels = c.labels;
   in.largestRoundingDeg = c.largestRoundingDeg;
   in.rows = c.rows;
   in.form = c.form;
@@ -72,6 +73,7 @@ DataInput takeDataFile(RunContext& run, const std::string& dataFile, CsvLayout l
     out.errors = std::move(table.errors);
     out.warnings = std::move(table.warnings);
     out.tableLines = std::move(table.tableLines);
+    out.tableLabels = std::move(table.tableLabels);
     run.dataBytes = std::move(table.dataFileText);
   } else {
     out.warnings = checkDataFile(text, dataFile);
@@ -87,7 +89,13 @@ DataInput takeDataFile(RunContext& run, const std::string& dataFile, CsvLayout l
 
 void placeOnTableLines(RunResult& result, const DataInput& data) {
   if (!data.isTable) return;
-  for (DatumResult& d : result.data) d.line = tableLine(data.tableLines, d.line);
+  for (DatumResult& d : result.data) {
+    // Record k of the converted file is its line k + 1 (the title first).
+    const long record = static_cast<long>(d.line) - 2;
+    if (record >= 0 && record < static_cast<long>(data.tableLabels.size()))
+      d.label = data.tableLabels[static_cast<std::size_t>(record)];
+    d.line = tableLine(data.tableLines, d.line);
+  }
 }
 
 }  // namespace run

@@ -17,6 +17,7 @@ struct FieldDataInput {
   bool isTable = false;        // the data file is a table
   std::string dataFileText;    // the data file the conversion wrote
   std::vector<int> tableLines;  // line of the table of each written record
+  std::vector<std::string> tableLabels;  // the whole label of each written record
   std::vector<RunWarning> warnings;
   std::vector<std::string> errors;  // one line each; any error: nothing is run
   double largestRoundingDeg = 0.0;
@@ -40,10 +41,12 @@ struct DataInput {
   std::vector<RunWarning> warnings;
   std::vector<std::string> errors;
   std::vector<int> tableLines;  // a table: the table's line of each record written
+  std::vector<std::string> tableLabels;  // and its whole label
 };
 DataInput takeDataFile(RunContext& run, const std::string& dataFile, data::CsvLayout layout = {});
 // A table's data given the lines of the table they were read from, in
-// place of the lines of the data file it was converted to.
+// place of the lines of the data file it was converted to, and their whole
+// labels in place of the data file's three characters.
 void placeOnTableLines(RunResult& result, const DataInput& data);
 
 // The one-line form of a warning: "quenor: FILE:LINE: MESSAGE", its bytes

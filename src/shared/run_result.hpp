@@ -62,7 +62,7 @@ struct NearestTensor {
 // One kept datum: the record as read, its vectors, and how the final tensor fits it.
 struct DatumResult {
   std::int32_t number = 0;  // datum number of the file
-  std::string label;        // free label (3 characters)
+  std::string label;        // free label (3 characters in a data file; a table's whole label)
   std::int32_t line = 0;    // line of the data file
   std::int32_t strike = 0, dip = 0;
   char dipQuadrant = ' ';

@@ -318,6 +318,32 @@ TEST(RunCommand, TheDefaultParametersAreAParametersFile) {
   EXPECT_TRUE(batch.outputs.count("o/e.txt"));
 }
 
+// A table's labels stay whole in the JSON and the page (the data file and
+// the text report hold three characters).
+TEST(RunCommand, ATablesLabelsStayWhole) {
+  std::string table = "strike,dip,rake,label\n";
+  const std::string rows = example("normal-rake.csv");
+  int n = 0;
+  for (std::size_t at = rows.find('\n', rows.find("strike,dip,rake,number,label")) + 1; at < rows.size() && n < 12;
+       ++n) {
+    const std::size_t end = rows.find('\n', at);
+    const std::string row = rows.substr(at, end - at);
+    // strike,dip,rake,number,label: keep the angles, label the row LM01, LM02, ...
+    std::size_t c = 0;
+    for (int k = 0; k < 3; ++k) c = row.find(',', c) + 1;
+    table += row.substr(0, c) + "LM0" + std::to_string(n + 1 < 10 ? n + 1 : 9) + "-Nord\n";
+    at = end + 1;
+  }
+  const testrun::RunResult r =
+      command({{"t.csv", table}}, {"run", "t.csv", "-o", "r.txt", "--json", "r.json", "--html", "r.html", "-q"});
+  ASSERT_EQ(r.status, 0) << r.errors;
+  const auto json = nlohmann::json::parse(r.outputs.at("r.json"));
+  EXPECT_EQ(json.at("data").at(0).at("label"), "LM01-Nord");
+  EXPECT_EQ(json.at("data").at(8).at("label"), "LM09-Nord");
+  EXPECT_NE(r.outputs.at("r.html").find(">LM01-Nord<"), std::string::npos);
+  EXPECT_NE(r.errors.find("keep every label whole"), std::string::npos) << r.errors;
+}
+
 TEST(BatchCommand, TwoJobsGiveEachSitesOwnReport) {
   std::map<std::string, std::string> files = {{"sites.par", example("normal.par")}};
   std::vector<std::string> args = {"batch", "sites.par"};
