@@ -174,8 +174,8 @@ TEST(FieldConversion, TitleLinesWarningsAndRowsWithErrors) {
             "  999\n");
   ASSERT_EQ(c.diagnostics.size(), 2u);
   EXPECT_EQ(formatDiagnostic(c.diagnostics[0]),
-            "field/site-a.csv:2: warning: label 'North wall' is cut to 'Nor' (the data file holds three "
-            "characters; later labels are cut alike)");
+            "field/site-a.csv:2: warning: label 'North wall' is cut to 'Nor' in the data file and the text report, "
+            "which hold three characters (the JSON and the page keep every label whole; later labels are cut alike)");
   EXPECT_EQ(formatDiagnostic(c.diagnostics[1]), "field/site-a.csv:3: dip 95 is out of range (0 to 90)");
   EXPECT_EQ(convertFieldData(table, "site-a.csv", "Site A").dataFileText.substr(0, 7), "Site A\n");
   // A header that names no form gives no data file.
