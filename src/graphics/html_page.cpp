@@ -56,6 +56,16 @@ table.sites td{vertical-align:middle}
 table.sites td.w{text-align:left;white-space:normal;max-width:280px}
 table.sites td.why{white-space:pre-line}
 p.note{color:#444;font-size:13px}
+div.scroll{overflow-x:auto;max-width:100%}
+h1,p.files span,div.warnings li,div.error{overflow-wrap:anywhere}
+@media (max-width:600px){
+body{padding:0 10px;margin:10px auto}
+.figs{grid-template-columns:minmax(0,1fr)}
+.answer-box{display:block}
+.answer-box>*{margin-bottom:14px}
+p.files span{display:block}
+table.sites svg.pic{width:120px}
+}
 @media print{
 @page{size:A4;margin:12mm}
 body{max-width:none;margin:0;padding:0;font-size:9pt}
@@ -192,7 +202,7 @@ std::string answer(const RunResult& r, const PageExtras& x) {
             "misfit: the ones to quote)."
           : "no least-squares errors: those of the report belong to the four-stage tensor, not to these "
             "axes; run with --bootstrap for confidence cones.") +
-       "</p>\n<div class=\"answer-box\">\n<table class=\"answer\">\n<thead><tr><th class=\"t\"></th>"
+       "</p>\n<div class=\"answer-box\">\n<div class=\"scroll\"><table class=\"answer\">\n<thead><tr><th class=\"t\"></th>"
        "<th>Trend</th><th>Plunge</th><th>Value</th>";
   if (e) s += "<th>Error of trend</th><th>Error of plunge</th>";
   if (x.calibrated) s += "<th>Calibrated cone (" + escapeXml(x.calibrated->level) + ")</th>";
@@ -215,7 +225,7 @@ std::string answer(const RunResult& r, const PageExtras& x) {
   if (e) s += "<td colspan=\"2\">" + ratioErrorText(e->R) + "</td>";
   if (x.calibrated) s += cell(ratioErrorText(x.calibrated->R));
   if (x.bootstrap) s += cell(num(x.bootstrap->Rlow, 2) + " to " + num(x.bootstrap->Rhigh, 2));
-  s += "</tr>\n</tbody>\n</table>\n";
+  s += "</tr>\n</tbody>\n</table></div>\n";
 
   const auto mean = meanDeviation(r);
   s += "<table class=\"summary\"><tbody>\n";
@@ -268,7 +278,7 @@ std::string dataTable(const RunResult& r) {
   for (const DatumResult& d : r.data) nearest = nearest || d.nearest.has_value();
   std::string s =
       "<h2>Data</h2>\n<p class=\"note\">Click a heading to sort; hover a row or a mark to "
-      "find the datum in every picture.</p>\n<table class=\"data\">\n<thead><tr><th>No.</th>"
+      "find the datum in every picture.</p>\n<div class=\"scroll\"><table class=\"data\">\n<thead><tr><th>No.</th>"
       "<th class=\"t\">Label</th><th>Line</th><th>Strike</th><th>Dip</th><th class=\"t\">Dip "
       "quadrant</th><th class=\"t\">Striation</th><th class=\"t\">Sense</th><th>Deviation</th>"
       "<th>Rank</th><th class=\"t\">Kept</th>";
@@ -306,7 +316,7 @@ std::string dataTable(const RunResult& r) {
     }
     s += "</tr>\n";
   }
-  return s + "</tbody>\n</table>\n";
+  return s + "</tbody>\n</table></div>\n";
 }
 
 }  // namespace
@@ -376,7 +386,7 @@ std::string batchIndexPage(const std::vector<SiteRow>& sites, const std::string&
   s += "<body>\n<header>\n<h1>Sites of the batch</h1>\n<p class=\"files\">";
   s += "<span>" + std::to_string(sites.size()) + " sites</span>";
   if (!date.empty()) s += "<span>Date: " + escapeXml(date) + "</span>";
-  s += "</p>\n</header>\n<table class=\"sites\">\n<thead><tr><th class=\"t\">Site</th>"
+  s += "</p>\n</header>\n<div class=\"scroll\"><table class=\"sites\">\n<thead><tr><th class=\"t\">Site</th>"
        "<th class=\"t\">Title</th><th>" + std::string(kSigma[0]) + "</th><th>" + kSigma[1] +
        "</th><th>" + kSigma[2] + "</th><th>R</th><th class=\"t\">Regime</th><th>SHmax</th>"
        "<th>Mean deviation</th><th>Data read</th><th>Kept</th><th>Net</th></tr></thead>\n<tbody>\n";
@@ -404,7 +414,7 @@ std::string batchIndexPage(const std::vector<SiteRow>& sites, const std::string&
          cell(mean ? num(*mean, 1) + kDegree : std::string(kDash)) + cell(std::to_string(r->dataRead)) +
          cell(std::to_string(keptCount(*r))) + "<td>" + stereonetSvg(*r, o) + "</td></tr>\n";
   }
-  s += "</tbody>\n</table>\n</body>\n</html>\n";
+  s += "</tbody>\n</table></div>\n</body>\n</html>\n";
   return s;
 }
 

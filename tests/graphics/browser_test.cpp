@@ -1,7 +1,7 @@
 // The page in a real browser: headless Chromium, with no network at all
 // (a fresh network namespace when the system allows one), renders the page
 // of the normal-faulting example; the screenshot must show the pictures and
-// the DOM must hold them. The screenshot stays in the build directory.
+// the DOM must hold them; at 420 px it must not scroll sideways.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "scratch_dir.hpp"
 
 namespace fs = std::filesystem;
 
@@ -113,9 +114,8 @@ int chromium(const fs::path& page, const fs::path& profile, const std::string& a
 
 TEST(Browser, NormalExamplePageRendersItsPictures) {
   if (!fs::exists(kChromium)) GTEST_SKIP() << "no " << kChromium;
-  const fs::path dir = fs::absolute("browser");
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const testrun::ScratchDir scratch{"quenor-browser"};
+  const fs::path dir = scratch.dir();
   const fs::path page = dir / "normal.html";
   // The page the program itself writes for the bundled example.
   const std::string examples = std::string(QUENOR_SOURCE_DIR) + "/examples/";
@@ -123,9 +123,7 @@ TEST(Browser, NormalExamplePageRendersItsPictures) {
                            examples + "normal.par " + examples + "normal.dat -o /dev/null -q --html " +
                            page.string();
   ASSERT_EQ(std::system(make.c_str()), 0) << make;
-  // The screenshot is kept beside the test as a build artefact.
-  const fs::path png = fs::absolute("normal_page.png");
-  fs::remove(png);
+  const fs::path png = dir / "normal_page.png";
   ASSERT_EQ(chromium(page, dir / "profile1", "--screenshot=" + png.string() + " --window-size=1200,2400",
                      dir / "shot.txt"),
             0)
@@ -155,4 +153,31 @@ TEST(Browser, NormalExamplePageRendersItsPictures) {
   for (std::size_t at = 0; (at = dom.find("<polyline class=\"gc", at)) != std::string::npos; ++at) ++circles;
   EXPECT_EQ(circles, 30u);
   EXPECT_NE(dom.find("data-datum=\"30\""), std::string::npos);
+
+  // At 420 px the page goes to one column and never scrolls sideways. A
+  // headless window is 500 px at the least, so the page is shown in a frame
+  // 420 px wide, and a script records the width of what it holds.
+  std::string inner;
+  for (const char c : readFile(page)) {
+    if (c == '&') inner += "&amp;";
+    else if (c == '"') inner += "&quot;";
+    else inner += c;
+  }
+  std::ofstream(dir / "narrow.html", std::ios::binary)
+      << "<!DOCTYPE html><html><body style=\"margin:0\"><iframe id=\"f\" width=\"420\" height=\"900\" "
+         "style=\"border:0\" srcdoc=\""
+      << inner
+      << "\"></iframe><script>document.getElementById('f').onload=function(){var d=this.contentDocument;"
+         "document.body.setAttribute('data-width',d.documentElement.scrollWidth+' '+this.contentWindow.innerWidth);};"
+         "</script></body></html>";
+  ASSERT_EQ(chromium(dir / "narrow.html", dir / "profile3", "--dump-dom --window-size=800,1000", dir / "narrow.txt"), 0)
+      << readFile(dir / "narrow.txt.err");
+  const std::string narrowDom = readFile(dir / "narrow.txt");
+  const std::size_t at = narrowDom.find("data-width=\"");
+  ASSERT_NE(at, std::string::npos) << "the script did not run";
+  std::istringstream widths(narrowDom.substr(at + 12));
+  int document = 0, window = 0;
+  widths >> document >> window;
+  EXPECT_EQ(window, 420);
+  EXPECT_LE(document, window) << "the page is " << document << " px wide in a window of " << window;
 }
