@@ -71,8 +71,9 @@ class Units {
   void closeAll();
   // Reads what is left of an input file unit into TEXT, bytes as they are,
   // LIMIT bytes at most. Returns false, with the reason in *why when given,
-  // when the read fails or the file holds more.
-  bool readRest(int unit, std::string& text, std::size_t limit, std::string* why = nullptr);
+  // when the read fails or the file holds more. A pipe or named pipe is read
+  // as its bytes come, and given up when none comes for QUIETMS.
+  bool readRest(int unit, std::string& text, std::size_t limit, std::string* why = nullptr, int quietMs = 30000);
   // Binds a unit to a stream (for the console units, and for tests). The
   // stream is not closed by close() unless owned.
   void bind(int unit, std::FILE* stream, std::string_view name, bool forInput, bool owned = false);

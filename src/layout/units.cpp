@@ -5,7 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "layout/io.hpp"
 #include "layout/message_text.hpp"
@@ -92,8 +97,17 @@ bool Units::open(int unit, std::string_view name, Status status, std::string* wh
   if (path.find('\0') != std::string::npos) {
     reason = "the name holds a NUL byte";
   } else if (forInput) {
-    if (statPath(path, st) && S_ISDIR(st.st_mode)) {
+    const bool known = statPath(path, st);
+    if (known && S_ISDIR(st.st_mode)) {
       reason = "Is a directory";
+    } else if (known && S_ISFIFO(st.st_mode)) {
+      // A named pipe is opened without waiting for its writer; reading it
+      // waits a bounded time (readRest).
+      const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+      if (fd < 0 || (f = fdopen(fd, "r")) == nullptr) {
+        reason = systemReason();
+        if (fd >= 0) ::close(fd);
+      }
     } else if ((f = std::fopen(path.c_str(), "r")) == nullptr) {
       reason = systemReason();
     }
@@ -235,10 +249,37 @@ void Units::writeRecord(int unit, const char* text, int len) {
   endRun(msg);
 }
 
-bool Units::readRest(int unit, std::string& text, std::size_t limit, std::string* why) {
+bool Units::readRest(int unit, std::string& text, std::size_t limit, std::string* why, int quietMs) {
   Unit& u = forUse(unit, true);
   text.clear();
   char buf[65536];
+  struct stat st{};
+  const int fd = fileno(u.f);
+  if (fd >= 0 && fstat(fd, &st) == 0 && S_ISFIFO(st.st_mode)) {
+    // A pipe or a named pipe: read as its bytes come, never waiting more
+    // than quietMs for the next ones.
+    for (;;) {
+      pollfd p{fd, POLLIN, 0};
+      const int ready = ::poll(&p, 1, quietMs);
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready == 0) {
+        if (why != nullptr) *why = "nothing arrived for " + std::to_string(quietMs / 1000) + " s: the pipe's writer is not writing";
+        return false;
+      }
+      const ssize_t got = ::read(fd, buf, sizeof buf);
+      if (got == 0) return true;
+      if (got < 0) {
+        if (errno == EAGAIN || errno == EINTR) continue;
+        if (why != nullptr) *why = systemReason();
+        return false;
+      }
+      if (text.size() + static_cast<std::size_t>(got) > limit) {
+        if (why != nullptr) *why = "it holds more than " + std::to_string(limit) + " bytes, the most an input may hold";
+        return false;
+      }
+      text.append(buf, static_cast<std::size_t>(got));
+    }
+  }
   std::size_t n;
   while ((n = std::fread(buf, 1, sizeof buf, u.f)) > 0) {
     if (text.size() + n > limit) {

@@ -1,6 +1,7 @@
 // Formatted and list-directed reads, their outcomes, the end of a run on an
 // outcome the statement does not handle, and the text of its messages.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -190,6 +191,38 @@ TEST(Units, OpenCloseAndStatus) {
   EXPECT_EQ(t.view(), " NEW");
   io.closeAll();
   EXPECT_FALSE(io.isOpen(3));
+}
+
+// A pipe is read as its bytes come, up to the limit, and given up when its
+// writer keeps it open without writing.
+TEST(Units, ReadRestOfAPipeIsBoundedInSizeAndTime) {
+  const struct {
+    std::string written;
+    bool closeWriter;
+    std::size_t limit;
+    bool ok;
+    const char* why;
+  } cases[] = {
+      {"TITLE\n  999\n", true, 1000, true, ""},
+      {"", true, 1000, true, ""},
+      {"TITLE\n", false, 1000, false, "nothing arrived for 0 s"},
+      {std::string(5000, 'x'), true, 4096, false, "more than 4096 bytes"},
+  };
+  for (const auto& c : cases) {
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    ASSERT_EQ(write(ends[1], c.written.data(), c.written.size()), static_cast<ssize_t>(c.written.size()));
+    if (c.closeWriter) close(ends[1]);
+    layout::Units io;
+    io.bind(4, fdopen(ends[0], "r"), "pipe", true, true);
+    std::string text, why;
+    EXPECT_EQ(io.readRest(4, text, c.limit, &why, 100), c.ok) << c.written.size();
+    if (c.ok) {
+      EXPECT_EQ(text, c.written);
+    }
+    EXPECT_NE(why.find(c.why), std::string::npos) << why;
+    if (!c.closeWriter) close(ends[1]);
+  }
 }
 
 std::string fileText(const std::string& path) {
