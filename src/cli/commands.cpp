@@ -1,5 +1,7 @@
 #include "cli/commands.hpp"
 
+#include <sys/stat.h>
+
 #include <CLI/CLI.hpp>
 #include <cerrno>
 #include <cstdint>
@@ -37,15 +39,18 @@ struct ControlOptions {
   bool given() const { return keep >= 0 || draws >= 0 || iseed >= 0; }
 };
 
-// The parameters file named PATH read whole (up to the input limit), or ""
-// when it cannot be read (the run then says why).
-std::string fileStart(const std::string& path) {
+// Whether the file named PATH reads as a parameters file, told from its
+// first bytes; a file that is not a regular file (a pipe, whose bytes would
+// be taken from the run) counts as one, a file that cannot be read as not.
+bool readsAsParameters(const std::string& path) {
+  struct stat st{};
+  if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return !S_ISDIR(st.st_mode);
   std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return "";
+  if (f == nullptr) return false;
   std::string text(4096, '\0');
   text.resize(std::fread(text.data(), 1, text.size(), f));
   std::fclose(f);
-  return text;
+  return run::looksLikeParameters(text);
 }
 
 // The parameters of a run: a file, or with no file the defaults as the
@@ -54,8 +59,8 @@ std::string fileStart(const std::string& path) {
 // Returns the exit status of a problem (2, with the message), 0 when the
 // parameters are settled.
 int settleParameters(std::vector<std::string>& files, const ControlOptions& control, bool many, run::SiteFiles& into) {
-  const bool named = files.size() >= 2 && run::looksLikeParameters(fileStart(files[0]));
-  if (!many && files.size() == 2 && !named && run::looksLikeParameters(fileStart(files[1]))) {
+  const bool named = files.size() >= 2 && readsAsParameters(files[0]);
+  if (!many && files.size() == 2 && !named && readsAsParameters(files[1])) {
     tell("quenor: %s reads as a parameters file and %s does not: give the parameters file first, "
          "or the data file alone to run with the default parameters (see quenor --help)\n",
          files[1].c_str(), files[0].c_str());

@@ -98,4 +98,16 @@ void placeOnTableLines(RunResult& result, const DataInput& data) {
   }
 }
 
+void takeParametersFile(RunContext& run, const std::string& parametersFile) {
+  std::string why;
+  if (!run.io.readRest(PARAMETERS_UNIT, run.parametersBytes, capacity::INPUT_BYTES, &why)) {
+    run.io.endRun("quenor: cannot read " + parametersFile + ": " + why);
+  }
+  // An empty file stays on its unit, at its end.
+  if (run.parametersBytes.empty()) return;
+  std::FILE* bytes = fmemopen(run.parametersBytes.data(), run.parametersBytes.size(), "r");
+  if (bytes == nullptr) run.io.endRun("quenor: " + parametersFile + ": " + layout::systemReason());
+  run.io.bind(PARAMETERS_UNIT, bytes, parametersFile, true, true);
+}
+
 }  // namespace run

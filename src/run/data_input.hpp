@@ -44,6 +44,10 @@ struct DataInput {
   std::vector<std::string> tableLabels;  // and its whole label
 };
 DataInput takeDataFile(RunContext& run, const std::string& dataFile, data::CsvLayout layout = {});
+// The parameters file open on its unit read whole once into
+// run.parametersBytes, the unit then reading those bytes (a pipe is read
+// then as the data file is).
+void takeParametersFile(RunContext& run, const std::string& parametersFile);
 // A table's data given the lines of the table they were read from, in
 // place of the lines of the data file it was converted to, and their whole
 // labels in place of the data file's three characters.

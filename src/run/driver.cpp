@@ -330,6 +330,7 @@ void MAIN__(RunContext& run) {
   // warnings on standard error, apart from the console's dialogue: the
   // data's before the analysis, those met while reading the parameters
   // after it, however it ends.
+  takeParametersFile(run, run.result.inputs.parametersFile);
   const DataInput data = takeDataFile(run, run.result.inputs.dataFile);
   run.result.warnings = data.warnings;
   for (const RunWarning& w : run.result.warnings) {

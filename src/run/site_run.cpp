@@ -82,6 +82,7 @@ SiteOutcome runSite(const SiteFiles& files, const SiteOptions& options) {
   // under --strict, run nothing.
   DataInput data;
   try {
+    if (files.parametersText.empty()) takeParametersFile(*run, files.parameters);
     data = takeDataFile(*run, files.data, options.table);
   } catch (const layout::RunEnded& end) {
     return failed(std::move(out), end.message);
