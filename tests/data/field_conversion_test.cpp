@@ -65,6 +65,19 @@ Gap gap(const faultgen::Vec3& n1, const faultgen::Vec3& s1, const faultgen::Vec3
   return {faultgen::angleDeg(n1, n), faultgen::angleDeg(s1, s)};
 }
 
+// TABLE converted, its diagnostics expected to be the data file's checks of
+// DATAFILE (the same records written by hand), line by line and word for word.
+ConvertedData convertedWithTheDataFilesWarnings(const std::string& table, const std::string& dataFile,
+                                                const std::string& title) {
+  const ConvertedData c = convertFieldData(table, "t.csv", title);
+  std::string fromTable, fromDataFile;
+  for (const FieldDiagnostic& d : c.diagnostics)
+    fromTable += std::to_string(d.line) + (d.error ? ": error: " : ": ") + d.message + "\n";
+  for (const RunWarning& w : checkDataFile(dataFile, "t.dat")) fromDataFile += std::to_string(w.line) + ": " + w.message + "\n";
+  EXPECT_EQ(fromTable, fromDataFile);
+  return c;
+}
+
 TEST(FieldConversion, ThreeFormsRoundTripWithTheDataFile) {
   using faultgen::TableForm;
   const struct {
@@ -244,13 +257,8 @@ TEST(FieldConversion, PitchFormWarnsAndReadsAsTheDataFile) {
     }
     dataFile += "  999\n";
     SCOPED_TRACE("strike " + std::to_string(strike));
-    const ConvertedData c = convertFieldData(table, "t.csv", "");
-    std::string fromTable, fromDataFile;
-    for (const FieldDiagnostic& d : c.diagnostics)
-      fromTable += std::to_string(d.line) + (d.error ? ": error: " : ": ") + d.message + "\n";
-    for (const RunWarning& w : checkDataFile(dataFile, "t.dat"))
-      fromDataFile += std::to_string(w.line) + ": " + w.message + "\n";
-    ASSERT_EQ(fromTable, fromDataFile);
+    const ConvertedData c = convertedWithTheDataFilesWarnings(table, dataFile, "");
+    if (::testing::Test::HasFailure()) return;
     warned += !c.diagnostics.empty();
     const std::vector<Read> converted = readDataFile(c.dataFileText), direct = readDataFile(dataFile);
     ASSERT_EQ(converted.size(), direct.size());
@@ -297,13 +305,8 @@ TEST(FieldConversion, AzimuthFormWarnsAndWritesTheDataFilesRecords) {
     }
     dataFile += "  999\n";
     SCOPED_TRACE("strike " + std::to_string(strike));
-    const ConvertedData c = convertFieldData(table, "t.csv", "SITE");
-    std::string fromTable, fromDataFile;
-    for (const FieldDiagnostic& d : c.diagnostics)
-      fromTable += std::to_string(d.line) + (d.error ? ": error: " : ": ") + d.message + "\n";
-    for (const RunWarning& w : checkDataFile(dataFile, "t.dat"))
-      fromDataFile += std::to_string(w.line) + ": " + w.message + "\n";
-    ASSERT_EQ(fromTable, fromDataFile);
+    const ConvertedData c = convertedWithTheDataFilesWarnings(table, dataFile, "SITE");
+    if (::testing::Test::HasFailure()) return;
     EXPECT_TRUE(checkConvertedData(c, "t.csv").empty());
     warned += !c.diagnostics.empty();
 
