@@ -94,8 +94,6 @@ struct Recommendation {
   TensorBlock block;   // as a results block (Euler angles, axes, values, T)
   std::string source;  // "four-stage search" or "verification search"
   double misfit = 0.0;
-  double fourStageMisfit = 0.0;  // the same misfit of the report's final tensor
-  double meanDeviationDeg = 0.0;  // 180/pi sqrt(misfit / (IND - 4)), as the report's
 };
 
 // Another local minimum whose misfit is within the tolerance of the best.

@@ -85,7 +85,6 @@ void assessTrust(RunResult& r, const TrustOptions& o) {
   const double s2 = IND > 4 ? best.misfit / (IND - 4) : 0.0;
 
   Recommendation rec;
-  rec.fourStageMisfit = fourMisfit;
   StressState recState = four;
   // The verification search's tensor as it will be stored and written (axes
   // and R in single precision), and its misfit as such: the answer claims no
@@ -98,13 +97,10 @@ void assessTrust(RunResult& r, const TrustOptions& o) {
     rec.source = "verification search";
     rec.misfit = bestMisfit;
     rec.block = toBlock(bestStored, bestMisfit, f.all(bestStored));
-    rec.meanDeviationDeg = space::degrees(std::sqrt(bestMisfit / (IND > 4 ? IND - 4 : IND)));
   } else {
     rec.source = "four-stage search";
     rec.misfit = fourMisfit;
     rec.block = *r.stage3;
-    rec.meanDeviationDeg = r.errors ? static_cast<double>(r.errors->meanDeviationDeg)
-                                    : space::degrees(std::sqrt(fourMisfit / (IND > 4 ? IND - 4 : IND)));
   }
 
   // The answers compared.

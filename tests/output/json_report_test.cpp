@@ -146,11 +146,9 @@ RunResult verifiedRun() {
   rec.block.ratio = 0.45f;
   rec.source = "verification search";
   rec.misfit = 0.0125;
-  rec.fourStageMisfit = 0.02;
-  rec.meanDeviationDeg = 2.5;
   run.recommended = rec;
-  run.findings = findingsOf(run, rec.block, rec.source, rec.misfit, rec.meanDeviationDeg);
-  run.findings->fourStageMisfit = rec.fourStageMisfit;
+  run.findings = findingsOf(run, rec.block, rec.source, rec.misfit, 2.5);
+  run.findings->fourStageMisfit = 0.02;
   run.findings->data[0] = {0.9, 3, false};  // another fit under another tensor
   run.findings->data[1] = {0.01, 1, true};
   run.findings->histogram.clear();

@@ -138,7 +138,9 @@ TEST(SlipMisfit, NoJumpNearAPrincipalAxis) {
   double last = -1;
   for (double angle = 0.005; angle < 0.03; angle += 0.0005) {
     const double dev = deviation(s, near(angle));
-    if (last >= 0) EXPECT_LT(std::fabs(dev - last), 0.05) << angle;
+    if (last >= 0) {
+      EXPECT_LT(std::fabs(dev - last), 0.05) << angle;
+    }
     last = dev;
   }
 }
@@ -373,7 +375,8 @@ TEST(Trust, AFinalTensorOffTheMinimumIsReplacedAndTold) {
   EXPECT_LT(worstAxisDeg(fromBlock(r.recommended->block), truth), 0.01);
   EXPECT_NEAR(r.recommended->block.ratio, kOblique.R, 1e-4);
   EXPECT_LT(r.recommended->misfit, 1e-6);  // the truth's own, with data rounded to float
-  EXPECT_GT(r.recommended->fourStageMisfit, 0.01);
+  ASSERT_TRUE(r.findings);
+  EXPECT_GT(r.findings->fourStageMisfit, 0.01);
   EXPECT_TRUE(hasWarning(r, "the four-stage search stopped at sigma1"));
   EXPECT_FALSE(hasWarning(r, "singular value"));
   EXPECT_FALSE(r.bootstrap);
