@@ -14,6 +14,7 @@ PlotOptions plotOptions(const PageExtras& extras) {
   PlotOptions o;
   o.shmax = extras.shmax;
   if (extras.bootstrap) o.bootstrap = &*extras.bootstrap;
+  if (extras.calibrated) o.calibrated = &*extras.calibrated;
   return o;
 }
 

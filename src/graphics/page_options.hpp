@@ -42,7 +42,8 @@ struct PageExtras {
 
 struct PlotOptions {
   std::optional<double> shmax;               // drawn as two arrows at the primitive
-  const BootstrapResult* bootstrap = nullptr;  // axes drawn as small dots, of
+  const BootstrapResult* bootstrap = nullptr;  // axes drawn as small dots, cones as curves
+  const CalibratedErrors* calibrated = nullptr;  // without a bootstrap: cones of the calibrated errors, of
                                                // drawnResamples() (svg_text.hpp)
   bool small = false;  // thumbnail: no grid, legend or labels
 };

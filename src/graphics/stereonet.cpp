@@ -145,4 +145,33 @@ std::vector<std::vector<P2>> schmidtGrid(int stepDeg, int segments) {
   return lines;
 }
 
+std::vector<std::vector<P2>> coneCurve(const V3& axis, double halfDeg, int segments) {
+  const V3 a = unit(axis);
+  // A unit u square to a: the cross product with the coordinate axis the
+  // least along a.
+  const V3 e = std::fabs(a.x) <= std::fabs(a.y) && std::fabs(a.x) <= std::fabs(a.z) ? V3{1, 0, 0}
+               : std::fabs(a.y) <= std::fabs(a.z)                                 ? V3{0, 1, 0}
+                                                                                    : V3{0, 0, 1};
+  const V3 u = unit(cross(a, e)), w = cross(a, u);
+  const double h = halfDeg * kDeg;
+  std::vector<std::vector<P2>> pieces(1);
+  bool lastUp = false;
+  for (int i = 0; i <= segments; ++i) {
+    const double t = 2 * kPi * i / segments;
+    const V3 v = std::cos(h) * a + std::sin(h) * (std::cos(t) * u + std::sin(t) * w);
+    const bool up = v.z > 0;
+    if (i > 0 && up != lastUp && !pieces.back().empty()) pieces.emplace_back();
+    pieces.back().push_back(projectVector(v));
+    lastUp = up;
+  }
+  // A curve that crossed the primitive: its first and last pieces lie on the
+  // same side and join.
+  if (pieces.size() > 2) {
+    std::vector<P2>& last = pieces.back();
+    last.insert(last.end(), pieces.front().begin() + 1, pieces.front().end());
+    pieces.erase(pieces.begin());
+  }
+  return pieces;
+}
+
 }  // namespace graphics

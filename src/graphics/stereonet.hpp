@@ -43,6 +43,15 @@ P2 projectLine(double trend, double plunge);
 // gives the whole primitive (segments * 2 steps, closed).
 std::vector<P2> greatCircle(const V3& n, int segments = 90);
 
+// The cone of half-angle HALFDEG (degrees, below 90) about the line AXIS, as
+// lines of the lower hemisphere: the points
+//   v(t) = cos h a + sin h (cos t u + sin t w),  t = 0 .. 360 degrees,
+// u, w completing the unit axis a; projected as their lower ends. Where the
+// cone crosses the primitive its curve leaves the net and comes back at the
+// opposite side: each piece is a curve of its own (a closed cone: one piece,
+// first and last points equal).
+std::vector<std::vector<P2>> coneCurve(const V3& axis, double halfDeg, int segments = 120);
+
 // The sense mark of a datum on its great circle, at the striation point.
 enum class SlipSense {
   Outward,    // hanging wall moves down the striation: normal (arrow away from the centre)

@@ -25,9 +25,10 @@ struct Size {
   Net net;
 };
 
+// A line more for the key of the cones, when there are any.
 Size sizeOf(const PlotOptions& o) {
   if (o.small) return {180, 180, {90, 90, 76}};
-  return {660, 470, {230, 232, 200}};
+  return {660, o.bootstrap || o.calibrated ? 494.0 : 470.0, {230, 232, 200}};
 }
 
 std::string svgOpen(const Size& s, const char* role) {
@@ -217,6 +218,34 @@ std::string axesLegend(double x, double& y, const TensorView& t) {
 
 }  // namespace
 
+// The 68 % cones about the answer's axes: the bootstrap's when one ran,
+// else the calibrated errors'; a cone of 90 degrees or more says nothing
+// and is not drawn. Returns what drew them ("" when nothing).
+std::string cones(const Net& n, const TensorView& t, const PlotOptions& o, std::string& source) {
+  std::array<double, 3> half{};
+  if (o.bootstrap) {
+    half = o.bootstrap->coneDeg;
+    source = "bootstrap";
+  } else if (o.calibrated) {
+    half = o.calibrated->axisDeg;
+    source = "calibrated";
+  } else {
+    return "";
+  }
+  std::string s;
+  for (std::size_t k = 0; k < 3; ++k) {
+    if (!(half[k] > 0 && half[k] < 90)) continue;
+    for (const std::vector<P2>& piece : coneCurve(t.axes[k], half[k])) {
+      std::vector<P2> pts;
+      for (const P2& p : piece) pts.push_back(n.at(p));
+      s += "<polyline class=\"cone cone68 ax" + std::to_string(k + 1) + "\" data-axis=\"" + std::to_string(k + 1) +
+           "\" data-half-angle=\"" + num(half[k], 2) + "\" points=\"" + pointsText(pts) + "\"/>\n";
+    }
+  }
+  if (s.empty()) source.clear();  // nothing drawn: no key
+  return s;
+}
+
 std::string stereonetSvg(const RunResult& r, const PlotOptions& o) {
   const Size size = sizeOf(o);
   const Net& n = size.net;
@@ -244,6 +273,8 @@ std::string stereonetSvg(const RunResult& r, const PlotOptions& o) {
   }
   s += circles + arrows;
   if (o.shmax) s += shmaxMarks(n, *o.shmax, o.small);
+  std::string coneSource;
+  if (tensor) s += cones(n, *tensor, o, coneSource);
   if (tensor) s += axesMarks(n, *tensor, o.small);
 
   if (!o.small) {
@@ -289,6 +320,12 @@ std::string stereonetSvg(const RunResult& r, const PlotOptions& o) {
     s += "<path class=\"kgc kout\" stroke=\"#333\" d=\"M" + num(x) + "," + num(y - 4) + "h22\"/>";
     s += "<text class=\"small\" x=\"" + num(x + 30) + "\" y=\"" + num(y) +
          "\">left out of the best</text>\n";
+    if (!coneSource.empty()) {
+      y += 22;
+      s += "<path class=\"cone kcone\" d=\"M" + num(x) + "," + num(y - 4) + "h22\"/>";
+      s += "<text class=\"small\" x=\"" + num(x + 30) + "\" y=\"" + num(y) + "\">68 % cones, " + coneSource +
+           "</text>\n";
+    }
     if (o.bootstrap) s += bootstrapKey(x, y + 18, *o.bootstrap);
     s += "<text class=\"small\" x=\"10\" y=\"" + num(size.height - 10) +
          "\">Equal area, lower hemisphere, n = " + std::to_string(data.size()) + "</text>\n";

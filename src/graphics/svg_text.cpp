@@ -192,6 +192,10 @@ svg.pic .ax2{fill:#1b7837}
 svg.pic .ax3{fill:#2166ac}
 svg.pic text.axis-label{font-size:15px;font-weight:bold;stroke:#fff;stroke-width:3.5px;paint-order:stroke;stroke-linejoin:round}
 svg.pic .boot{stroke:none;opacity:0.45}
+svg.pic .cone{fill:none;stroke:#222;stroke-width:1.3;stroke-dasharray:4 2}
+svg.pic .cone.ax1{stroke:#b2182b}
+svg.pic .cone.ax2{stroke:#1b7837}
+svg.pic .cone.ax3{stroke:#2166ac}
 svg.pic .shmax,svg.pic .kshmax{fill:#111;stroke:#111;stroke-width:3.2;stroke-linejoin:round}
 svg.pic .pole,svg.pic .kpole{stroke:#111;stroke-width:0.5}
 svg.pic .tl,svg.pic .ktl{stroke-width:1.5;stroke-linecap:round}

@@ -196,6 +196,54 @@ TEST(GreatCircle, EveryPointIsAtNinetyDegreesFromThePole) {
   EXPECT_NEAR(flat.front().y, flat.back().y, 1e-12);
 }
 
+// A cone about an axis: every point of its curve is the half-angle from the
+// axis (as lines); a cone inside the net is one closed curve, one that
+// crosses the primitive two pieces, each ending on the primitive.
+TEST(Cone, EveryPointIsTheHalfAngleFromTheAxis) {
+  const struct {
+    double trend, plunge, half;
+    std::size_t pieces;
+  } cases[] = {{250, 80, 5, 1}, {40, 45, 20, 1}, {120, 10, 20, 2}, {300, 2, 40, 2}, {0, 90, 30, 1}};
+  for (const auto& c : cases) {
+    const V3 a = lineVector(c.trend, c.plunge);
+    const auto pieces = coneCurve(a, c.half, 120);
+    ASSERT_EQ(pieces.size(), c.pieces) << c.trend << "/" << c.plunge;
+    std::size_t points = 0;
+    for (const auto& piece : pieces) {
+      for (const P2& p : piece) {
+        const double angle = std::acos(std::min(1.0, std::fabs(dot(unit(backProject(p)), a)))) / kDeg;
+        EXPECT_NEAR(angle, c.half, 1e-6) << c.trend << "/" << c.plunge;
+        EXPECT_LE(std::hypot(p.x, p.y), 1 + 1e-12);
+        ++points;
+      }
+      if (c.pieces == 1) {
+        EXPECT_NEAR(piece.front().x, piece.back().x, 1e-9);
+        EXPECT_NEAR(piece.front().y, piece.back().y, 1e-9);
+      } else {
+        EXPECT_NEAR(std::hypot(piece.front().x, piece.front().y), 1, 0.05);
+        EXPECT_NEAR(std::hypot(piece.back().x, piece.back().y), 1, 0.05);
+      }
+    }
+    EXPECT_GE(points, 120u);
+  }
+  // On the net: the bootstrap's 68 % cones about the three axes, with their
+  // half-angles, and a key; none without a confidence to draw.
+  const RunResult r = graphics_test::makeResult(graphics_test::normalExample());
+  BootstrapResult b;
+  b.coneDeg = {8, 12, 95};
+  b.level = "68 %";
+  PlotOptions o;
+  o.bootstrap = &b;
+  const std::string net = stereonetSvg(r, o);
+  EXPECT_NE(net.find("class=\"cone cone68 ax1\" data-axis=\"1\" data-half-angle=\"8.00\""), std::string::npos);
+  EXPECT_NE(net.find("class=\"cone cone68 ax2\" data-axis=\"2\" data-half-angle=\"12.00\""), std::string::npos);
+  EXPECT_EQ(net.find("cone68 ax3"), std::string::npos) << "a cone of 95 degrees says nothing";
+  EXPECT_NE(net.find("68 % cones, bootstrap"), std::string::npos);
+  EXPECT_EQ(stereonetSvg(r, {}).find("cone68"), std::string::npos);
+  b.coneDeg = {0, 0, 90};  // nothing to draw: no key either
+  EXPECT_EQ(stereonetSvg(r, o).find("68 % cones"), std::string::npos);
+}
+
 TEST(SlipMark, DipSlipArrowsPointDownDipOutwardOrUpDipInward) {
   // Plane dipping 60 toward east; down-dip line 090/60.
   const V3 n = downNormal(90, 60);
