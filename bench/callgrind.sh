@@ -14,7 +14,8 @@
 #                          replacement from capacity.dat), NTIR 999, IMP 0
 #   normal                 examples/normal.dat with its bundled parameters
 # then `quenor run` on normal and capacity (text only, --json, --html,
-# --bootstrap 100) and on the resample; QUICK=1 measures the dialogue alone.
+# --bootstrap 100) and on the resample (text only, --bootstrap 100), and the
+# table of them all in millions; QUICK=1 measures the dialogue alone.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
@@ -38,6 +39,7 @@ run_case() {
     { echo "callgrind.sh: $1: the run failed (see $dir)" >&2; trap - EXIT; exit 1; }
   ir=$(sed -n 's/^==[0-9]*== Collected : *\([0-9]*\).*/\1/p' "$dir/valgrind.txt")
   printf '%-24s %14s Ir\n' "$1" "$ir"
+  echo "$1 $ir" >> "$scratch/counts"
   [ -z "$reports" ] || cp "$dir/report.txt" "$reports/$1.txt"
 }
 
@@ -55,6 +57,30 @@ run_command() {
     { echo "callgrind.sh: $name: the run failed (see $dir)" >&2; trap - EXIT; exit 1; }
   ir=$(sed -n 's/^==[0-9]*== Collected : *\([0-9]*\).*/\1/p' "$dir/valgrind.txt")
   printf '%-24s %14s Ir\n' "$name" "$ir"
+  echo "$name $ir" >> "$scratch/counts"
+}
+
+# The table of millions of instructions: the dialogue beside `quenor run`
+# as text only, with --json, --html and --bootstrap 100 (each extra over the
+# text only in brackets).
+table() {
+  awk '
+    { ir[$1] = $2 }
+    function m(x) { return x == "" ? "-" : sprintf("%.1f M", x / 1e6) }
+    function extra(name, base) { return ir[name] == "" ? "-" : sprintf("%.1f M (+%.1f)", ir[name] / 1e6, (ir[name] - ir[base]) / 1e6) }
+    END {
+      print ""
+      print "| input | dialogue (four stages + report) | quenor run (text only) | + --json | + --html | + --bootstrap 100 |"
+      print "|---|---|---|---|---|---|"
+      printf "| examples/normal | %s | %s | %s | %s | %s |\n", m(ir["normal"]), m(ir["run_normal"]),
+        extra("run_normal_json", "run_normal"), extra("run_normal_html", "run_normal"),
+        extra("run_normal_bootstrap100", "run_normal")
+      printf "| examples/capacity | %s | %s | %s | %s | %s |\n", m(ir["capacity_999"]), m(ir["run_capacity"]),
+        extra("run_capacity_json", "run_capacity"), extra("run_capacity_html", "run_capacity"),
+        extra("run_capacity_bootstrap100", "run_capacity")
+      printf "| bench/capacity_resample | %s | %s | - | - | %s |\n", m(ir["capacity_resample_999"]),
+        m(ir["run_capacity_resample"]), extra("run_capacity_resample_bootstrap100", "run_capacity_resample")
+    }' "$scratch/counts"
 }
 
 echo "the dialogue (the four stages and the report):"
@@ -62,7 +88,7 @@ run_case capacity_999 "$root/examples/capacity.dat" '1 0\n1 90 999 0 2\n'
 run_case capacity_resample_999 "$here/capacity_resample.dat" '1 0\n1 90 999 0 0\n'
 run_case normal "$root/examples/normal.dat" "$(cat "$root/examples/normal.par")\n"
 
-[ "${QUICK:-}" = 1 ] && exit 0
+[ "${QUICK:-}" = 1 ] && { table; exit 0; }
 echo "quenor run (with the verification search and the findings of the answer):"
 for site in normal capacity; do
   data=$root/examples/$site.dat par=$root/examples/$site.par
@@ -72,3 +98,5 @@ for site in normal capacity; do
   run_command "run_${site}_bootstrap100" "$data" "$par" --bootstrap 100
 done
 run_command run_capacity_resample "$here/capacity_resample.dat" "$root/examples/capacity.par"
+run_command run_capacity_resample_bootstrap100 "$here/capacity_resample.dat" "$root/examples/capacity.par" --bootstrap 100
+table

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 
@@ -15,8 +17,11 @@
 #include "graphics/html_page.hpp"
 #include "analysis/regime.hpp"
 #include "layout/atomic_file.hpp"
+#include "layout/message_text.hpp"
+#include "data/field_conversion.hpp"
 #include "output/json_report.hpp"
 #include "output/summary_csv.hpp"
+#include "output/wsm_csv.hpp"
 #include "run/data_input.hpp"
 #include "run/site_run.hpp"
 #include "verify/trust.hpp"
@@ -25,19 +30,43 @@ using namespace run;
 
 namespace cli {
 
-bool siteStems(const std::vector<std::string>& data, std::vector<std::string>& stems,
-               std::string& error) {
-  std::map<std::string, std::string> seen;
-  stems.clear();
-  for (const std::string& d : data) {
-    const std::string stem = std::filesystem::path(d).stem().string();
-    const auto [it, added] = seen.emplace(stem, d);
-    if (!added) {
-      error = "data files " + it->second + " and " + d + " would both write " + stem +
-              ".txt: give them different names";
+std::string safeFileName(std::string_view name) {
+  constexpr std::size_t MOST = 120;
+  std::string out;
+  for (const char ch : name) {
+    const auto c = static_cast<unsigned char>(ch);
+    const bool unfit = c < 0x20 || c == 0x7F || std::string_view("/\\:*?\"<>|").find(ch) != std::string_view::npos;
+    out += unfit || (out.empty() && ch == '.') ? '_' : ch;
+  }
+  if (out.size() > MOST) {
+    std::size_t cut = MOST;
+    while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
+    out.resize(cut);
+  }
+  return out.empty() ? "_" : out;
+}
+
+bool batchSites(const std::vector<std::string>& data, const std::vector<std::vector<std::string>>& stations,
+                std::vector<BatchSite>& sites, std::string& error) {
+  std::map<std::string, std::string> seen;  // file name -> what writes it, for messages
+  sites.clear();
+  for (std::size_t f = 0; f < data.size(); ++f) {
+    const auto add = [&](std::string name, std::string station, std::string what) {
+      const auto [it, added] = seen.emplace(name, what);
+      if (!added) {
+        error = layout::messageText(it->second + " and " + what + " would both write " + name +
+                                    ".txt: give them different names");
+        return false;
+      }
+      sites.push_back(BatchSite{std::move(name), f, std::move(station)});
+      return true;
+    };
+    if (f < stations.size() && !stations[f].empty()) {
+      for (const std::string& st : stations[f])
+        if (!add(safeFileName(st), st, "station '" + st + "' of " + data[f])) return false;
+    } else if (!add(std::filesystem::path(data[f]).stem().string(), "", "data file " + data[f])) {
       return false;
     }
-    stems.push_back(stem);
   }
   return true;
 }
@@ -53,12 +82,31 @@ ThreadBudget threadBudget(unsigned cores, unsigned jobs, std::size_t siteCount) 
 }
 
 int runBatch(const BatchRequest& request) {
-  std::vector<std::string> stems;
+  // Each data file read once, here: a table of stations is one site per
+  // station, every site of it running on the same bytes.
+  std::vector<std::shared_ptr<const InputBytes>> bytes;
+  std::vector<std::vector<std::string>> stations;
+  for (const std::string& d : request.data) {
+    std::shared_ptr<const InputBytes> in;
+    // Memory that runs out ends that file's sites, not the batch.
+    try {
+      in = std::make_shared<const InputBytes>(readInputFile(d));
+    } catch (const std::bad_alloc&) {
+      in = std::make_shared<const InputBytes>(InputBytes{{}, "cannot read " + d + ": out of memory"});
+    }
+    const std::string_view text = in->text;
+    const bool table = in->error.empty() && data::looksLikeFieldTable(d, text.substr(0, 4096), request.table);
+    stations.push_back(table ? data::tableStations(text, request.table).names : std::vector<std::string>{});
+    bytes.push_back(std::move(in));
+  }
+  std::vector<BatchSite> sites;
   std::string error;
-  if (!siteStems(request.data, stems, error)) {
+  if (!batchSites(request.data, stations, sites, error)) {
     tell("quenor: %s\n", error.c_str());
     return 2;
   }
+  std::vector<std::string> stems;
+  for (const BatchSite& site : sites) stems.push_back(site.name);
   std::error_code ec;
   std::filesystem::create_directories(request.outDir, ec);
   if (ec || !std::filesystem::is_directory(request.outDir)) {
@@ -67,7 +115,7 @@ int runBatch(const BatchRequest& request) {
     return 1;
   }
   const std::filesystem::path dir(request.outDir);
-  const std::size_t n = request.data.size();
+  const std::size_t n = sites.size();
 
   // Every file of the batch checked against the inputs and each other
   // before any site runs.
@@ -82,6 +130,7 @@ int runBatch(const BatchRequest& request) {
   }
   outputs.push_back({(dir / "summary.csv").string(), "the batch summary"});
   if (request.html) outputs.push_back({(dir / "index.html").string(), "the batch index"});
+  if (!request.wsm.empty()) outputs.push_back({request.wsm, "--wsm"});
   const cli::PathProblem problem = cli::checkOutputPaths(inputs, outputs);
   if (problem.status != 0) {
     tell("%s\n", problem.message.c_str());
@@ -104,27 +153,48 @@ int runBatch(const BatchRequest& request) {
   // pending, so that an interruption leaves them true to what was finished.
   std::mutex finishing;
   std::vector<bool> finished(n, false);
+  std::vector<char> pageKept(n, 0);  // a failed site's page written as NAME.html.failed
   RunResult pending;
   pending.exitStatus = 1;
   pending.error = "not finished: the batch is running, or was interrupted before this site ended";
   const auto writeIndexes = [&](std::string& why) {
     std::string summary = output::summaryCsvHeader();
     for (std::size_t i = 0; i < n; ++i) {
-      summary += finished[i] ? output::summaryCsvRow(outcomes[i].result, request.data[i])
-                             : output::summaryCsvPendingRow(request.data[i]);
+      const std::string& file = request.data[sites[i].file];
+      summary += finished[i] ? output::summaryCsvRow(outcomes[i].result, file)
+                             : output::summaryCsvPendingRow(file, sites[i].station);
     }
     const std::string summaryPath = (dir / "summary.csv").string();
     if (!writeWhole(summaryPath, summary, why)) {
       why = summaryPath + ": " + why;
       return false;
     }
+    if (!request.wsm.empty()) {
+      std::string wsm = output::wsmCsvHeader();
+      for (std::size_t i = 0; i < n; ++i) {
+        const auto record = finished[i] ? output::wsmRecord(outcomes[i].result, stems[i]) : std::nullopt;
+        if (record) wsm += output::wsmCsvRow(*record);
+      }
+      if (!writeWhole(request.wsm, wsm, why)) {
+        why = request.wsm + ": " + why;
+        return false;
+      }
+    }
     if (!request.html) return true;
     std::vector<graphics::SiteRow> rows;
     for (std::size_t i = 0; i < n; ++i) {
       const RunResult& r = finished[i] ? outcomes[i].result : pending;
       const graphics::PageExtras extras = pageExtras(r);
-      rows.push_back(graphics::SiteRow{stems[i], stems[i] + ".html", finished[i] ? &r : &pending, extras.regime,
-                                       extras.shmax});
+      graphics::SiteRow row{stems[i], stems[i] + ".html", finished[i] ? &r : &pending, extras.regime,
+                            extras.shmax, {}};
+      // A failed site links what its run kept, not a page of an earlier run.
+      if (finished[i] && !r.completed()) {
+        row.href.clear();
+        if (!outcomes[i].failedReport.empty())
+          row.failedFiles.push_back(std::filesystem::path(outcomes[i].failedReport).filename().string());
+        if (pageKept[i]) row.failedFiles.push_back(stems[i] + ".html.failed");
+      }
+      rows.push_back(std::move(row));
     }
     const std::string indexPath = (dir / "index.html").string();
     if (!writeWhole(indexPath, graphics::batchIndexPage(rows, todaysDate()), why)) {
@@ -144,39 +214,59 @@ int runBatch(const BatchRequest& request) {
   const ThreadBudget budget = threadBudget(std::thread::hardware_concurrency(), request.jobs, n);
   const auto work = [&] {
     for (std::size_t i = next++; i < n; i = next++) {
-      SiteFiles files;
-      files.parameters = request.parameters;
-      files.parametersText = request.parametersText;
-      files.data = request.data[i];
-      files.report = (dir / (stems[i] + ".txt")).string();
-      SiteOptions options;
-      options.strict = request.strict;
-      options.table = request.table;
-      options.trust.bootstrap = request.bootstrap;
-      options.trust.seed = request.seed;
-      options.trust.threads = budget.bootstrapPerSite;
-      outcomes[i] = runSite(files, options);
-      if (request.json) {
-        std::string why;
-        const std::string path = (dir / (stems[i] + ".json")).string();
-        const output::JsonExtras extras{QUENOR_VERSION};
-        if (!writeOutput(path, output::runJson(outcomes[i].result, extras), outcomes[i].result.exitStatus != 0,
-                         why)) {
-          jsonErrors[i] = "quenor: cannot write " + path + ": " + why;
+      // Memory that runs out ends this site, not the batch: the files it
+      // was writing are kept as NAME.failed as they unwind.
+      try {
+        SiteFiles files;
+        files.parameters = request.parameters;
+        files.parametersText = request.parametersText;
+        files.data = request.data[sites[i].file];
+        files.dataText = bytes[sites[i].file];
+        files.station = sites[i].station;
+        files.report = (dir / (stems[i] + ".txt")).string();
+        SiteOptions options;
+        options.strict = request.strict;
+        options.table = request.table;
+        options.trust.bootstrap = request.bootstrap;
+        options.trust.seed = request.seed;
+        options.trust.threads = budget.bootstrapPerSite;
+        outcomes[i] = runSite(files, options);
+        if (request.json) {
+          std::string why;
+          const std::string path = (dir / (stems[i] + ".json")).string();
+          const output::JsonExtras extras{QUENOR_VERSION};
+          if (!writeOutput(path, output::runJson(outcomes[i].result, extras), outcomes[i].result.exitStatus != 0,
+                           why)) {
+            jsonErrors[i] = "quenor: cannot write " + path + ": " + why;
+          }
         }
-      }
-      if (request.html) {
-        std::string why;
-        const std::string path = (dir / (stems[i] + ".html")).string();
-        if (!writePictures(outcomes[i].result, path, "", why)) {
-          jsonErrors[i] += (jsonErrors[i].empty() ? "" : "\n") + std::string("quenor: cannot write ") + why;
+        if (request.html) {
+          std::string why;
+          const std::string path = (dir / (stems[i] + ".html")).string();
+          if (!writePictures(outcomes[i].result, path, "", why)) {
+            jsonErrors[i] += (jsonErrors[i].empty() ? "" : "\n") + std::string("quenor: cannot write ") + why;
+          } else {
+            pageKept[i] = !outcomes[i].result.completed();
+          }
         }
+      } catch (const std::bad_alloc&) {
+        outcomes[i] = SiteOutcome{};
+        outcomes[i].result.inputs.dataFile = request.data[sites[i].file];
+        outcomes[i].result.inputs.station = sites[i].station;
+        outcomes[i].result.exitStatus = 1;
+        outcomes[i].result.error = "quenor: " + request.data[sites[i].file] + ": out of memory";
       }
       {
         const std::lock_guard<std::mutex> hold(finishing);
         finished[i] = true;
         std::string why;
-        if (!writeIndexes(why)) jsonErrors[i] += std::string(jsonErrors[i].empty() ? "" : "\n") + "quenor: cannot write " + why;
+        try {
+          if (!writeIndexes(why)) why = "quenor: cannot write " + why;
+          else why.clear();
+        } catch (const std::bad_alloc&) {
+          why = "quenor: cannot write summary.csv: out of memory";
+        }
+        if (!why.empty()) jsonErrors[i] += std::string(jsonErrors[i].empty() ? "" : "\n") + why;
       }
       bar.update(static_cast<std::int64_t>(++done), static_cast<std::int64_t>(n));
     }
@@ -184,7 +274,9 @@ int runBatch(const BatchRequest& request) {
   std::vector<std::thread> threads;
   // A thread the system cannot give leaves its sites to the others.
   try {
-    for (unsigned t = 1; t < budget.sites; ++t) threads.emplace_back(work);
+    for (unsigned t = 1; t < budget.sites; ++t) {
+      threads.push_back(request.startThread ? request.startThread(work) : std::thread(work));
+    }
   } catch (const std::system_error&) {
   }
   work();
@@ -195,13 +287,18 @@ int runBatch(const BatchRequest& request) {
   int status = 0;
   for (std::size_t i = 0; i < n; ++i) {
     const RunResult& r = outcomes[i].result;
-    for (const RunWarning& w : r.warnings) tell("%s\n", warningLine(w).c_str());
+    for (RunWarning w : r.warnings) {
+      // A remark on a station as a whole names the station.
+      if (w.line == 0 && !r.inputs.station.empty() && w.file == r.inputs.dataFile)
+        w.file += ", station " + r.inputs.station;
+      tell("%s\n", warningLine(w).c_str());
+    }
     if (r.exitStatus != 0) {
       status = 1;
       tell("%s\n", r.error.c_str());
     } else if (!request.quiet) {
       tell("quenor: %s\n", summaryLine(r).c_str());
-      if (r.bootstrap) tell("quenor: %s: %s\n", request.data[i].c_str(),
+      if (r.bootstrap) tell("quenor: %s: %s\n", siteOf(r).c_str(),
                                     verify::bootstrapSummaryLine(*r.bootstrap).c_str());
     }
     if (!jsonErrors[i].empty()) {

@@ -2,7 +2,10 @@
 // Many sites with one parameters file, in parallel threads of one process.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include "data/csv_table.hpp"
@@ -17,19 +20,37 @@ struct BatchRequest {
   std::string outDir;
   bool json = false;
   bool html = false;
+  std::string wsm;  // --wsm FILE: each site with an answer in the World Stress Map's fields
   bool strict = false;
   bool quiet = false;
   unsigned jobs = 0;  // 0: one per core
   std::int32_t bootstrap = 0;  // resamples of each site's kept data
   std::uint64_t seed = 1;
   data::CsvLayout table;  // --sep, --decimal: 0 where found from each table
+  // Starts one more thread of sites (null: std::thread). A thread the system
+  // cannot give (std::system_error) leaves its sites to the others.
+  std::function<std::thread(std::function<void()>)> startThread;
 };
 
-// The output name of each data file: its stem (the name without folders and
-// last extension). Two data files with the same stem are an error, named in
-// error.
-bool siteStems(const std::vector<std::string>& data, std::vector<std::string>& stems,
-               std::string& error);
+// A station's name made a file name: each byte a file name cannot hold, or
+// that would make it a path, hidden or unreadable in a listing (control
+// characters, / \ : * ? " < > |), and a leading dot, written '_'; cut to 120
+// bytes on a character's boundary; "_" for an empty name.
+std::string safeFileName(std::string_view name);
+
+// One site of a batch: a data file, or one station of a table of stations.
+struct BatchSite {
+  std::string name;     // the name of its files in --out
+  std::size_t file = 0;  // its data file, by rank among the batch's
+  std::string station;  // its station ("": the whole file)
+};
+
+// The sites of the data files: each file one site named after its stem (its
+// name without folders and last extension); a table of stations (STATIONS,
+// by file) one site per station, named after it (safeFileName), in the
+// order of its rows. Two sites of one name are an error, named in ERROR.
+bool batchSites(const std::vector<std::string>& data, const std::vector<std::vector<std::string>>& stations,
+                std::vector<BatchSite>& sites, std::string& error);
 
 // The threads of one process: SITES sites run side by side (--jobs, or one
 // per core), and each site's bootstrap takes its share of the cores the

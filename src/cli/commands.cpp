@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include "graphics/html_page.hpp"
 #include "output/json_report.hpp"
 #include "layout/atomic_file.hpp"
+#include "layout/message_text.hpp"
+#include "data/field_conversion.hpp"
 #include "run/data_input.hpp"
 #include "run/default_parameters.hpp"
 #include "run/site_run.hpp"
@@ -120,12 +123,46 @@ struct RunRequest {
   std::string json = kUnset;
   std::string html = kUnset;
   std::string svgDir = kUnset;
+  std::string plot = "both";
+  double friction = graphics::kDefaultFriction;
   bool strict = false;
   bool quiet = false;
   std::int32_t bootstrap = 0;
   std::uint64_t seed = 1;
   data::CsvLayout table;
+  std::string station;  // --station: of a table of stations, the one run
 };
+
+// The station a run of DATA takes, told before anything runs: a table of
+// several stations needs --station, which must name one of them, and
+// --station needs a table of stations. Returns the exit status of a
+// problem (2, with the message listing the stations), 0 when there is none.
+int checkStation(const std::string& dataFile, const InputBytes& in, const std::string& station,
+                 data::CsvLayout layout) {
+  if (!in.error.empty()) return 0;  // the run says why
+  const std::string_view text = in.text;
+  const bool table = data::looksLikeFieldTable(dataFile, text.substr(0, 4096), layout);
+  const std::vector<std::string> names =
+      table ? data::tableStations(text, layout).names : std::vector<std::string>{};
+  std::string list;
+  bool known = false;
+  for (const std::string& n : names) {
+    list += (list.empty() ? "" : ", ") + n;
+    known = known || n == station;
+  }
+  std::string message;
+  if (station.empty() && names.size() > 1) {
+    message = dataFile + " holds " + std::to_string(names.size()) + " stations: " + list +
+              "; run one with --station NAME, or each as a site with quenor batch";
+  } else if (!station.empty() && names.empty()) {
+    message = "--station " + station + ": " + dataFile + " is not a table with a station column";
+  } else if (!station.empty() && !known) {
+    message = "--station " + station + ": " + dataFile + " holds no such station; its stations: " + list;
+  }
+  if (message.empty()) return 0;
+  tell("quenor: %s\n", layout::messageText(message).c_str());
+  return 2;
+}
 
 // Every file `quenor run` writes, checked against its inputs and each other
 // before the run; the --svg folder made. Returns the exit status of a
@@ -169,8 +206,15 @@ int runOne(RunRequest request) {
   request.parameters = files.parameters;
   request.data = given.front();
   if (const int status = checkRunOutputs(request); status != 0) return status;
+  // The data read once, here: the station told from them, the run reading
+  // the same bytes.
+  const auto bytes = std::make_shared<const InputBytes>(readInputFile(request.data));
+  if (const int status = checkStation(request.data, *bytes, request.station, request.table); status != 0)
+    return status;
   if (const int status = writeParameters(request.control, files.parametersText); status != 0) return status;
   files.data = request.data;
+  files.dataText = bytes;
+  files.station = request.station;
   files.report = request.report;
   SiteOptions options;
   options.strict = request.strict;
@@ -199,7 +243,10 @@ int runOne(RunRequest request) {
     std::string why;
     const std::string html = request.html == kUnset ? "" : request.html;
     const std::string svg = request.svgDir == kUnset ? "" : request.svgDir;
-    if (!writePictures(out.result, html, svg, why)) {
+    const PictureChoices choices{request.friction, request.plot == "poles"    ? graphics::NetChoice::Poles
+                                                   : request.plot == "planes" ? graphics::NetChoice::Planes
+                                                                              : graphics::NetChoice::Both};
+    if (!writePictures(out.result, html, svg, why, choices)) {
       tell("quenor: cannot write %s\n", why.c_str());
       status = 1;
     }
@@ -216,6 +263,7 @@ struct ConvertRequest {
   std::string output = "-";
   std::string title;
   data::CsvLayout table;
+  std::string station;  // --station: of a table of stations, the one converted
 };
 
 // A field-data table written as the fixed-column data file.
@@ -235,7 +283,7 @@ int convertOne(const ConvertRequest& request) {
     }
     std::fclose(f);
   }
-  const FieldDataInput table = readFieldData(request.input, request.title, request.table);
+  const FieldDataInput table = readFieldData(request.input, request.title, request.table, request.station);
   if (!table.isTable) {
     tell(
                  "quenor: %s: not a field-data table (a .csv or .tsv file, or a header naming "
@@ -323,11 +371,12 @@ int runCommandLine(int argc, char** argv, bool outputClosed) {
   app.footer(
       "\nCommands (quenor COMMAND --help for each):\n"
       "  quenor run [PARAMS] DATA [-o REPORT] [--json FILE] [--html FILE] [--svg DIR]\n"
-      "             [--bootstrap N] [--seed S] [--strict] [-q]\n"
+      "             [--station NAME] [--bootstrap N] [--seed S] [--strict] [-q]\n"
       "  quenor batch [PARAMS] DATA... --out DIR [--json] [--html] [--jobs N]\n"
       "             [--bootstrap N] [--seed S] [--strict] [-q]\n"
       "  quenor convert IN [-o OUT] [--title TEXT]\n"
-      "DATA may be the fixed-column data file or a table of faults (.csv, .tsv).\n"
+      "DATA may be the fixed-column data file or a table of faults (.csv, .tsv); a table\n"
+      "with a station column holds one site per station (batch runs each).\n"
       "Without PARAMS: the default parameters, changed by --keep, --draws, --iseed.\n"
       "\nExit status: 0 done, 1 input error (file, data, parameters), 2 usage error.\n");
   app.fallthrough(false);
@@ -344,12 +393,17 @@ int runCommandLine(int argc, char** argv, bool outputClosed) {
   run->add_option("--json", one.json, "Results as JSON to FILE ('-': standard output)");
   run->add_option("--html", one.html, "Graphical report: a self-contained web page to FILE");
   run->add_option("--svg", one.svgDir, "Each picture as a standalone SVG file into DIR");
+  run->add_option("--plot", one.plot, "Nets of the data on the page: poles, planes or both (default both)")
+      ->check(CLI::IsMember({"poles", "planes", "both"}));
+  run->add_option("--friction", one.friction, "Friction coefficient of the Mohr diagram's line (default 0.6)")
+      ->check(CLI::Range(0.0, 10.0));
   run->add_flag("--strict", one.strict, "Warnings on the data are errors: nothing is run");
   run->add_flag("-q,--quiet", one.quiet, "No summary line on standard error");
   run->add_option("--bootstrap", one.bootstrap, "Resample the kept data N times for confidence cones (at most 10000)")
       ->check(CLI::Range(0, kMaxResamples));
   run->add_option("--seed", one.seed, "Seed of the bootstrap resamples (default 1)")->check(kSeed);
   addTableOptions(run, one.table);
+  run->add_option("--station", one.station, "Of a table with a station column, the station to run");
 
   BatchRequest many;
   CLI::App* batch = app.add_subcommand("batch", "Analyse many sites with one parameters file, in parallel");
@@ -363,6 +417,7 @@ int runCommandLine(int argc, char** argv, bool outputClosed) {
   batch->add_option("--out", many.outDir, "Folder for STEM.txt, STEM.json and summary.csv")->required();
   batch->add_flag("--json", many.json, "Also write STEM.json for each site");
   batch->add_flag("--html", many.html, "Also write STEM.html for each site and index.html");
+  batch->add_option("--wsm", many.wsm, "Also write each site's SHmax and regime in the World Stress Map's fields (CSV) to FILE");
   batch->add_option("--jobs", many.jobs, "Threads (default: one per core)")->check(CLI::Range(1u, 1024u));
   batch->add_flag("--strict", many.strict, "Warnings on the data are errors: that site is not run");
   batch->add_flag("-q,--quiet", many.quiet, "No summary lines on standard error");
@@ -385,6 +440,7 @@ int runCommandLine(int argc, char** argv, bool outputClosed) {
   convert->add_option("-o,--output", conversion.output, "Data file ('-': standard output)");
   convert->add_option("--title", conversion.title, "Title line (default: the table's file name)");
   addTableOptions(convert, conversion.table);
+  convert->add_option("--station", conversion.station, "Of a table with a station column, the station to convert");
 
   try {
     app.parse(argc, argv);

@@ -59,8 +59,13 @@ bool writeOutput(const std::string& path, const std::string& text, bool runFaile
   return true;
 }
 
+std::string siteOf(const RunResult& result) {
+  const RunInputs& in = result.inputs;
+  return layout::messageText(in.station.empty() ? in.dataFile : in.dataFile + ", station " + in.station);
+}
+
 std::string summaryLine(const RunResult& result) {
-  const std::string& file = result.inputs.dataFile;
+  const std::string file = siteOf(result);
   if (!result.findings) return file + ": no result";
   const Findings& f = *result.findings;
   std::string axes;
@@ -144,8 +149,10 @@ graphics::PageExtras pageExtras(const RunResult& result) {
 }
 
 bool writePictures(const RunResult& result, const std::string& page, const std::string& svgDir,
-                   std::string& error) {
-  const graphics::PageExtras extras = pageExtras(result);
+                   std::string& error, const PictureChoices& choices) {
+  graphics::PageExtras extras = pageExtras(result);
+  extras.friction = choices.friction;
+  extras.nets = choices.nets;
   const bool failed = !result.completed();
   if (!page.empty() && !writeOutput(page, graphics::htmlPage(result, extras), failed, error)) {
     error = page + ": " + error;

@@ -27,6 +27,10 @@ bool writeOutput(const std::string& path, const std::string& text, bool runFaile
 // deviation 5.2 deg, normal faulting" for a whole run.
 std::string summaryLine(const RunResult& result);
 
+// The site of a run in messages: its data file, "faults.csv, station LM2"
+// for a station of a table, its bytes made printable.
+std::string siteOf(const RunResult& result);
+
 // Today's date, yyyy-mm-dd (SOURCE_DATE_EPOCH when set, for reproducible pages).
 std::string todaysDate();
 
@@ -37,7 +41,12 @@ graphics::PageExtras pageExtras(const RunResult& result);
 // picture as a standalone SVG into SVGDIR (when not empty). False with the
 // reason when a file could not be written.
 // Written as writeOutput writes: to NAME.failed after a failed run.
+// The choices of the pictures (--friction, --plot).
+struct PictureChoices {
+  double friction = graphics::kDefaultFriction;
+  graphics::NetChoice nets = graphics::NetChoice::Both;
+};
 bool writePictures(const RunResult& result, const std::string& page, const std::string& svgDir,
-                   std::string& error);
+                   std::string& error, const PictureChoices& choices = {});
 
 }  // namespace cli

@@ -48,11 +48,16 @@ bool readsAsDataFile(std::string_view text) {
 }  // namespace
 
 ConvertedData convertFieldData(std::string_view text, std::string_view fileName, std::string_view title,
-                               CsvLayout layout) {
-  FieldTable table = readFieldFaults(text, fileName, layout);
+                               CsvLayout layout, std::string_view station) {
+  FieldTable table = readFieldFaults(text, fileName, layout, station);
   ConvertedData out;
   out.diagnostics = std::move(table.diagnostics);
   if (table.form == FieldForm::Unknown) return out;
+  out.station = table.station;
+  out.latitude = table.latitude;
+  out.longitude = table.longitude;
+  out.x = table.x;
+  out.y = table.y;
   out.form = std::string(formColumns(table.form));
 
   std::vector<DataRecord> records;
@@ -71,12 +76,16 @@ ConvertedData convertFieldData(std::string_view text, std::string_view fileName,
     records.push_back(w.record);
     out.csvLines.push_back(f.line);
     out.labels.push_back(f.label);
+    out.ids.push_back(f.id);
+    out.fields.push_back(f.extra);
     out.largestRoundingDeg = std::max(out.largestRoundingDeg, w.lossDeg);
   }
   std::stable_sort(out.diagnostics.begin(), out.diagnostics.end(),
                    [](const FieldDiagnostic& a, const FieldDiagnostic& b) { return a.line < b.line; });
   out.rows = static_cast<int>(records.size());
-  out.dataFileText = fixedColumnsFile(title.empty() ? baseName(fileName) : title, records);
+  std::string heading(title.empty() ? baseName(fileName) : title);
+  if (title.empty() && !table.station.empty()) heading = table.station + " (" + heading + ")";
+  out.dataFileText = fixedColumnsFile(heading, records);
   return out;
 }
 

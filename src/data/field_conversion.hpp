@@ -6,6 +6,7 @@
 // Pure: the text comes in, the data file's text comes out. A caller refuses
 // the data when any diagnostic is an error; the text then holds the rows that
 // had none.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,12 @@ struct ConvertedData {
   std::vector<FieldDiagnostic> diagnostics;  // by line of the file
   std::vector<int> csvLines;                 // line of the table each written record comes from
   std::vector<std::string> labels;           // the whole label of each written record's row
+  std::vector<std::string> ids;              // the id of each written record's row as written ("" when none)
+  // The columns the program does not read, of each written record's row:
+  // header name and text, in the table's order.
+  std::vector<std::vector<std::pair<std::string, std::string>>> fields;
+  std::string station;                       // the station read ("" without a station column)
+  std::optional<double> latitude, longitude, x, y;  // the site's position, where the table gives it
   double largestRoundingDeg = 0;             // largest angle between a fault's plane normal or slip and
                                              // those the program reads from its whole-degree record
   int rows = 0;                              // records written
@@ -27,12 +34,13 @@ struct ConvertedData {
 };
 
 // The title is the data file's first line; an empty one takes the file name
-// (without its folders). A label longer than the three columns of the data
+// (without its folders), after the station's name for a table of stations:
+// "LM2 (faults.csv)". A label longer than the three columns of the data
 // file is cut, with a warning on the first row where that happens. LAYOUT
 // names the table's delimiter or decimal mark where they are not to be
-// found from the text.
+// found from the text; STATION the station read (readFieldFaults).
 ConvertedData convertFieldData(std::string_view text, std::string_view fileName, std::string_view title,
-                               CsvLayout layout = {});
+                               CsvLayout layout = {}, std::string_view station = {});
 
 // True when a data file is a table to convert: its name ends in .csv or .tsv
 // (either case); or its first line that is neither blank nor a comment,

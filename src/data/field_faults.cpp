@@ -18,7 +18,7 @@ namespace {
 
 // clang-format off
 enum Col { STRIKE, DIP, RAKE, DIP_DIRECTION, TREND, PLUNGE, SENSE, DIP_QUADRANT, PITCH, PITCH_QUADRANT,
-           NUMBER, LABEL, NCOL };
+           NUMBER, LABEL, STATION, LATITUDE, LONGITUDE, EAST, NORTH, NCOL };
 
 // Header keys (see headerKey) naming each column, its canonical name first.
 const std::vector<std::string_view> NAMES[NCOL] = {
@@ -38,6 +38,11 @@ const std::vector<std::string_view> NAMES[NCOL] = {
     {"pitch_quadrant", "pitchquadrant", "pitch_quad", "quadrant_pitch"},
     {"number", "num", "no", "nr", "id", "numero", "n\xC2\xB0"},
     {"label", "code", "name", "nom", "etiquette"},
+    {"station", "site", "station_name", "station_id", "site_name", "nom_station", "affleurement", "localite"},
+    {"latitude", "lat"},
+    {"longitude", "lon", "long", "lng"},
+    {"x", "easting"},
+    {"y", "northing"},
 };
 // clang-format on
 
@@ -527,21 +532,112 @@ std::string_view canonicalColumn(std::string_view headerName) {
   return c == NCOL ? std::string_view() : canonical(c);
 }
 
+namespace {
+
+// The header's columns: where each known column is (-1: absent), each
+// column named twice an error through FAIL.
+template <class Fail>
+void mapColumns(const CsvTable& table, int (&at)[NCOL], Fail&& fail) {
+  for (int& a : at) a = -1;
+  for (std::size_t i = 0; i < table.names.size(); ++i) {
+    const std::string key = headerKey(table.names[i]);
+    Col c = columnOf(key);
+    // "Quadrant" alone after the pitch is the pitch's.
+    if (key == "quadrant" && i > 0 && columnOf(headerKey(table.names[i - 1])) == PITCH) c = PITCH_QUADRANT;
+    if (c == NCOL) continue;
+    if (at[c] >= 0) {
+      fail(table.headerLine, table.names[i],
+           "column '" + table.names[i] + "' names " + std::string(canonical(c)) + " again (after '" +
+               table.names[static_cast<std::size_t>(at[c])] + "')");
+    } else {
+      at[c] = static_cast<int>(i);
+    }
+  }
+}
+
+bool namesStation(const std::vector<std::string>& names) {
+  for (const std::string& n : names)
+    if (columnOf(headerKey(n)) == STATION) return true;
+  return false;
+}
+
+// The table's rows: at most one past a site's capacity, to be refused; a
+// table of stations whole, each station being a site of its own (the input
+// itself is bounded, capacity::INPUT_BYTES).
+CsvParse parseRows(std::string_view text, CsvLayout layout) {
+  constexpr std::size_t MAX_ROWS = capacity::DATA;
+  CsvParse parse = parseCsvTable(text, MAX_ROWS + 1, layout);
+  if (parse.table.rows.size() > MAX_ROWS && namesStation(parse.table.names)) parse = parseCsvTable(text, -1, layout);
+  return parse;
+}
+
+// The station of each row: its station field, or where that is blank the
+// station of the row above (a notebook names the station on its first row
+// only); "" for blank rows before any station.
+std::vector<std::string> rowStations(const CsvTable& table, int column) {
+  std::vector<std::string> out;
+  std::string current;
+  for (const CsvRow& row : table.rows) {
+    const auto c = static_cast<std::size_t>(column);
+    if (c < row.fields.size() && !row.fields[c].empty()) current = row.fields[c];
+    out.push_back(current);
+  }
+  return out;
+}
+
+// The distinct stations in the order of their first rows.
+std::vector<std::string> distinctStations(const std::vector<std::string>& stations) {
+  std::vector<std::string> out;
+  for (const std::string& s : stations) {
+    bool seen = s.empty();
+    for (const std::string& o : out) seen = seen || o == s;
+    if (!seen) out.push_back(s);
+  }
+  return out;
+}
+
+std::string stationListText(const std::vector<std::string>& names) {
+  std::string out;
+  for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
+  return out;
+}
+
+// A station's position: the first of its rows giving each coordinate; a
+// later row giving another value is warned of once.
+struct Position {
+  Col column;
+  double lo, hi;
+  std::optional<double>* into;
+  int line = 0;  // the row the value came from
+  bool warned = false;
+};
+
+// Ids: whole numbers from -99 to 999 are the data's numbers; any other text
+// is kept as the datum's id, the datum then numbered by its row.
+bool numericId(std::string_view t, char decimal, int& number) {
+  double v = 0;
+  if (!parseNumber(t, decimal, v) || v != std::floor(v) || v < -99 || v > 999) return false;
+  number = static_cast<int>(v);
+  return true;
+}
+
+}  // namespace
+
 // Header: each column named once; the form is the one whose distinctive
 // column (rake; plunge, or trend with a dip direction; pitch or
 // pitch_quadrant; trend with a strike or a dip quadrant) appears, and it
-// must have all its columns. Rows: each checked, its plane and slip built.
-FieldTable readFieldFaults(std::string_view text, std::string_view fileName, CsvLayout layout) {
+// must have all its columns. Rows: those of the station read, each checked,
+// its plane and slip built.
+FieldTable readFieldFaults(std::string_view text, std::string_view fileName, CsvLayout layout,
+                           std::string_view station) {
   FieldTable out;
   const std::string file(fileName);
   auto fail = [&](int line, std::string column, std::string message) {
     out.diagnostics.push_back({file, line, std::move(column), std::move(message), true});
   };
 
-  // One row past a site's capacity is read, to be refused: a table of
-  // millions of rows is never held whole.
   constexpr std::size_t MAX_ROWS = capacity::DATA;
-  const CsvParse parse = parseCsvTable(text, MAX_ROWS + 1, layout);
+  const CsvParse parse = parseRows(text, layout);
   for (const CsvProblem& p : parse.problems) fail(p.line, "", p.message);
   const CsvTable& table = parse.table;
   if (table.headerLine == 0) {
@@ -559,21 +655,7 @@ FieldTable readFieldFaults(std::string_view text, std::string_view fileName, Csv
   }
 
   int at[NCOL];
-  for (int& a : at) a = -1;
-  for (std::size_t i = 0; i < table.names.size(); ++i) {
-    const std::string key = headerKey(table.names[i]);
-    Col c = columnOf(key);
-    // "Quadrant" alone after the pitch is the pitch's.
-    if (key == "quadrant" && i > 0 && columnOf(headerKey(table.names[i - 1])) == PITCH) c = PITCH_QUADRANT;
-    if (c == NCOL) continue;
-    if (at[c] >= 0) {
-      fail(table.headerLine, table.names[i],
-           "column '" + table.names[i] + "' names " + std::string(canonical(c)) + " again (after '" +
-               table.names[static_cast<std::size_t>(at[c])] + "')");
-    } else {
-      at[c] = static_cast<int>(i);
-    }
-  }
+  mapColumns(table, at, fail);
 
   // The trend names the striation of two forms: with a plunge or a dip
   // direction it is the trend form's, with a strike or a dip quadrant (and
@@ -611,17 +693,90 @@ FieldTable readFieldFaults(std::string_view text, std::string_view fileName, Csv
     return out;
   }
   if (!out.diagnostics.empty()) return out;  // a column named twice
+
+  // The rows of the station read: the one named, or the table's only one.
+  std::vector<std::string> stations;
+  if (has(STATION)) {
+    stations = rowStations(table, at[STATION]);
+    const std::vector<std::string> names = distinctStations(stations);
+    if (station.empty() && names.size() > 1) {
+      fail(table.headerLine, table.names[static_cast<std::size_t>(at[STATION])],
+           "the table holds " + std::to_string(names.size()) + " stations (" + stationListText(names) +
+               "): name one (--station NAME), or run each as a site (quenor batch)");
+      return out;
+    }
+    out.station = station.empty() ? (names.empty() ? std::string() : names.front()) : std::string(station);
+    bool known = false;
+    for (const std::string& n : names) known = known || n == out.station;
+    if (!station.empty() && !known) {
+      fail(table.headerLine, table.names[static_cast<std::size_t>(at[STATION])],
+           "the table holds no station '" + out.station + "' (its stations: " + stationListText(names) + ")");
+      return out;
+    }
+  } else if (!station.empty()) {
+    fail(table.headerLine, "",
+         "the table has no station column, so station '" + std::string(station) +
+             "' names none of its rows (found: " + found + ")");
+    return out;
+  }
+  // A row before any station belongs to none: an error in every station's
+  // reading.
+  const auto ofStation = [&](std::size_t row) {
+    return stations.empty() || stations[row].empty() || stations[row] == out.station;
+  };
   out.form = form.form;
 
   std::vector<bool> used(table.names.size(), false);
   for (Col c : form.needed) used[static_cast<std::size_t>(at[c])] = true;
-  for (Col c : {NUMBER, LABEL})
+  for (Col c : {NUMBER, LABEL, STATION, LATITUDE, LONGITUDE, EAST, NORTH})
     if (at[c] >= 0) used[static_cast<std::size_t>(at[c])] = true;
   if (form.form == FieldForm::Rake && at[SENSE] >= 0) used[static_cast<std::size_t>(at[SENSE])] = true;
 
+  // The ids are the data's numbers when every one of the station's is a
+  // number (each then a whole number from -99 to 999, as the data file's
+  // columns hold); else they are text, kept, and the data numbered by their
+  // rows (said once when some ids were numbers).
+  bool textIds = false;
+  if (has(NUMBER)) {
+    std::string firstText;
+    int firstTextLine = 0;
+    bool someNumber = false;
+    for (std::size_t i = 0; i < table.rows.size(); ++i) {
+      if (!ofStation(i)) continue;
+      const CsvRow& row = table.rows[i];
+      const auto c = static_cast<std::size_t>(at[NUMBER]);
+      if (c >= row.fields.size() || row.fields[c].empty()) continue;
+      double v = 0;
+      if (parseNumber(row.fields[c], table.decimal, v)) {
+        someNumber = true;
+      } else {
+        if (!textIds) {
+          firstText = row.fields[c];
+          firstTextLine = row.line;
+        }
+        textIds = true;
+      }
+    }
+    out.textIds = textIds;
+    if (textIds && someNumber && unfitCharacter(firstText, firstTextLine).empty()) {
+      out.diagnostics.push_back(
+          {file, firstTextLine, table.names[static_cast<std::size_t>(at[NUMBER])],
+           "the ids are not all numbers ('" + firstText +
+               "' here): every datum is numbered by its row, and its id kept as text",
+           false});
+    }
+  }
+
+  Position positions[] = {{LATITUDE, -90, 90, &out.latitude},
+                          {LONGITUDE, -180, 360, &out.longitude},
+                          {EAST, -1e12, 1e12, &out.x},
+                          {NORTH, -1e12, 1e12, &out.y}};
+
   std::map<int, int> lineOfNumber;
   int rank = 0;
-  for (const CsvRow& row : table.rows) {
+  for (std::size_t rowIndex = 0; rowIndex < table.rows.size(); ++rowIndex) {
+    const CsvRow& row = table.rows[rowIndex];
+    if (!ofStation(rowIndex)) continue;
     ++rank;
     RowReader r{file, row, table.names, at, out.diagnostics, table.decimal};
     if (rank > static_cast<int>(MAX_ROWS)) {
@@ -640,6 +795,10 @@ FieldTable readFieldFaults(std::string_view text, std::string_view fileName, Csv
       r.fieldError(i, unfit);
     }
     if (r.failed) continue;
+    if (!stations.empty() && stations[rowIndex].empty()) {
+      r.error(STATION, "the station is missing, and no row above names one");
+      continue;
+    }
     FieldFault f;
     f.line = row.line;
     for (std::size_t i = table.names.size(); i < row.fields.size(); ++i) {
@@ -664,13 +823,13 @@ FieldTable readFieldFaults(std::string_view text, std::string_view fileName, Csv
         break;
     }
     f.number = rank;
-    double number = 0;
-    if (at[NUMBER] >= 0 && !r.text(NUMBER).empty()) {
-      const std::string t(r.text(NUMBER));
-      if (!parseNumber(t, r.decimal, number) || number != std::floor(number) || number < -99 || number > 999) {
-        r.error(NUMBER, std::string(r.name(NUMBER)) + " '" + t + "' is not a whole number from -99 to 999");
+    f.id = std::string(r.text(NUMBER));
+    if (!textIds && !f.id.empty()) {
+      int number = 0;
+      if (!numericId(f.id, r.decimal, number)) {
+        r.error(NUMBER, std::string(r.name(NUMBER)) + " '" + f.id + "' is not a whole number from -99 to 999");
       } else {
-        f.number = static_cast<int>(number);
+        f.number = number;
       }
     }
     const auto [seen, fresh] = lineOfNumber.emplace(f.number, row.line);
@@ -679,15 +838,43 @@ FieldTable readFieldFaults(std::string_view text, std::string_view fileName, Csv
                           std::to_string(seen->second));
     }
     f.label = std::string(r.text(LABEL));
+    for (Position& p : positions) {
+      if (r.text(p.column).empty()) continue;
+      double v = 0;
+      if (!r.angle(p.column, p.lo, p.hi, v)) continue;
+      if (!p.into->has_value()) {
+        *p.into = v;
+        p.line = row.line;
+      } else if (**p.into != v && !p.warned) {
+        p.warned = true;
+        r.warning(p.column, std::string(r.name(p.column)) + " " + std::string(r.text(p.column)) +
+                                " differs from the station's on line " + std::to_string(p.line) +
+                                ", which is kept");
+      }
+    }
     for (std::size_t i = 0; i < table.names.size(); ++i) {
       if (!used[i])
-        f.extra.emplace_back(table.names[i], i < row.fields.size() ? row.fields[i] : std::string());
+        f.extra.emplace_back(table.names[i].empty() ? "column " + std::to_string(i + 1) : table.names[i],
+                             i < row.fields.size() ? row.fields[i] : std::string());
     }
     if (r.failed) continue;
     f.normal = downwardNormal(f.dipDirection, f.dip);
     out.faults.push_back(std::move(f));
   }
   if (table.rows.empty()) fail(table.headerLine, "", "no data rows after the header");
+  return out;
+}
+
+StationList tableStations(std::string_view text, CsvLayout layout) {
+  StationList out;
+  const CsvParse parse = parseRows(text, layout);
+  if (parse.table.headerLine == 0 || !parse.problems.empty()) return out;
+  int at[NCOL];
+  bool twice = false;
+  mapColumns(parse.table, at, [&](int, const std::string&, const std::string&) { twice = true; });
+  if (twice || at[STATION] < 0) return out;
+  out.column = true;
+  out.names = distinctStations(rowStations(parse.table, at[STATION]));
   return out;
 }
 

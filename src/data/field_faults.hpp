@@ -16,8 +16,18 @@
 //           AMBIGUITY_DEG of the line it has to tell the sides of is read by
 //           the data file's rule, with the data file's warning.
 //
-// Optional columns: number (else the row's rank among the data rows), label,
-// and any other column, kept as it is. Every problem found is a diagnostic
+// Optional columns: number or id, label, station, latitude and longitude
+// (or x and y), and any other column, kept as it is. Ids that are all
+// numbers are the data's numbers (whole, -99 to 999); ids that are text are
+// kept as they are, and every datum is then numbered by its rank among the
+// rows read, as it is without an id column.
+//
+// A table with a station column holds one site per station. A row with a
+// blank station belongs to the station above it (a notebook names the
+// station on its first row only). One station is read at a time; its rows
+// are numbered, checked and limited as a table of their own would be. A
+// station's position is the first value each coordinate column gives on its
+// rows. Every problem found is a diagnostic
 // naming the file, the line and the column. A field holding a line break or
 // another control character refuses its row (a record of the data file is
 // one line of printable text), and a header holding one the table. At most
@@ -64,20 +74,37 @@ struct FieldFault {
   // letters and azimuth as written (an azimuth of 0 as 360), the sense as
   // its letter. Number and label are the fault's own.
   std::optional<DataRecord> record;
-  std::vector<std::pair<std::string, std::string>> extra;  // other columns: header name, value
+  std::string id;  // the id column's text as written ("" when none)
+  std::vector<std::pair<std::string, std::string>> extra;  // other columns: header name ("column N"
+                                                           // when blank), value
 };
 
 struct FieldTable {
   FieldForm form = FieldForm::Unknown;
   std::vector<FieldFault> faults;  // the rows without errors, in file order
   std::vector<FieldDiagnostic> diagnostics;
+  std::string station;  // the station read ("" without a station column)
+  bool textIds = false;  // the ids are text: the data numbered by their rows
+  std::optional<double> latitude, longitude, x, y;  // the site's position, where the table gives it
 };
 
 // Reads every row of a CSV or TSV text (see csv_table.hpp for the layout;
 // LAYOUT names the delimiter or the decimal mark where they are not to be
-// found from the text). A row with an error is left out of 'faults';
+// found from the text), of STATION alone when the table has a station
+// column. Without STATION, a table of several stations is an error that
+// lists them; STATION given, a table without that station, or without a
+// station column, is an error. A row with an error is left out of 'faults';
 // warnings keep it.
-FieldTable readFieldFaults(std::string_view text, std::string_view fileName, CsvLayout layout = {});
+FieldTable readFieldFaults(std::string_view text, std::string_view fileName, CsvLayout layout = {},
+                           std::string_view station = {});
+
+// The stations of a table, in the order of their first rows: column false
+// (and no names) when the text is not a table with a station column.
+struct StationList {
+  bool column = false;
+  std::vector<std::string> names;
+};
+StationList tableStations(std::string_view text, CsvLayout layout = {});
 
 // The canonical name of a header column ("dip_direction" for "Dip
 // Direction", "dipdir", "dip_azimuth" or "Direction du pendage"), "" when it

@@ -110,12 +110,20 @@ std::string histogramSvg(const RunResult& r, const PlotOptions& o) {
       const DatumView& d = *members[i];
       const double y = p1.base - boxH * static_cast<double>(i + 1);
       const std::string id = std::to_string(d.number);
-      s += "<rect class=\"box" + std::string(boxH < 3 ? " dense" : "") +
-           std::string(d.kept ? "" : " out") + "\" data-datum=\"" + id +
-           "\" x=\"" + num(p1.X(5.0 * c)) + "\" y=\"" + num(y) + "\" width=\"" + num(boxW) +
-           "\" height=\"" + num(boxH) + "\" fill=\"" + deviationColour(d.deviationDeg) + "\"/>\n";
+      // A datum left out: a hollow box in its colour (filled when too thin
+      // to show a hollow).
+      const bool dense = boxH < 3, hollow = !d.kept && !dense;
+      const std::string colour = deviationColour(d.deviationDeg);
+      s += "<rect class=\"box" + std::string(dense ? " dense" : "") + std::string(d.kept ? "" : " out") +
+           "\" data-datum=\"" + id + "\" x=\"" + num(p1.X(5.0 * c) + (hollow ? 1 : 0)) + "\" y=\"" +
+           num(y + (hollow ? 1 : 0)) + "\" width=\"" + num(boxW - (hollow ? 2 : 0)) + "\" height=\"" +
+           num(boxH - (hollow ? 2 : 0)) + "\" fill=\"" + (hollow ? std::string("#fff") : colour) + "\"" +
+           (hollow ? " stroke=\"" + colour + "\"" : "") + "/>\n";
+      // White numbers on the dark half of the scale, black on the light.
+      const bool onDark = !hollow && d.deviationDeg > 40;
       if (!o.small && boxH >= 11 && boxW >= 7 * static_cast<double>(id.size()) + 2) {
-        s += "<text class=\"tiny boxnum\" data-datum=\"" + id + "\" x=\"" + num(p1.X(5.0 * c + 2.5)) +
+        s += "<text class=\"tiny boxnum" + std::string(onDark ? " ondark" : "") + "\" data-datum=\"" + id +
+             "\" x=\"" + num(p1.X(5.0 * c + 2.5)) +
              "\" y=\"" + num(y + boxH / 2 + 3.2) + "\" text-anchor=\"middle\">" +
              id + "</text>\n";
       }

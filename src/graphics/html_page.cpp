@@ -4,7 +4,9 @@
 #include <cmath>
 #include <string>
 
+#include "graphics/cone_angles.hpp"
 #include "graphics/pictures.hpp"
+#include "graphics/site_map.hpp"
 #include "graphics/result_view.hpp"
 #include "graphics/svg_text.hpp"
 
@@ -15,6 +17,7 @@ PlotOptions plotOptions(const PageExtras& extras) {
   o.shmax = extras.shmax;
   if (extras.bootstrap) o.bootstrap = &*extras.bootstrap;
   if (extras.calibrated) o.calibrated = &*extras.calibrated;
+  o.friction = extras.friction;
   return o;
 }
 
@@ -47,15 +50,21 @@ figure svg.pic{width:100%;height:auto;max-width:640px;display:block}
 figcaption{font-size:13px;color:#333;margin-top:2px;max-width:640px}
 table.data{font-size:13px}
 table.data th{cursor:pointer}
-table.data th[data-dir=asc]::after{content:" \25B2"}
-table.data th[data-dir=desc]::after{content:" \25BC"}
-table.data tr.out td{color:#777}
+table.data th[data-dir=asc]::after,table.sites th[data-dir=asc]::after{content:" \25B2"}
+table.data th[data-dir=desc]::after,table.sites th[data-dir=desc]::after{content:" \25BC"}
+table.data tr.out td{font-style:italic}
 table.data tr.hl td{background:#ffe8a3}
 span.sw{display:inline-block;width:10px;height:10px;margin-right:5px;border:1px solid #555;vertical-align:-1px}
-table.sites svg.pic{width:180px;height:auto}
+body.index{max-width:1600px}
+table.sites svg.pic{width:140px;height:auto}
 table.sites td{vertical-align:middle}
 table.sites td.w{text-align:left;white-space:normal;max-width:280px}
 table.sites td.why{white-space:pre-line}
+table.sites td.u{background:#fff4ce}
+table.sites details ul{margin:2px 0;padding-left:16px}
+table.sites summary{cursor:pointer}
+table.sites th{cursor:pointer}
+svg.site-map{width:100%;max-width:660px;height:auto;display:block}
 p.note{color:#444;font-size:13px}
 div.scroll{overflow-x:auto;max-width:100%}
 h1,p.files span,div.warnings li,div.error{overflow-wrap:anywhere}
@@ -71,25 +80,30 @@ table.sites svg.pic{width:120px}
 @page{size:A4;margin:12mm}
 body{max-width:none;margin:0;padding:0;font-size:9pt}
 h2{break-after:avoid}
-.figs{gap:4mm}
-figure{break-inside:avoid}
-figure svg.pic{max-width:none}
-table.data{font-size:7.5pt}
-th,td{padding:1px 4px}
+.figs{display:block}
+figure{break-inside:avoid;margin:0 0 6mm}
+figure svg.pic,svg.site-map{width:100%;max-width:170mm;break-inside:avoid}
+figcaption{max-width:170mm}
+div.scroll{overflow:visible}
+table.data,table.sites{font-size:6pt}
+table.data th,table.sites th{white-space:normal}
+table.sites svg.pic{width:22mm}
+th,td{padding:1px 2px}
 thead{display:table-header-group}
 tr{break-inside:avoid}
-table.data th[data-dir]::after{content:""}
+table.data th[data-dir]::after,table.sites th[data-dir]::after{content:""}
 }
 )";
 
 // Hover highlighting of one datum across the page, and sorting of a table by
-// a click on a heading (numbers where every cell holds one).
+// a click on a heading: by a cell's data-v when it has one, else its text;
+// as numbers where every cell holds one; empty cells last either way.
 const char* const kScript = R"(//<![CDATA[
 (function(){
 var cur=null;
 function mark(n,on){var e=document.querySelectorAll('[data-datum="'+n+'"]');for(var i=0;i<e.length;i++){e[i].classList.toggle('hl',on);}}
 document.addEventListener('mouseover',function(ev){var t=ev.target.closest?ev.target.closest('[data-datum]'):null;var n=t?t.getAttribute('data-datum'):null;if(n===cur)return;if(cur!==null)mark(cur,false);cur=n;if(n!==null)mark(n,true);});
-var tables=document.querySelectorAll('table.data');
+var tables=document.querySelectorAll('table.data,table.sites');
 for(var t=0;t<tables.length;t++){(function(table){
 var ths=table.tHead.rows[0].cells;
 for(var h=0;h<ths.length;h++){(function(th){th.addEventListener('click',function(){
@@ -97,9 +111,9 @@ var body=table.tBodies[0],rows=Array.prototype.slice.call(body.rows),k=th.cellIn
 var dir=th.getAttribute('data-dir')==='asc'?-1:1;
 for(var j=0;j<ths.length;j++)ths[j].removeAttribute('data-dir');
 th.setAttribute('data-dir',dir===1?'asc':'desc');
-function key(r){var c=r.cells[k];return c?(c.getAttribute('data-v')||c.textContent):'';}
-var numeric=rows.every(function(r){return !isNaN(parseFloat(key(r)));});
-rows.sort(function(a,b){var x=key(a),y=key(b);if(numeric){x=parseFloat(x);y=parseFloat(y);}return x<y?-dir:x>y?dir:0;});
+function key(r){var c=r.cells[k];return c?(c.hasAttribute('data-v')?c.getAttribute('data-v'):c.textContent):'';}
+var numeric=rows.every(function(r){var v=key(r);return v===''||!isNaN(parseFloat(v));});
+rows.sort(function(a,b){var x=key(a),y=key(b);if(x===''||y==='')return (x==='')-(y==='');if(numeric){x=parseFloat(x);y=parseFloat(y);}return x<y?-dir:x>y?dir:0;});
 rows.forEach(function(r){body.appendChild(r);});
 });})(ths[h]);}
 })(tables[t]);}
@@ -270,6 +284,9 @@ std::string bootstrapCaption(const PlotOptions& o) {
          (n > kDrawnResamples ? " of the bootstrap, evenly spaced in their order" : " of the bootstrap");
 }
 
+// Whether the data are too many for the planes' net to be read first.
+bool denseData(const RunResult& r) { return r.data.size() > kDenseNet; }
+
 std::string figure(const std::string& svg, const std::string& caption) {
   return "<figure>\n" + svg + "<figcaption>" + caption + "</figcaption>\n</figure>\n";
 }
@@ -282,7 +299,8 @@ std::string dataTable(const RunResult& r) {
       "find the datum in every picture.</p>\n<div class=\"scroll\"><table class=\"data\">\n<thead><tr><th>No.</th>"
       "<th class=\"t\">Label</th><th>Line</th><th>Strike</th><th>Dip</th><th class=\"t\">Dip "
       "quadrant</th><th class=\"t\">Striation</th><th class=\"t\">Sense</th><th>Deviation</th>"
-      "<th>Rank</th><th class=\"t\">Kept</th>";
+      "<th>Rank</th><th class=\"t\">Kept</th><th>P axis</th><th>T axis</th><th>Slip tendency</th>"
+      "<th>Dilation tendency</th>";
   if (nearest) {
     for (int k = 0; k < 3; ++k) s += std::string("<th>Nearest ") + kSigma[k] + "</th>";
   }
@@ -310,6 +328,12 @@ std::string dataTable(const RunResult& r) {
          "\"><span class=\"sw\" style=\"background:" + deviationColour(dev) + "\"></span>" +
          num(dev, 1) + kDegree + "</td>" + cell(std::to_string(fit[i].rank)) +
          cell(kept ? "yes" : "no", "t");
+    if (r.findings) {
+      s += cell(lineText(fit[i].p.trend, fit[i].p.plunge)) + cell(lineText(fit[i].t.trend, fit[i].t.plunge)) +
+           cell(num(fit[i].slipTendency, 2)) + cell(num(fit[i].dilationTendency, 2));
+    } else {
+      s += cell(kDash) + cell(kDash) + cell(kDash) + cell(kDash);
+    }
     if (nearest) {
       for (int k = 0; k < 3; ++k) {
         s += d.nearest ? cell(lineText(d.nearest->azimuth[k], d.nearest->plunge[k])) : cell(kDash);
@@ -340,20 +364,33 @@ std::string htmlPage(const RunResult& r, const PageExtras& x) {
 
   const PlotOptions o = plotOptions(x);
   s += "<h2>Pictures</h2>\n<div class=\"figs\">\n";
-  s += figure(stereonetSvg(r, o),
-              "Fault planes as great circles and the slip of the hanging wall as arrows at the "
-              "striations; stars: principal stresses" +
-                  std::string(o.shmax ? "; thick arrows: SHmax" : "") +
-                  bootstrapCaption(o) + ".");
-  s += figure(tangentLineationSvg(r, o),
-              "Poles of the fault planes with the slip of the hanging wall carried to the pole "
-              "(tangent lineations)" + bootstrapCaption(o) + ".");
+  const std::string planes =
+      x.nets == NetChoice::Poles
+          ? ""
+          : figure(stereonetSvg(r, o),
+                   "Fault planes as great circles and the slip of the hanging wall as arrows at the "
+                   "striations; stars: principal stresses" +
+                       std::string(o.shmax ? "; thick arrows: SHmax" : "") + bootstrapCaption(o) + ".");
+  const std::string poles =
+      x.nets == NetChoice::Planes
+          ? ""
+          : figure(tangentLineationSvg(r, o),
+                   "Poles of the fault planes with the slip of the hanging wall carried to the pole "
+                   "(tangent lineations)" + bootstrapCaption(o) + ".");
+  // Many planes crowd their net: the poles read better, and come first.
+  s += denseData(r) ? poles + planes : planes + poles;
+  s += figure(rightDihedraSvg(r, o),
+              "Right dihedra: for each direction, the share of the data in whose compressional dihedra it "
+              "lies, with each datum's P and T axes; \xcf\x83\xe2\x82\x81 of the answer should lie in the "
+              "darkest region, \xcf\x83\xe2\x82\x83 in the white.");
   s += figure(mohrSvg(r, o),
-              "Mohr diagram of the answer, each datum numbered; filled: kept in the "
-              "misfit, hollow: left out.");
+              "Mohr diagram of the answer, each datum numbered where there is room (every number on hover); "
+              "filled: kept in the misfit, hollow: left out; tinted: above the friction line \xce\xbc = " +
+                  num(o.friction, 2) + ".");
   s += figure(histogramSvg(r, o),
               "Deviations between the striations and the shear stress of the answer; "
               "dashed: the largest deviation kept.");
+  s += figure(roseSvg(r, o), "Strikes of the fault planes.");
   s += "</div>\n";
   s += dataTable(r);
   s += "<script>" + std::string(kScript) + "</script>\n</body>\n</html>\n";
@@ -369,7 +406,7 @@ std::string standaloneSvg(const std::string& picture) {
 
 const std::vector<std::string>& svgFileNames() {
   static const std::vector<std::string> names = {"stereonet.svg", "tangent-lineation.svg", "mohr.svg",
-                                                 "histogram.svg"};
+                                                 "histogram.svg", "rose.svg", "right-dihedra.svg"};
   return names;
 }
 
@@ -379,18 +416,56 @@ std::vector<SvgFile> svgFiles(const RunResult& r, const PageExtras& x) {
   return {{name[0], standaloneSvg(stereonetSvg(r, o))},
           {name[1], standaloneSvg(tangentLineationSvg(r, o))},
           {name[2], standaloneSvg(mohrSvg(r, o))},
-          {name[3], standaloneSvg(histogramSvg(r, o))}};
+          {name[3], standaloneSvg(histogramSvg(r, o))},
+          {name[4], standaloneSvg(roseSvg(r, o))},
+          {name[5], standaloneSvg(rightDihedraSvg(r, o))}};
 }
+
+namespace {
+
+// A 95 % cone of the site's confidence: "undetermined" when the data leave
+// the axis anywhere within 90 degrees (the cone is then +infinity); the cell
+// sorts such a cone after every drawn one.
+std::string coneCell(double deg) {
+  if (!drawnCone(deg)) return "<td class=\"u\" data-v=\"999\">undetermined</td>";
+  return "<td data-v=\"" + num(deg, 2) + "\">" + num(deg, 1) + kDegree + "</td>";
+}
+
+// The site's warnings: their count, the messages unfolded on demand.
+std::string warningsCell(const RunResult& r) {
+  const std::size_t n = r.warnings.size();
+  if (n == 0) return "<td class=\"w\" data-v=\"0\">0</td>";
+  std::string s = "<td class=\"w\" data-v=\"" + std::to_string(n) + "\"><details><summary>" + std::to_string(n) +
+                  "</summary><ul>";
+  for (const RunWarning& w : r.warnings) {
+    std::string where = w.file;
+    if (w.line > 0) where += ":" + std::to_string(w.line);
+    s += "<li>" + escapeXml(where.empty() ? w.message : where + ": " + w.message) + "</li>";
+  }
+  return s + "</ul></details></td>";
+}
+
+// Columns of the index after the site's name and title.
+constexpr int kIndexValueColumns = 15;
+
+}  // namespace
 
 std::string batchIndexPage(const std::vector<SiteRow>& sites, const std::string& date) {
   std::string s = pageHead("Sites of the batch");
-  s += "<body>\n<header>\n<h1>Sites of the batch</h1>\n<p class=\"files\">";
+  s += "<body class=\"index\">\n<header>\n<h1>Sites of the batch</h1>\n<p class=\"files\">";
   s += "<span>" + std::to_string(sites.size()) + " sites</span>";
   if (!date.empty()) s += "<span>Date: " + escapeXml(date) + "</span>";
-  s += "</p>\n</header>\n<div class=\"scroll\"><table class=\"sites\">\n<thead><tr><th class=\"t\">Site</th>"
-       "<th class=\"t\">Title</th><th>" + std::string(kSigma[0]) + "</th><th>" + kSigma[1] +
-       "</th><th>" + kSigma[2] + "</th><th>R</th><th class=\"t\">Regime</th><th>SHmax</th>"
-       "<th>Mean deviation</th><th>Data read</th><th>Kept</th><th>Net</th></tr></thead>\n<tbody>\n";
+  s += "</p>\n</header>\n";
+  s += siteMapSvg(sites);
+  s += "<p class=\"note\">Each axis as trend/plunge, then its cone: the half-angle about the axis, like the "
+       "interval of R, that holds the true tensor with 95 % probability (the bootstrap's when the site ran "
+       "one, else linearised); an axis the data leave free within 90\xc2\xb0 is undetermined. Click a "
+       "heading to sort.</p>\n";
+  s += "<div class=\"scroll\"><table class=\"sites\">\n<thead><tr><th class=\"t\">Site</th><th class=\"t\">Title</th>";
+  for (std::size_t k = 0; k < 3; ++k)
+    s += std::string("<th>") + kSigma[k] + "</th><th title=\"95 % cone about " + kSigma[k] + "\">cone</th>";
+  s += "<th>R</th><th>R 95 %</th><th class=\"t\">Regime</th><th>SHmax</th><th>Mean deviation</th>"
+       "<th>Data read</th><th>Kept</th><th class=\"t\">Warnings</th><th>Net</th></tr></thead>\n<tbody>\n";
   PlotOptions small;
   small.small = true;
   for (const SiteRow& site : sites) {
@@ -401,21 +476,35 @@ std::string batchIndexPage(const std::vector<SiteRow>& sites, const std::string&
     const RunResult* r = site.result;
     const auto t = r ? answerTensor(*r) : std::nullopt;
     if (!r || !t) {
-      const std::string why = r && !r->error.empty() ? escapeXml(r->error) : "no final tensor";
-      s += cell(r ? escapeXml(r->inputs.title) : "", "w") + "<td colspan=\"10\" class=\"t why\">" +
-           why + "</td></tr>\n";
+      std::string why = r && !r->error.empty() ? escapeXml(r->error) : "no final tensor";
+      for (const std::string& kept : site.failedFiles)
+        why += " <a href=\"" + relativeLink(kept) + "\">" + escapeXml(kept) + "</a>";
+      s += cell(r ? escapeXml(r->inputs.title) : "", "w") + "<td colspan=\"" +
+           std::to_string(kIndexValueColumns) + "\" class=\"t why\" data-v=\"\">" + why + "</td></tr>\n";
       continue;
     }
     s += cell(escapeXml(r->inputs.title), "w");
-    for (std::size_t k = 0; k < 3; ++k) s += cell(lineText(t->lines[k].trend, t->lines[k].plunge));
+    const std::optional<Confidence>& c = r->findings->confidence;
+    for (std::size_t k = 0; k < 3; ++k) {
+      s += "<td data-v=\"" + num(t->lines[k].trend, 1) + "\">" + lineText(t->lines[k].trend, t->lines[k].plunge) +
+           "</td>";
+      s += c ? coneCell(c->cone95Deg[k]) : "<td data-v=\"\">" + std::string(kDash) + "</td>";
+    }
     const auto mean = meanDeviation(*r);
     PlotOptions o = small;
     o.shmax = site.shmax;
-    s += cell(num(t->R, 2)) + cell(optionalText(site.regime), "t") + cell(shmaxText(site.shmax)) +
-         cell(mean ? num(*mean, 1) + kDegree : std::string(kDash)) + cell(std::to_string(r->dataRead)) +
-         cell(std::to_string(keptCount(*r))) + "<td>" + stereonetSvg(*r, o) + "</td></tr>\n";
+    s += cell(num(t->R, 2));
+    s += c ? "<td title=\"sorts by width\" data-v=\"" + num(c->R95[1] - c->R95[0], 3) + "\">" + num(c->R95[0], 2) + " to " +
+                 num(c->R95[1], 2) + "</td>"
+           : "<td data-v=\"\">" + std::string(kDash) + "</td>";
+    s += cell(optionalText(site.regime), "t") +
+         "<td data-v=\"" + (site.shmax ? std::to_string(std::lround(*site.shmax) % 180) : "") + "\">" +
+         shmaxText(site.shmax) + "</td>" +
+         "<td data-v=\"" + (mean ? num(*mean, 3) : "") + "\">" + (mean ? num(*mean, 1) + kDegree : std::string(kDash)) +
+         "</td>" + cell(std::to_string(r->dataRead)) + cell(std::to_string(keptCount(*r))) + warningsCell(*r) +
+         "<td data-v=\"\">" + stereonetSvg(*r, o) + "</td></tr>\n";
   }
-  s += "</tbody>\n</table></div>\n</body>\n</html>\n";
+  s += "</tbody>\n</table></div>\n<script>" + std::string(kScript) + "</script>\n</body>\n</html>\n";
   return s;
 }
 

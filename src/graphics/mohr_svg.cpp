@@ -1,8 +1,11 @@
 // The normalised Mohr diagram of the answer with every datum numbered.
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "graphics/label_room.hpp"
 #include "graphics/mohr.hpp"
 #include "graphics/pictures.hpp"
 #include "graphics/result_view.hpp"
@@ -12,46 +15,32 @@ namespace graphics {
 
 namespace {
 
-struct Box {
-  double x0, y0, x1, y1;
-};
-
-bool overlap(const Box& a, const Box& b) {
-  return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
-}
-
 struct Label {
   double x, y;
   bool end;  // anchored at its end (left of the point)
 };
 
 // A datum number beside its point (x, y): the first of eight places around
-// it that meets no point and no number already placed, else the place that
-// meets the fewest. The chosen box joins 'taken'.
-Label placeLabel(double x, double y, double w, std::vector<Box>& taken) {
+// it that meets no point and no number already placed; none when every place
+// meets one (the number is then told on hover). The chosen box joins 'taken'.
+std::optional<Label> placeLabel(double x, double y, double w, std::vector<Box>& taken) {
   const double h = 9;
   const struct {
     double dx, dy;
     bool end;
   } tries[] = {{5, -5, false}, {-5, -5, true}, {5, 12, false}, {-5, 12, true},
                {7, 3.5, false}, {-7, 3.5, true}, {-w / 2, -7, false}, {-w / 2, 16, false}};
-  int best = -1, fewest = 1 << 30;
-  Box chosen{};
-  for (int i = 0; i < 8; ++i) {
-    const auto& t = tries[i];
+  for (const auto& t : tries) {
     const double left = t.end ? x + t.dx - w : x + t.dx;
     const Box b{left, y + t.dy - h + 1, left + w, y + t.dy + 1};
-    int hits = 0;
-    for (const Box& o : taken) hits += overlap(b, o);
-    if (hits < fewest) {
-      fewest = hits;
-      best = i;
-      chosen = b;
-      if (hits == 0) break;
+    bool clear = true;
+    for (const Box& o : taken) clear = clear && !overlap(b, o);
+    if (clear) {
+      taken.push_back(b);
+      return Label{x + t.dx, y + t.dy, t.end};
     }
   }
-  taken.push_back(chosen);
-  return {x + tries[best].dx, y + tries[best].dy, tries[best].end};
+  return std::nullopt;
 }
 
 }  // namespace
@@ -85,6 +74,13 @@ std::string mohrSvg(const RunResult& r, const PlotOptions& o) {
       labels += "<text class=\"small\" x=\"" + num(X(0) - 10) + "\" y=\"" + num(Y(i / 10.0) + 4) +
                 "\" text-anchor=\"end\">" + num(i / 10.0, 1) + "</text>\n";
     }
+  }
+  // The region above the friction line, tinted beneath everything: the
+  // planes there slip under the answer (docs/report.md).
+  if (!small && o.friction > 0 && answerTensor(r)) {
+    const double top = 0.56, end = std::min(1.04, top / o.friction);
+    s += "<path class=\"friction-zone\" d=\"M" + num(X(0)) + "," + num(Y(0)) + "L" + num(X(end)) + "," +
+         num(Y(o.friction * end)) + (end < 1.04 ? "" : "V" + num(Y(top))) + "H" + num(X(0)) + "Z\"/>\n";
   }
   s += "<path class=\"tick\" d=\"" + ticks + "\"/>\n" + labels;
   if (!small) {
@@ -129,20 +125,37 @@ std::string mohrSvg(const RunResult& r, const PlotOptions& o) {
     }
     std::vector<Box> boxes;
     for (const Placed& p : placed) boxes.push_back({p.x - 4.5, p.y - 4.5, p.x + 4.5, p.y + 4.5});
+    // Coulomb friction through the origin of the normalised plane: the
+    // reduced stresses read as effective stresses with the least one zero.
+    const double mu = o.friction;
+    std::string friction;
+    if (!small && mu > 0) {
+      // The line from the origin to the edge of the plot (the region above
+      // it is tinted beneath the axes).
+      const double top = 0.56, end = std::min(1.04, top / mu);
+      friction = "<path class=\"friction\" d=\"M" + num(X(0)) + "," + num(Y(0)) + "L" + num(X(end)) + "," +
+                  num(Y(mu * end)) + "\"/>\n<text class=\"small friction-label\" x=\"" + num(X(end) + 4) +
+                  "\" y=\"" + num(Y(mu * end) + 12) + "\">\xce\xbc = " + num(mu, 2) + "</text>\n";
+    }
     for (const Placed& p : placed) {
       const DatumView& d = *p.d;
       const std::string c = deviationColour(d.deviationDeg);
       const std::string id = std::to_string(d.number);
-      points += "<circle class=\"mp\" data-datum=\"" + id + "\" cx=\"" + num(p.x) + "\" cy=\"" +
-                num(p.y) + "\" r=\"" + (small ? "2" : "4.5") + "\" stroke=\"" +
-                (d.kept ? std::string("#222") : c) + "\" fill=\"" +
-                (d.kept ? c : std::string("#fff")) + "\"/>\n";
+      const bool above = mu > 0 && d.mohr.shear > mu * d.mohr.normal;
+      points += "<circle class=\"mp" + std::string(above ? " above" : "") + "\" data-datum=\"" + id + "\" cx=\"" +
+                num(p.x) + "\" cy=\"" + num(p.y) + "\" r=\"" + (small ? "2" : "4.5") + "\" stroke=\"" +
+                (d.kept ? std::string("#222") : c) + "\" fill=\"" + (d.kept ? c : std::string("#fff")) + "\">" +
+                "<title>datum " + id + ", deviation " + num(d.deviationDeg, 1) + "\xc2\xb0" +
+                (d.kept ? "" : ", left out") + (above ? ", above the friction line" : "") + "</title></circle>\n";
       if (!small) {
-        const Label l = placeLabel(p.x, p.y, 5.6 * static_cast<double>(id.size()), boxes);
-        numbers += "<text class=\"tiny\" data-datum=\"" + id + "\" x=\"" + num(l.x) + "\" y=\"" +
-                   num(l.y) + "\"" + (l.end ? " text-anchor=\"end\"" : "") + ">" + id + "</text>\n";
+        const auto l = placeLabel(p.x, p.y, 5.6 * static_cast<double>(id.size()), boxes);
+        if (l) {
+          numbers += "<text class=\"tiny\" data-datum=\"" + id + "\" x=\"" + num(l->x) + "\" y=\"" + num(l->y) +
+                     "\"" + (l->end ? " text-anchor=\"end\"" : "") + ">" + id + "</text>\n";
+        }
       }
     }
+    s += friction;
     s += points + numbers;
   }
   if (!small) {
@@ -154,8 +167,11 @@ std::string mohrSvg(const RunResult& r, const PlotOptions& o) {
     s += "<circle class=\"kmp\" cx=\"" + num(x + 95) + "\" cy=\"" + num(y - 4) +
          "\" r=\"4.5\" stroke=\"#777\" fill=\"#fff\"/><text class=\"small\" x=\"" + num(x + 105) +
          "\" y=\"" + num(y) + "\">left out</text>\n";
-    s += "<text class=\"small\" x=\"" + num(x + 175) + "\" y=\"" + num(y) +
-         "\">colour: deviation, as on the nets; numbers: data</text>\n";
+    s += "<rect class=\"friction-zone\" x=\"" + num(x + 170) + "\" y=\"" + num(y - 10) +
+         "\" width=\"12\" height=\"12\"/><text class=\"small\" x=\"" + num(x + 187) + "\" y=\"" + num(y) +
+         "\">above the friction line</text>\n";
+    s += "<text class=\"small\" x=\"" + num(x + 340) + "\" y=\"" + num(y) +
+         "\">colour: deviation; numbers: data</text>\n";
   }
   return s + "</svg>\n";
 }

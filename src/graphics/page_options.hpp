@@ -4,6 +4,7 @@
 // one picture. Every field is optional; an absent value is shown as a dash
 // or not drawn.
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +31,17 @@ struct BootstrapResult {
   std::string level;                         // e.g. "95 %"
 };
 
+// Above this many data the planes' net draws its great circles thin and
+// light, its arrows smaller, and the page shows the poles' net first.
+inline constexpr std::size_t kDenseNet = 60;
+
+// Friction coefficient of the Mohr diagram's friction line unless --friction.
+inline constexpr double kDefaultFriction = 0.6;
+
+// Which of the two nets of the data the page shows (--plot): the planes with
+// their slip, the poles with their tangent lineations, or both.
+enum class NetChoice { Both, Planes, Poles };
+
 struct PageExtras {
   std::string date;     // written as given (tests pass a fixed one)
   std::string program;  // e.g. "quenor 1.0"; empty: not shown
@@ -38,6 +50,8 @@ struct PageExtras {
   std::string shmaxNote;  // why SHmax is undetermined, when it is
   std::optional<CalibratedErrors> calibrated;
   std::optional<BootstrapResult> bootstrap;
+  double friction = kDefaultFriction;
+  NetChoice nets = NetChoice::Both;
 };
 
 struct PlotOptions {
@@ -46,6 +60,7 @@ struct PlotOptions {
   const CalibratedErrors* calibrated = nullptr;  // without a bootstrap: cones of the calibrated errors, of
                                                // drawnResamples() (svg_text.hpp)
   bool small = false;  // thumbnail: no grid, legend or labels
+  double friction = kDefaultFriction;  // Mohr: slope of the friction line; 0: none
 };
 
 PlotOptions plotOptions(const PageExtras& extras);
@@ -58,6 +73,9 @@ struct SiteRow {
   const RunResult* result = nullptr;  // not owned; null when the site did not run
   std::optional<std::string> regime;
   std::optional<double> shmax;
+  // A failed site: what its run kept beside the index (REPORT.failed,
+  // NAME.html.failed), file names as on disk, each linked after the error.
+  std::vector<std::string> failedFiles = {};
 };
 
 }  // namespace graphics

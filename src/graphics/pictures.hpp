@@ -5,6 +5,7 @@
 // of pictureCss(), which the page holds in its head and standaloneSvg() puts
 // inside a standalone file. Every mark standing for a datum carries
 // data-datum="N", N its datum number.
+#include <array>
 #include <string>
 
 #include "graphics/page_options.hpp"
@@ -31,5 +32,20 @@ std::string mohrSvg(const RunResult& r, const PlotOptions& o = {});
 // (class "box"), and bars in the report's classes, with counts and the
 // kept-best threshold.
 std::string histogramSvg(const RunResult& r, const PlotOptions& o = {});
+
+// Rose diagram of the fault strikes (class "petal", data-count): 10-degree
+// petals drawn at both ends of each strike line, area as the count.
+inline constexpr int kRosePetals = 18;
+std::string roseSvg(const RunResult& r, const PlotOptions& o = {});
+// Strike of the plane of normal N (the direction of z x n), [0, 180) degrees.
+double strikeOf(const V3& normal);
+// Data in each petal, petal k holding the strikes from 10k to 10k + 10 degrees.
+std::array<int, kRosePetals> strikeCounts(const RunResult& r);
+
+// Right dihedra (right_dihedra.hpp): the share of the data whose
+// compressional dihedra hold each direction, shaded in steps of 10 %, with
+// each datum's P (class "p-axis") and T (class "t-axis") axes and the
+// answer's axes.
+std::string rightDihedraSvg(const RunResult& r, const PlotOptions& o = {});
 
 }  // namespace graphics

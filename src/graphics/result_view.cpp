@@ -44,6 +44,10 @@ std::vector<DatumView> dataView(const RunResult& r) {
     w.rank = f.rank;
     w.kept = f.kept;
     w.mohr = {f.mohrNormal, f.mohrShear};
+    w.slipTendency = f.slipTendency;
+    w.dilationTendency = f.dilationTendency;
+    w.p = {f.pAzimuth, f.pPlunge};
+    w.t = {f.tAzimuth, f.tPlunge};
     v.push_back(w);
   }
   return v;

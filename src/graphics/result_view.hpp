@@ -30,6 +30,8 @@ struct DatumView {
   int rank = 0;
   bool kept = false;
   MohrPoint mohr;  // on the answer's Mohr diagram
+  double slipTendency = 0, dilationTendency = 0;  // under the answer
+  Line p, t;  // the datum's own P and T axes
 };
 std::vector<DatumView> dataView(const RunResult& r);
 

@@ -53,6 +53,12 @@ P2 projectVector(const V3& v) {
   return {u.x / q, u.y / q};
 }
 
+V3 unprojectPoint(P2 p) {
+  const double r2 = std::min(1.0, p.x * p.x + p.y * p.y);
+  const double k = std::sqrt(2 - r2);
+  return {p.x * k, p.y * k, r2 - 1};
+}
+
 P2 projectLine(double trend, double plunge) { return projectVector(lineVector(trend, plunge)); }
 
 std::vector<P2> greatCircle(const V3& n, int segments) {

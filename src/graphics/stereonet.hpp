@@ -35,6 +35,9 @@ using space::lineOf;
 // that is a radius sqrt(2) sin((90 - plunge)/2) toward the trend.
 P2 projectVector(const V3& v);
 P2 projectLine(double trend, double plunge);
+// The downward unit line whose projection is P (|P| <= 1): with r^2 = X^2 + Y^2,
+//   v = (X sqrt(2 - r^2), Y sqrt(2 - r^2), r^2 - 1).
+V3 unprojectPoint(P2 p);
 
 // Great circle of the plane of normal n: the lower-hemisphere lines of the
 // plane, from one end of the strike line to the other through the dip line,

@@ -105,15 +105,22 @@ std::string resamplesText(std::size_t count) {
   return std::to_string(kDrawnResamples) + " of " + std::to_string(count) + " resamples";
 }
 
-// Piecewise-linear colour between stops (degrees, r, g, b).
+// Piecewise-linear colour between anchors (degrees, r, g, b), evenly spaced
+// every 11.25 degrees. The anchors are those of the viridis scale from 0.8
+// down to 0, read backwards: light yellow-green at 0 through teal and blue to
+// dark violet at 90, the CIE lightness L* falling by about 7.5 from one
+// anchor to the next (76.3, 69.2, 61.7, 54.5, 46.8, 39.4, 31.8, 23.4, 14.9).
+// The better a datum fits, the lighter its marks; the misfits stand out dark,
+// in print and to a colour-blind reader as well.
 std::string deviationColour(double deg) {
   struct Stop {
     double at;
     int r, g, b;
   };
   static constexpr Stop stops[] = {
-      {0, 0x1d, 0x4e, 0xa8},  {12, 0x1f, 0x8a, 0xc0}, {24, 0x1a, 0x9e, 0x6a},
-      {36, 0xd8, 0x9b, 0x12}, {54, 0xe0, 0x5a, 0x10}, {90, 0x9b, 0x0d, 0x14},
+      {0, 0x7a, 0xd1, 0x51},     {11.25, 0x44, 0xbf, 0x70}, {22.5, 0x22, 0xa8, 0x84},
+      {33.75, 0x21, 0x91, 0x8c}, {45, 0x2a, 0x78, 0x8e},    {56.25, 0x35, 0x5f, 0x8d},
+      {67.5, 0x41, 0x44, 0x87},  {78.75, 0x48, 0x24, 0x75}, {90, 0x44, 0x01, 0x54},
   };
   if (!(deg > 0)) deg = 0;
   deg = std::min(deg, kColourScaleMaxDeg);
@@ -176,35 +183,49 @@ const std::string& pictureCss() {
 svg.pic text{fill:#111;font-size:13px}
 svg.pic text.small{font-size:11px}
 svg.pic text.tiny{font-size:9px;fill:#333}
-svg.pic text.boxnum{fill:#fff}
+svg.pic text.boxnum.ondark{fill:#fff}
 svg.pic text.head{font-size:14px;font-weight:bold}
 svg.pic .prim{fill:none;stroke:#111;stroke-width:1.6}
 svg.pic .grid{fill:none;stroke:#dcdcdc;stroke-width:0.5}
 svg.pic .tick{stroke:#111;stroke-width:1.4}
+svg.pic .shmax-bar{fill:none;stroke-width:4}
+svg.pic .no-shmax{fill:none;stroke-width:2}
+svg.pic text.site-name{font-size:10px;stroke:#fff;stroke-width:3px;paint-order:stroke;stroke-linejoin:round}
 svg.pic .gc,svg.pic .kgc{fill:none;stroke-width:1;stroke-linejoin:round}
 svg.pic .slip,svg.pic .kslip{stroke-width:1.8;stroke-linecap:round;stroke-linejoin:round}
 svg.pic .half,svg.pic .khalf{fill:none}
-svg.pic .out,svg.pic .kout{opacity:0.33}
-svg.pic .gc.out,svg.pic .kgc{fill:none;stroke-dasharray:4 3}
+svg.pic .gc.thin{stroke:#c4c4c4;stroke-width:0.5}
+svg.pic .pole.out{stroke-width:1.5}
+svg.pic .pole-cross{fill:none;stroke-width:1.3;stroke-linecap:round}
 svg.pic .axis{stroke:#fff;stroke-width:1.2;paint-order:stroke}
 svg.pic .ax1{fill:#b2182b}
-svg.pic .ax2{fill:#1b7837}
+svg.pic .ax2{fill:#e08a00}
 svg.pic .ax3{fill:#2166ac}
 svg.pic text.axis-label{font-size:15px;font-weight:bold;stroke:#fff;stroke-width:3.5px;paint-order:stroke;stroke-linejoin:round}
 svg.pic .boot{stroke:none;opacity:0.45}
-svg.pic .cone{fill:none;stroke:#222;stroke-width:1.3;stroke-dasharray:4 2}
+svg.pic .cone{fill:none;stroke:#222;stroke-width:1.5}
+svg.pic .cone95{stroke-width:1.1;stroke-dasharray:5 3}
 svg.pic .cone.ax1{stroke:#b2182b}
-svg.pic .cone.ax2{stroke:#1b7837}
+svg.pic .cone.ax2{stroke:#e08a00}
 svg.pic .cone.ax3{stroke:#2166ac}
 svg.pic .shmax,svg.pic .kshmax{fill:#111;stroke:#111;stroke-width:3.2;stroke-linejoin:round}
 svg.pic .pole,svg.pic .kpole{stroke:#111;stroke-width:0.5}
 svg.pic .tl,svg.pic .ktl{stroke-width:1.5;stroke-linecap:round}
 svg.pic .frame{fill:none;stroke:#111;stroke-width:1.2}
+svg.pic .mask{fill:none;stroke:#fff;stroke-width:12}
+svg.pic .frame-thin{stroke:#777;stroke-width:0.6}
+svg.pic .petal{fill:#8fa3bf;stroke:#2e3d52;stroke-width:0.9}
+svg.pic .p-axis{fill:#111;stroke:#fff;stroke-width:1}
+svg.pic .t-axis{fill:#fff;stroke:#111;stroke-width:1.2}
 svg.pic .mohr{fill:none;stroke:#111;stroke-width:1.3}
 svg.pic .mp,svg.pic .kmp{stroke-width:1.4}
+svg.pic .friction-zone{fill:#fbe3d6;stroke:none}
+svg.pic .friction{fill:none;stroke:#555;stroke-width:1.3;stroke-dasharray:7 3}
 svg.pic .bar{fill:#b9c3d0;stroke:#4a5566;stroke-width:0.8}
 svg.pic .box{stroke:#fff;stroke-width:0.6}
 svg.pic .box.dense{stroke:none}
+svg.pic .box.out{stroke-width:2}
+svg.pic .box.dense.out{stroke:none}
 svg.pic .threshold{stroke:#b2182b;stroke-width:1.5;stroke-dasharray:6 4;fill:none}
 svg.pic text.threshold-label{fill:#b2182b;font-size:11px}
 svg.pic .hl{stroke-width:3.5;opacity:1}

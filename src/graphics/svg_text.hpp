@@ -40,8 +40,9 @@ std::vector<std::size_t> drawnResamples(std::size_t count);
 // "1000 of 100000 resamples", "1 resample".
 std::string resamplesText(std::size_t count);
 
-// Colour of a deviation (degrees) on the page's scale: blue at 0, through
-// green and amber to dark red at 90 and beyond. "#rrggbb".
+// Colour of a deviation (degrees) on the page's scale, viridis-like and
+// falling in lightness: light yellow-green at 0, through teal and blue to
+// dark violet at 90 and beyond. "#rrggbb".
 std::string deviationColour(double deg);
 inline constexpr double kColourScaleMaxDeg = 90.0;
 

@@ -156,6 +156,29 @@ Json nearest(const std::optional<NearestTensor>& n) {
   return j;
 }
 
+// A table's columns the program does not read, in the table's order; a
+// name the header repeats made unique ("notes (2)").
+Json fields(const std::vector<std::pair<std::string, std::string>>& columns) {
+  Json j = Json::object();
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    const std::string base = utf8Text(columns[i].first);
+    std::string name = base;
+    for (int k = 2; j.contains(name); ++k) name = base + " (" + std::to_string(k) + ")";
+    j[name] = utf8Text(columns[i].second);
+  }
+  return j;
+}
+
+// The site: a table's station and position, each null where not given.
+Json site(const RunInputs& in) {
+  const auto coordinate = [](const std::optional<double>& v) { return v ? Json(*v) : Json(nullptr); };
+  return {{"station", in.station.empty() ? Json(nullptr) : Json(utf8Text(in.station))},
+          {"latitude", coordinate(in.latitude)},
+          {"longitude", coordinate(in.longitude)},
+          {"x", coordinate(in.x)},
+          {"y", coordinate(in.y)}};
+}
+
 // A datum: the record, its vectors, how the answer fits it (deviation, rank,
 // kept), and under four_stage how the report's final tensor fits it.
 Json datum(const DatumResult& d, const DatumFinding* answer) {
@@ -165,6 +188,8 @@ Json datum(const DatumResult& d, const DatumFinding* answer) {
   j["number"] = d.number;
   j["line"] = d.line;
   j["label"] = trimRight(d.label);
+  j["id"] = d.id.empty() ? Json(nullptr) : Json(utf8Text(d.id));
+  j["fields"] = fields(d.fields);
   j["strike"] = d.strike;
   j["dip"] = d.dip;
   j["dip_quadrant"] = letter(d.dipQuadrant);
@@ -179,11 +204,19 @@ Json datum(const DatumResult& d, const DatumFinding* answer) {
     j["deviation_deg"] = derived(space::degrees(answer->deviation));
     j["rank"] = answer->rank;
     j["kept"] = answer->kept;
+    j["p_axis"] = {{"azimuth", derived(answer->pAzimuth)}, {"plunge", derived(answer->pPlunge)}};
+    j["t_axis"] = {{"azimuth", derived(answer->tAzimuth)}, {"plunge", derived(answer->tPlunge)}};
+    j["dilation_tendency"] = derived(answer->dilationTendency);
+    j["slip_tendency"] = derived(answer->slipTendency);
   } else {
     j["deviation_rad"] = nullptr;
     j["deviation_deg"] = nullptr;
     j["rank"] = nullptr;
     j["kept"] = false;
+    j["p_axis"] = nullptr;
+    j["t_axis"] = nullptr;
+    j["dilation_tendency"] = nullptr;
+    j["slip_tendency"] = nullptr;
   }
   Json four = Json::object();
   four["deviation_rad"] = real(d.deviation);
@@ -195,18 +228,45 @@ Json datum(const DatumResult& d, const DatumFinding* answer) {
   return j;
 }
 
-// Calibrated errors of the axes and of R.
-Json errorSet(const std::optional<AnswerErrors>& e) {
+// An angle that may be undetermined (+infinity): null then.
+Json angleOrNull(double deg) { return std::isfinite(deg) ? derived(deg) : Json(nullptr); }
+
+// Calibrated errors of the axes and of R, with the answer's cones of them
+// when they belong to the answer.
+Json errorSet(const std::optional<AnswerErrors>& e, const AnswerErrors* cones = nullptr) {
   if (!e) return nullptr;
   Json j = Json::object();
   for (int k = 0; k < 3; ++k) {
     j[kSigma[k]] = {{"azimuth", derived(e->azimuthDeg[k])}, {"plunge", derived(e->plungeDeg[k])}};
+    if (cones) {
+      j[kSigma[k]]["cone68_deg"] = angleOrNull(cones->cone68Deg[k]);
+      j[kSigma[k]]["cone95_deg"] = angleOrNull(cones->cone95Deg[k]);
+    }
   }
   j["R"] = derived(e->R);
   return j;
 }
 
-Json errors(const std::optional<LeastSquaresErrors>& e) {
+Json confidence(const std::optional<Confidence>& c) {
+  if (!c) return nullptr;
+  Json axes = Json::object();
+  for (int k = 0; k < 3; ++k) {
+    axes[kSigma[k]] = {{"cone68_deg", angleOrNull(c->cone68Deg[k])}, {"cone95_deg", angleOrNull(c->cone95Deg[k])}};
+  }
+  Json j = {{"method", c->method},
+            {"axes", axes},
+            {"R68", Json::array({derived(c->R68[0]), derived(c->R68[1])})},
+            {"R95", Json::array({derived(c->R95[0]), derived(c->R95[1])})}};
+  j["spread_deg"] = derived(c->spreadDeg);
+  j["inliers"] = c->inliers;
+  j["trimming_factor"] = c->method == "linearised" ? derived(c->trimmingFactor) : Json(nullptr);
+  j["pulling_data"] = c->pullingData;
+  j["pull_deg"] = {{"sigma1", derived(c->pullDeg[0])}, {"sigma2", derived(c->pullDeg[1])}, {"sigma3", derived(c->pullDeg[2])}};
+  j["pull_R"] = derived(c->pullR);
+  return j;
+}
+
+Json errors(const std::optional<LeastSquaresErrors>& e, const AnswerErrors* cones = nullptr) {
   if (!e) return nullptr;
   Json report = Json::object();
   for (int k = 0; k < 3; ++k) {
@@ -215,7 +275,7 @@ Json errors(const std::optional<LeastSquaresErrors>& e) {
   report["R"] = real(e->R);
   report["mean_deviation_deg"] = real(e->meanDeviationDeg);
   return {{"report", report},
-          {"calibrated", errorSet(verify::calibratedErrors(*e))},
+          {"calibrated", errorSet(verify::calibratedErrors(*e), cones)},
           {"smin", real(e->SMIN)},
           {"n", e->N},
           {"singular_values", Json::array({real(e->singularValues[0]), real(e->singularValues[1]),
@@ -241,6 +301,8 @@ Json warnings(const std::vector<RunWarning>& list) {
   for (const RunWarning& w : list) {
     j.push_back({{"file", utf8Text(w.file)},
                  {"line", w.line > 0 ? Json(w.line) : Json(nullptr)},
+                 {"code", w.code.empty() ? std::string("input") : w.code},
+                 {"axes", w.axes},
                  {"message", utf8Text(w.message)}});
   }
   return j;
@@ -274,7 +336,8 @@ Json fourStage(const RunResult& run) {
   if (!run.stage3) return nullptr;
   Json j = tensorBlock(*run.stage3);
   j["histogram"] = histogram(run.histogram);
-  j["errors"] = errors(run.errors);
+  // The answer's cones of them when the answer is this tensor.
+  j["errors"] = errors(run.errors, run.findings && run.findings->errors ? &*run.findings->errors : nullptr);
   return j;
 }
 
@@ -282,7 +345,7 @@ Json fourStage(const RunResult& run) {
 // is the tensor they were made for, else null (four_stage.errors keeps them).
 Json answerErrors(const RunResult& run) {
   if (!run.findings || !run.findings->errors) return nullptr;
-  return errors(run.errors);
+  return errors(run.errors, &*run.findings->errors);
 }
 
 Json alternatives(const std::vector<AlternativeTensor>& list) {
@@ -360,7 +423,9 @@ Json runJsonValue(const RunResult& run, const JsonExtras& extras) {
   j["alternatives"] = alternatives(run.alternatives);
   j["bootstrap"] = bootstrap(run.bootstrap);
   j["errors"] = answerErrors(run);
+  j["confidence"] = run.findings ? confidence(run.findings->confidence) : Json(nullptr);
   j["inputs"] = inputs(run.inputs);
+  j["site"] = site(run.inputs);
   j["data_read"] = run.dataRead;
   j["data_selected"] = static_cast<std::int32_t>(run.data.size());
   j["data_kept"] = kept;

@@ -6,6 +6,8 @@
 #include "output/summary_csv.hpp"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,9 +24,27 @@ const char* const kColumns[] = {
     "file",           "title",          "data_read",      "data_selected",  "data_kept",
     "sigma1_azimuth", "sigma1_plunge",  "sigma2_azimuth", "sigma2_plunge",  "sigma3_azimuth",
     "sigma3_plunge",  "R",              "mean_deviation_deg", "regime",     "shmax_azimuth",
-    "warnings",       "status",         "error"};
+    "warnings",       "status",         "error",
+    // The site: a table's station and position (empty where not given).
+    "station",        "latitude",       "longitude",      "x",              "y",
+    // The confidence of the answer (empty: undetermined, or no answer).
+    "confidence",     "sigma1_cone68",  "sigma1_cone95",  "sigma2_cone68",  "sigma2_cone95",
+    "sigma3_cone68",  "sigma3_cone95",  "R68_low",        "R68_high",       "R95_low",
+    "R95_high"};
+constexpr std::size_t kStatus = 16, kError = 17, kStation = 18;
 
 std::string realField(float x) { return std::isfinite(x) ? floatText(x) : std::string(); }
+
+// A coordinate as the table gave it: the fewest decimals that read back to
+// the same double, never an exponent.
+std::string doubleField(double x) {
+  char buf[400];
+  for (int decimals = 0; decimals <= 17; ++decimals) {
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, x);
+    if (std::strtod(buf, nullptr) == x) break;
+  }
+  return buf;
+}
 
 std::string record(const std::vector<std::string>& fields) {
   std::string line;
@@ -37,11 +57,12 @@ std::string record(const std::vector<std::string>& fields) {
 
 }  // namespace
 
-std::string summaryCsvPendingRow(std::string_view dataFile) {
+std::string summaryCsvPendingRow(std::string_view dataFile, std::string_view station) {
   std::vector<std::string> f(std::size(kColumns));
   f.front() = utf8Text(dataFile);
-  f[f.size() - 2] = "pending";
-  f.back() = "not finished: the batch is running, or was interrupted before this site ended";
+  f[kStatus] = "pending";
+  f[kError] = "not finished: the batch is running, or was interrupted before this site ended";
+  f[kStation] = utf8Text(station);
   return record(f);
 }
 
@@ -86,6 +107,20 @@ std::string summaryCsvRow(const RunResult& run, std::string_view dataFile) {
   std::string error = ok ? std::string() : utf8Text(run.error);
   for (std::size_t at; (at = error.find('\n')) != std::string::npos;) error.replace(at, 1, "; ");
   f.push_back(error);
+  f.push_back(utf8Text(run.inputs.station));
+  for (const std::optional<double>* v : {&run.inputs.latitude, &run.inputs.longitude, &run.inputs.x, &run.inputs.y})
+    f.push_back(v->has_value() ? doubleField(**v) : std::string());
+  if (run.findings && run.findings->confidence) {
+    const Confidence& c = *run.findings->confidence;
+    const auto angle = [](double deg) { return std::isfinite(deg) ? realField(static_cast<float>(deg)) : std::string(); };
+    f.push_back(c.method);
+    for (int k = 0; k < 3; ++k) {
+      f.push_back(angle(c.cone68Deg[k]));
+      f.push_back(angle(c.cone95Deg[k]));
+    }
+    for (const double v : {c.R68[0], c.R68[1], c.R95[0], c.R95[1]}) f.push_back(realField(static_cast<float>(v)));
+  }
+  f.resize(std::size(kColumns));
   return record(f);
 }
 

@@ -4,7 +4,8 @@
 //
 //   file,title,data_read,data_selected,data_kept,sigma1_azimuth,sigma1_plunge,
 //   sigma2_azimuth,sigma2_plunge,sigma3_azimuth,sigma3_plunge,R,
-//   mean_deviation_deg,regime,shmax_azimuth,warnings,status,error
+//   mean_deviation_deg,regime,shmax_azimuth,warnings,status,error,
+//   station,latitude,longitude,x,y
 //
 // Reals as in the JSON result (the shortest decimal of the single-precision
 // value); a field with nothing to show (a failed run, an undefined SHmax, a
@@ -23,7 +24,7 @@ std::string summaryCsvHeader();
 std::string summaryCsvRow(const RunResult& run, std::string_view dataFile);
 // The record of a site of the batch not finished yet, status "pending": what
 // summary.csv holds for it while the batch runs, and after an interruption.
-std::string summaryCsvPendingRow(std::string_view dataFile);
+std::string summaryCsvPendingRow(std::string_view dataFile, std::string_view station = {});
 // One field: enclosed in double quotes, with each quote doubled, when it holds
 // a comma, a double quote, a carriage return or a line feed; else as it is.
 std::string csvField(std::string_view text);

@@ -24,10 +24,11 @@ namespace {
 
 // A table of field data converted (TEXT is the table's whole content).
 FieldDataInput convertTable(const std::string& text, const std::string& dataFile, const std::string& title,
-                            CsvLayout layout) {
+                            CsvLayout layout, ConvertedData* kept = nullptr, const std::string& station = {}) {
   FieldDataInput in;
   in.isTable = true;
-  const ConvertedData c = convertFieldData(text, dataFile, title, layout);
+  ConvertedData converted = convertFieldData(text, dataFile, title, layout, station);
+  const ConvertedData& c = converted;
   in.dataFileText = c.dataFileText;
   in.tableLines = c.csvLines;
   in.tableLabels = c.labels;
@@ -44,6 +45,7 @@ FieldDataInput convertTable(const std::string& text, const std::string& dataFile
   // The data file's checks on the records written, on the table's lines:
   // convert and run warn alike.
   for (RunWarning& w : checkConvertedData(c, dataFile)) in.warnings.push_back(std::move(w));
+  if (kept != nullptr) *kept = std::move(converted);
   return in;
 }
 
@@ -53,35 +55,69 @@ bool isTable(const std::string& dataFile, const std::string& text, CsvLayout lay
 
 }  // namespace
 
-FieldDataInput readFieldData(const std::string& dataFile, const std::string& title, CsvLayout layout) {
+FieldDataInput readFieldData(const std::string& dataFile, const std::string& title, CsvLayout layout,
+                             const std::string& station) {
   std::string text;
   if (!readTextFile(dataFile, text) || !isTable(dataFile, text, layout)) return {};
-  return convertTable(text, dataFile, title, layout);
+  return convertTable(text, dataFile, title, layout, nullptr, station);
 }
 
-DataInput takeDataFile(RunContext& run, const std::string& dataFile, CsvLayout layout) {
-  DataInput out;
+DataInput takeDataFile(RunContext& run, const std::string& dataFile, CsvLayout layout, const std::string& station) {
   std::string text, why;
   if (!run.io.readRest(DATA_UNIT, text, capacity::INPUT_BYTES, &why)) {
     run.io.endRun("quenor: cannot read " + dataFile + ": " + why);
   }
+  return takeDataText(run, dataFile, std::move(text), layout, station);
+}
+
+InputBytes readInputFile(const std::string& path) {
+  InputBytes in;
+  layout::Units units;
+  constexpr int UNIT = DATA_UNIT;
+  std::string why;
+  if (!units.open(UNIT, path, layout::Status::Old, &why)) {
+    in.error = "cannot open " + path + ": " + why;
+  } else if (!units.readRest(UNIT, in.text, capacity::INPUT_BYTES, &why)) {
+    in.error = "cannot read " + path + ": " + why;
+    in.text.clear();
+  }
+  return in;
+}
+
+DataInput takeDataText(RunContext& run, const std::string& dataFile, std::string text, CsvLayout layout,
+                       const std::string& station) {
+  DataInput out;
   if (isTable(dataFile, text, layout)) {
     // The run reads the data file the table converts to; the warnings of
     // its checks are placed on the table's lines.
-    FieldDataInput table = convertTable(text, dataFile, "", layout);
+    ConvertedData c;
+    FieldDataInput table = convertTable(text, dataFile, "", layout, &c, station);
     out.isTable = true;
     out.errors = std::move(table.errors);
     out.warnings = std::move(table.warnings);
     out.tableLines = std::move(table.tableLines);
     out.tableLabels = std::move(table.tableLabels);
+    out.tableIds = std::move(c.ids);
+    out.tableFields = std::move(c.fields);
+    out.station = std::move(c.station);
+    out.latitude = c.latitude;
+    out.longitude = c.longitude;
+    out.x = c.x;
+    out.y = c.y;
     run.dataBytes = std::move(table.dataFileText);
   } else {
     out.warnings = checkDataFile(text, dataFile);
+    if (!station.empty()) {
+      out.errors.push_back("quenor: " + dataFile + ": station '" + station +
+                           "' names a station of a table, and this is a data file of one site");
+    }
     run.dataBytes = std::move(text);
   }
-  // An empty file stays on its unit, at its end.
-  if (run.dataBytes.empty()) return out;
-  std::FILE* bytes = fmemopen(run.dataBytes.data(), run.dataBytes.size(), "r");
+  // An empty file stays on its unit, at its end; bytes read before the run
+  // with nothing in them read as an empty file.
+  if (run.dataBytes.empty() && run.io.isOpen(DATA_UNIT)) return out;
+  std::FILE* bytes = run.dataBytes.empty() ? std::fopen("/dev/null", "r")
+                                           : fmemopen(run.dataBytes.data(), run.dataBytes.size(), "r");
   if (bytes == nullptr) run.io.endRun("quenor: " + dataFile + ": " + layout::systemReason());
   run.io.bind(DATA_UNIT, bytes, dataFile, true, true);
   return out;
@@ -89,11 +125,20 @@ DataInput takeDataFile(RunContext& run, const std::string& dataFile, CsvLayout l
 
 void placeOnTableLines(RunResult& result, const DataInput& data) {
   if (!data.isTable) return;
+  result.inputs.station = data.station;
+  result.inputs.latitude = data.latitude;
+  result.inputs.longitude = data.longitude;
+  result.inputs.x = data.x;
+  result.inputs.y = data.y;
   for (DatumResult& d : result.data) {
     // Record k of the converted file is its line k + 1 (the title first).
     const long record = static_cast<long>(d.line) - 2;
-    if (record >= 0 && record < static_cast<long>(data.tableLabels.size()))
-      d.label = data.tableLabels[static_cast<std::size_t>(record)];
+    if (record >= 0 && record < static_cast<long>(data.tableLabels.size())) {
+      const auto k = static_cast<std::size_t>(record);
+      d.label = data.tableLabels[k];
+      if (k < data.tableIds.size()) d.id = data.tableIds[k];
+      if (k < data.tableFields.size()) d.fields = data.tableFields[k];
+    }
     d.line = tableLine(data.tableLines, d.line);
   }
 }

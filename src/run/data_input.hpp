@@ -2,7 +2,9 @@
 // The data of a run, as every way through a run reads them: the data file
 // read once, a table of field data (CSV, TSV) converted to the data file, the
 // checks of the data file, and the one-line form of their warnings.
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/csv_table.hpp"
@@ -28,8 +30,9 @@ struct FieldDataInput {
 // header), converts it; TITLE ("" : the file's name) heads the data file.
 // LAYOUT names the table's delimiter or decimal mark (--sep, --decimal)
 // where they are not to be found from the text.
+// STATION: of a table of stations, the one converted.
 FieldDataInput readFieldData(const std::string& dataFile, const std::string& title = "",
-                             data::CsvLayout layout = {});
+                             data::CsvLayout layout = {}, const std::string& station = {});
 
 // The data of a run, read once: the whole of the data file open on the run's
 // data unit is read into run.dataBytes (a table converted to the data file),
@@ -42,15 +45,37 @@ struct DataInput {
   std::vector<std::string> errors;
   std::vector<int> tableLines;  // a table: the table's line of each record written
   std::vector<std::string> tableLabels;  // and its whole label
+  std::vector<std::string> tableIds;     // its id as written
+  std::vector<std::vector<std::pair<std::string, std::string>>> tableFields;  // the columns not read
+  std::string station;  // the station read, and its position
+  std::optional<double> latitude, longitude, x, y;
 };
-DataInput takeDataFile(RunContext& run, const std::string& dataFile, data::CsvLayout layout = {});
+// STATION: of a table of stations, the one read (see data::readFieldFaults).
+DataInput takeDataFile(RunContext& run, const std::string& dataFile, data::CsvLayout layout = {},
+                       const std::string& station = {});
+// The same with the data file's bytes already read (TEXT): the unit is not
+// read, and then reads those bytes.
+DataInput takeDataText(RunContext& run, const std::string& dataFile, std::string text, data::CsvLayout layout,
+                       const std::string& station);
+
+// An input file read whole: its bytes, or why they could not be read
+// ("cannot open NAME: reason", "cannot read NAME: reason").
+struct InputBytes {
+  std::string text;
+  std::string error;
+};
+// An input file read whole once, as a run reads its data: a named pipe
+// without waiting for its writer, a pipe as its bytes come, at most
+// capacity::INPUT_BYTES.
+InputBytes readInputFile(const std::string& path);
 // The parameters file open on its unit read whole once into
 // run.parametersBytes, the unit then reading those bytes (a pipe is read
 // then as the data file is).
 void takeParametersFile(RunContext& run, const std::string& parametersFile);
 // A table's data given the lines of the table they were read from, in
-// place of the lines of the data file it was converted to, and their whole
-// labels in place of the data file's three characters.
+// place of the lines of the data file it was converted to, their whole
+// labels in place of the data file's three characters, their ids and the
+// columns not read; the run given the table's station and position.
 void placeOnTableLines(RunResult& result, const DataInput& data);
 
 // The one-line form of a warning: "quenor: FILE:LINE: MESSAGE", its bytes

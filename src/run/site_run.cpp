@@ -45,6 +45,7 @@ SiteOutcome runSite(const SiteFiles& files, const SiteOptions& options) {
   in.parametersFile = files.parameters;
   in.dataFile = files.data;
   in.reportFile = files.report;
+  in.station = files.station;
 
   if (files.report != "-") {
     for (const std::string* name : {&files.parameters, &files.data}) {
@@ -74,7 +75,10 @@ SiteOutcome runSite(const SiteFiles& files, const SiteOptions& options) {
   } else if (!run->io.open(PARAMETERS_UNIT, files.parameters, layout::Status::Old, &why)) {
     return failed(std::move(out), "quenor: cannot open " + files.parameters + ": " + why);
   }
-  if (!run->io.open(DATA_UNIT, files.data, layout::Status::Old, &why)) {
+  if (files.dataText && !files.dataText->error.empty()) {
+    return failed(std::move(out), "quenor: " + files.dataText->error);
+  }
+  if (!files.dataText && !run->io.open(DATA_UNIT, files.data, layout::Status::Old, &why)) {
     return failed(std::move(out), "quenor: cannot open " + files.data + ": " + why);
   }
 
@@ -83,7 +87,8 @@ SiteOutcome runSite(const SiteFiles& files, const SiteOptions& options) {
   DataInput data;
   try {
     if (files.parametersText.empty()) takeParametersFile(*run, files.parameters);
-    data = takeDataFile(*run, files.data, options.table);
+    data = files.dataText ? takeDataText(*run, files.data, files.dataText->text, options.table, files.station)
+                          : takeDataFile(*run, files.data, options.table, files.station);
   } catch (const layout::RunEnded& end) {
     return failed(std::move(out), end.message);
   }

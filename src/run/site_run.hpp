@@ -3,10 +3,12 @@
 // the report written whole or kept as REPORT.failed, the data checked first.
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "data/csv_table.hpp"
+#include "run/data_input.hpp"
 #include "shared/run_result.hpp"
 #include "verify/trust.hpp"
 
@@ -21,6 +23,11 @@ struct SiteFiles {
   std::string parameters;
   std::string parametersText;
   std::string data;
+  // The data file as the caller read it already (null: the run reads the
+  // file named data): each input is read once, whatever runs it.
+  std::shared_ptr<const InputBytes> dataText;
+  // Of a table of stations, the station this site is ("": the table's only one).
+  std::string station;
   // The report's file name; "-" writes it on reportStream instead.
   std::string report = "-";
   std::FILE* reportStream = nullptr;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // One principal stress axis as a results block prints it.
@@ -63,6 +64,7 @@ struct NearestTensor {
 struct DatumResult {
   std::int32_t number = 0;  // datum number of the file
   std::string label;        // free label (3 characters in a data file; a table's whole label)
+  std::string id;           // a table's id as written ("" when none)
   std::int32_t line = 0;    // line of the data file
   std::int32_t strike = 0, dip = 0;
   char dipQuadrant = ' ';
@@ -76,6 +78,9 @@ struct DatumResult {
   std::int32_t rank = 0;   // 1 = best fitting
   bool kept = false;       // among the IND best (rank <= IND)
   std::optional<NearestTensor> nearest;
+  // A table's columns the program does not read: header name and text, in
+  // the table's order.
+  std::vector<std::pair<std::string, std::string>> fields;
 };
 
 // One class of the final histogram, bounds in whole degrees as printed.
@@ -131,6 +136,13 @@ struct DatumFinding {
   // The plane's point in the normalised Mohr plane of the answer (sigma3 at
   // 0, sigma1 at 1): normal and shear stress over sigma1 - sigma3.
   double mohrNormal = 0.0, mohrShear = 0.0;
+  // The tendencies of the plane under the answer, each from 0 to 1 (docs/json.md):
+  // dilation (sigma1 - sigma_n)/(sigma1 - sigma3), slip 2 tau/(sigma1 - sigma3).
+  double dilationTendency = 0.0, slipTendency = 0.0;
+  // The datum's own P and T axes (degrees, as lines): at 45 degrees from the
+  // plane's normal in the plane of the normal and the slip, P in the
+  // compressional quadrant of its sense of slip. They do not depend on the answer.
+  double pAzimuth = 0.0, pPlunge = 0.0, tAzimuth = 0.0, tPlunge = 0.0;
 };
 
 // Errors of the answer's axes and R, degrees and ratio: the least-squares
@@ -139,6 +151,31 @@ struct DatumFinding {
 struct AnswerErrors {
   double azimuthDeg[3] = {}, plungeDeg[3] = {};
   double R = 0.0;
+  // The same errors as cones about the axes, for comparison with the
+  // confidence (+infinity: undetermined).
+  double cone68Deg[3] = {}, cone95Deg[3] = {};
+};
+
+// Cones about the answer's axes (as lines) and intervals of R that hold the
+// true tensor with probability 68 % and 95 % (docs/method.md). A cone of 90
+// degrees or more, or one the data leave unbounded, is +infinity:
+// undetermined. Intervals are cut to [0, 1].
+struct Confidence {
+  std::string method;  // "bootstrap" or "linearised"
+  double cone68Deg[3] = {}, cone95Deg[3] = {};
+  double R68[2] = {}, R95[2] = {};
+  // The robust spread of one deviation (degrees), the data within 2.5
+  // spreads of the answer (the inliers), and the factor by which trimming
+  // inliers widens the variance (1: none trimmed).
+  double spreadDeg = 0.0;
+  std::int32_t inliers = 0;
+  double trimmingFactor = 1.0;
+  // Data beyond the inliers that the misfit keeps (POURC keeps outliers),
+  // and how far they pull the answer from the tensor of the inliers alone:
+  // each axis (degrees) and R. The cones and intervals hold that pull.
+  std::int32_t pullingData = 0;
+  double pullDeg[3] = {};
+  double pullR = 0.0;
 };
 
 // Everything derived from the answer of a run, computed once after the
@@ -167,6 +204,8 @@ struct Findings {
   // Present when they belong to the answer's axes (the answer is the report's
   // final tensor, whose least-squares stage made them).
   std::optional<AnswerErrors> errors;
+  // How far the answer holds: the bootstrap's when one ran, else linearised.
+  std::optional<Confidence> confidence;
 };
 
 // A remark on the inputs that did not stop the run.
@@ -174,12 +213,21 @@ struct RunWarning {
   std::string file;
   std::int32_t line = 0;  // 0: not tied to a line
   std::string message;
+  // A fixed identifier of the kind of remark (docs/json.md lists them);
+  // empty: "input", a remark on the inputs not classed further.
+  std::string code;
+  // The principal axes the remark is about ("sigma1"...), when it says the
+  // data leave them undetermined.
+  std::vector<std::string> axes;
 };
 
 // The parameters file as read.
 struct RunInputs {
   std::string parametersFile, dataFile, reportFile;
   std::string title;  // 80 characters of the data file's first line, trailing blanks removed
+  // A table's station and position, where it gives them.
+  std::string station;
+  std::optional<double> latitude, longitude, x, y;
   std::int32_t ISEL = 0, IECHO = 0;
   std::vector<std::int32_t> LIST;  // selection list
   std::int32_t INDX = 0, POURC = 0, NTIR = 0, ISEED = 0, IMP = 0;

@@ -37,26 +37,57 @@ VerificationOptions BootstrapOptions::coarseSearch() {
   return o;
 }
 
-std::vector<SlipDatum> resample(const std::vector<SlipDatum>& kept, std::uint64_t seed, std::int32_t index) {
+std::int32_t trimmedCount(std::int32_t N, std::int32_t keepPercent) {
+  const auto IND = static_cast<std::int32_t>(static_cast<std::int64_t>(keepPercent) * N / 100);
+  return std::clamp(IND, std::min(N, 5), N);
+}
+
+std::vector<SlipDatum> resample(const std::vector<SlipDatum>& selected, std::uint64_t seed, std::int32_t index) {
   SplitMix g{seed};
   // The resample's own stream: the seed's stream advanced by a hash of the index.
   g.state ^= SplitMix{static_cast<std::uint64_t>(index) + 1}.next();
-  const auto n = static_cast<std::uint32_t>(kept.size());
-  std::vector<std::int32_t> count(kept.size(), 0);
+  const auto n = static_cast<std::uint32_t>(selected.size());
+  std::vector<std::int32_t> count(selected.size(), 0);
   for (std::uint32_t j = 0; j < n; ++j) ++count[g.below(n)];
   std::vector<SlipDatum> out;
-  for (std::size_t j = 0; j < kept.size(); ++j) {
+  for (std::size_t j = 0; j < selected.size(); ++j) {
     if (count[j] == 0) continue;
-    out.push_back(kept[j]);
+    out.push_back(selected[j]);
     out.back().weight = count[j];
   }
   return out;
 }
 
-StressState resampledTensor(const std::vector<SlipDatum>& kept, const StressState& recommended,
-                            std::uint64_t seed, std::int32_t index, const VerificationOptions& search) {
-  SlipMisfit f(resample(kept, seed, index), 0);
-  return verificationSearch(f, {recommended}, search).minima.front().state;
+std::vector<StressState> bootstrapStarts(const std::vector<SlipDatum>& selected, const StressState& recommended,
+                                         const BootstrapOptions& o) {
+  SlipMisfit f(selected, trimmedCount(static_cast<std::int32_t>(selected.size()), o.keepPercent));
+  std::vector<StressState> starts;
+  for (const Candidate& c : globalCandidates(f, o.search.global)) {
+    const StressState m = refine(f, c.state, o.search.fromSample).state;
+    const bool seen = tensorDistance(m, recommended) < o.search.same ||
+                      std::any_of(starts.begin(), starts.end(),
+                                  [&](const StressState& k) { return tensorDistance(k, m) < o.search.same; });
+    if (!seen) starts.push_back(m);
+  }
+  return starts;
+}
+
+StressState resampledTensor(const std::vector<SlipDatum>& selected, const StressState& recommended,
+                            const std::vector<StressState>& starts, std::int32_t index, const BootstrapOptions& o) {
+  const auto N = static_cast<std::int32_t>(selected.size());
+  const std::int32_t IND = trimmedCount(N, o.keepPercent);
+  SlipMisfit f(resample(selected, o.seed, index), IND);
+  LocalMinimum best = refine(f, recommended, o.search.fromStart);
+  // Another minimum of the full data is refined on the resample when its
+  // misfit there, before refinement, lies within 9.49 s^2 of the best so far
+  // (the alternatives' limit, s^2 = F / (IND - 4)).
+  const double reach = 9.49 * best.misfit / std::max(IND - 4, 1);
+  for (const StressState& s : starts) {
+    if (!(f(s) < best.misfit + reach)) continue;
+    const LocalMinimum m = refine(f, s, o.search.fromStart);
+    if (m.misfit < best.misfit) best = m;
+  }
+  return best.state;
 }
 
 double percentile(const std::vector<double>& sorted, double p) {
@@ -67,20 +98,28 @@ double percentile(const std::vector<double>& sorted, double p) {
   return sorted[i] + (h - static_cast<double>(i)) * (sorted[i + 1] - sorted[i]);
 }
 
-BootstrapSummary bootstrap(const std::vector<SlipDatum>& kept, const StressState& recommended,
+BootstrapSummary bootstrap(const std::vector<SlipDatum>& selected, const StressState& recommended,
                            const BootstrapOptions& o) {
   BootstrapSummary b;
   b.resamples = o.resamples;
   b.seed = o.seed;
-  b.data = static_cast<std::int32_t>(kept.size());
-  if (o.resamples <= 0 || kept.empty()) return b;
+  b.data = static_cast<std::int32_t>(selected.size());
+  if (o.resamples <= 0 || selected.empty()) return b;
   const StressState rec = canonical(recommended);
+  // The other minima of the full data, once for every resample.
+  std::vector<StressState> starts;
+  for (const StressState& s : o.starts.empty() ? bootstrapStarts(selected, rec, o) : o.starts) {
+    const bool seen = tensorDistance(s, rec) < o.search.same ||
+                      std::any_of(starts.begin(), starts.end(),
+                                  [&](const StressState& k) { return tensorDistance(k, s) < o.search.same; });
+    if (!seen) starts.push_back(canonical(s));
+  }
   std::vector<StressState> found(static_cast<std::size_t>(o.resamples));
   std::atomic<std::int32_t> next{0};
   std::atomic<std::int64_t> done{0};
   const auto work = [&] {
     for (std::int32_t i = next++; i < o.resamples; i = next++) {
-      found[static_cast<std::size_t>(i)] = resampledTensor(kept, rec, o.seed, i, o.search);
+      found[static_cast<std::size_t>(i)] = resampledTensor(selected, rec, starts, i, o);
       const std::int64_t d = ++done;
       if (o.progress) o.progress(d, o.resamples);
     }

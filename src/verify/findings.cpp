@@ -9,6 +9,7 @@
 #include "analysis/regime.hpp"
 #include "analysis/shmax.hpp"
 #include "shared/histogram_classes.hpp"
+#include "verify/confidence.hpp"
 #include "verify/stress_state.hpp"
 #include "verify/trust.hpp"
 #include "shared/space_vector.hpp"
@@ -142,13 +143,39 @@ Findings findAnswer(const RunResult& r, const TensorBlock& answer, const std::st
     const space::MohrPoint m = space::mohrPoint(values, axes, {d.normal[0], d.normal[1], d.normal[2]});
     out.data[i].mohrNormal = m.normal;
     out.data[i].mohrShear = m.shear;
+    out.data[i].dilationTendency = 1.0 - m.normal;
+    out.data[i].slipTendency = 2.0 * m.shear;
+    // P and T: with n the downward normal (hanging wall into footwall) and s
+    // the hanging wall's slip, P along n + s and T along s - n.
+    const space::V3 n{d.normal[0], d.normal[1], d.normal[2]}, sl{d.slip[0], d.slip[1], d.slip[2]};
+    const space::Line p = space::lineOf({n.x + sl.x, n.y + sl.y, n.z + sl.z});
+    const space::Line t = space::lineOf({sl.x - n.x, sl.y - n.y, sl.z - n.z});
+    out.data[i].pAzimuth = p.trend;
+    out.data[i].pPlunge = p.plunge;
+    out.data[i].tAzimuth = t.trend;
+    out.data[i].tPlunge = t.plunge;
   }
   out.histogram = histogramOf(r, out.data);
   const analysis::Regime regime = analysis::classifyRegime(answer);
   out.regimeCode = analysis::regimeCode(regime);
   out.regimeAscii = analysis::regimeAsciiName(regime);
   out.regimeName = analysis::regimeName(regime);
-  if (source == "four-stage search" && r.errors) out.errors = calibratedErrors(*r.errors);
+  if (source == "four-stage search" && r.errors) {
+    out.errors = calibratedErrors(*r.errors);
+    if (out.errors) conesOfErrors(*out.errors, answer, out.errors->cone68Deg, out.errors->cone95Deg);
+  }
+  out.confidence = linearisedConfidence(f.data(), f.IND(), s);
+  if (r.bootstrap) {
+    // The bootstrap's cones and intervals; the pull of kept outliers is the
+    // linearisation's to measure.
+    Confidence b = bootstrapConfidence(*r.bootstrap);
+    b.spreadDeg = out.confidence->spreadDeg;
+    b.inliers = out.confidence->inliers;
+    b.pullingData = out.confidence->pullingData;
+    for (int k = 0; k < 3; ++k) b.pullDeg[k] = out.confidence->pullDeg[k];
+    b.pullR = out.confidence->pullR;
+    out.confidence = b;
+  }
   shmaxOf(r, out);
   return out;
 }

@@ -30,33 +30,36 @@ Mat3 sampleOrientation(std::int32_t i) {
 
 std::vector<Candidate> globalCandidates(SlipMisfit& f, const GlobalOptions& o) {
   struct Point {
-    double misfit;
+    float screen;
     std::int32_t index;
   };
+  const auto M = static_cast<std::size_t>(std::max(o.orientations, 0));
+  const auto K = static_cast<std::size_t>(std::max(o.ratios, 0));
   std::vector<Point> points;
-  points.reserve(static_cast<std::size_t>(o.orientations) * static_cast<std::size_t>(o.ratios));
-  std::vector<Mat3> frames(static_cast<std::size_t>(o.orientations));
-  std::vector<double> R(static_cast<std::size_t>(o.ratios)), misfits(R.size());
-  for (std::int32_t j = 0; j < o.ratios; ++j) R[static_cast<std::size_t>(j)] = (j + 0.5) / o.ratios;
-  for (std::int32_t i = 0; i < o.orientations; ++i) {
-    frames[static_cast<std::size_t>(i)] = sampleOrientation(i + 1);
+  points.reserve(M * K);
+  std::vector<Mat3> frames(M);
+  std::vector<float> R(K), screened(K);
+  for (std::size_t j = 0; j < K; ++j) R[j] = static_cast<float>((static_cast<double>(j) + 0.5) / static_cast<double>(K));
+  for (std::size_t i = 0; i < M; ++i) {
+    frames[i] = sampleOrientation(static_cast<std::int32_t>(i + 1));
     // Each orientation's products with the data serve all its R.
-    f.ratios(frames[static_cast<std::size_t>(i)], R.data(), R.size(), misfits.data());
-    for (std::int32_t j = 0; j < o.ratios; ++j) points.push_back({misfits[static_cast<std::size_t>(j)], i * o.ratios + j});
+    f.screen(frames[i], R.data(), K, screened.data());
+    for (std::size_t j = 0; j < K; ++j) points.push_back({screened[j], static_cast<std::int32_t>(i * K + j)});
   }
   std::sort(points.begin(), points.end(), [](const Point& a, const Point& b) {
-    return a.misfit < b.misfit || (a.misfit == b.misfit && a.index < b.index);
+    return a.screen < b.screen || (a.screen == b.screen && a.index < b.index);
   });
   std::vector<Candidate> out;
   for (const Point& p : points) {
     if (static_cast<std::int32_t>(out.size()) >= o.candidates) break;
-    const StressState s{frames[static_cast<std::size_t>(p.index / o.ratios)],
-                        (p.index % o.ratios + 0.5) / o.ratios};
+    const auto i = static_cast<std::size_t>(p.index) / K, j = static_cast<std::size_t>(p.index) % K;
+    const StressState s{frames[i], (static_cast<double>(j) + 0.5) / static_cast<double>(K)};
     const bool near = std::any_of(out.begin(), out.end(), [&](const Candidate& c) {
       return tensorDistance(c.state, s) < o.distinct;
     });
-    if (!near) out.push_back({canonical(s), p.misfit});
+    if (!near) out.push_back({canonical(s), 0.0});
   }
+  for (Candidate& c : out) c.misfit = f(c.state);
   return out;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Global sampling of the tensors: a fixed low-discrepancy set of orientations
-// of the principal frame times a grid of R, every point's misfit evaluated.
+// of the principal frame times a grid of R, every point screened by the
+// misfit's single-precision screen (SlipMisfit::screen), which ranks the
+// points; the best distinct ones are evaluated in double.
 //
 // Orientations: the Halton points (u1, u2, u3) of bases 2, 3, 5, index
 // 1..M, mapped to unit quaternions by
@@ -16,8 +18,10 @@
 namespace verify {
 
 struct GlobalOptions {
-  std::int32_t orientations = 2000;
-  std::int32_t ratios = 10;
+  // 500 orientations leave no frame farther than about 24 degrees (every
+  // axis) from one of them: a refinement from there reaches the minimum.
+  std::int32_t orientations = 500;
+  std::int32_t ratios = 8;
   std::int32_t candidates = 8;  // distinct best points returned
   // Two points closer than this (tensorDistance) are not distinct: about
   // 15 degrees of turn of the axes, or 0.35 of R.
@@ -26,14 +30,14 @@ struct GlobalOptions {
 
 struct Candidate {
   StressState state;
-  double misfit = 0.0;
+  double misfit = 0.0;  // in double, as operator() of the misfit gives it
 };
 
 // The i-th orientation of the set (i >= 1).
 Mat3 sampleOrientation(std::int32_t i);
 
-// The best points of the sample, each farther than o.distinct from every
-// better one, best first (ties in misfit: the earlier point first).
+// The best points of the sample by the screen, each farther than o.distinct
+// from every better one, best first (ties: the earlier point first).
 std::vector<Candidate> globalCandidates(SlipMisfit& f, const GlobalOptions& o = {});
 
 }  // namespace verify

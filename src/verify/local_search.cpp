@@ -22,10 +22,17 @@ StressState at(const StressState& base, const Point& x) {
 struct Descent {
   Point best{};
   double misfit = 0.0;
+  bool known = false;
 };
 
+// Whether s, of misfit fs, lies within 'near' of a known minimum no higher.
+bool nearKnown(const StressState& s, double fs, const std::vector<LocalMinimum>& known, double near) {
+  return std::any_of(known.begin(), known.end(),
+                     [&](const LocalMinimum& k) { return k.misfit <= fs && tensorDistance(k.state, s) < near; });
+}
+
 Descent nelderMead(SlipMisfit& f, const StressState& base, double f0, double step, double tolerance,
-                   std::int32_t& budget) {
+                   std::int32_t& budget, const std::vector<LocalMinimum>& known, double near) {
   constexpr int n = 4;
   std::array<Point, n + 1> x{};
   std::array<double, n + 1> fx{};
@@ -40,14 +47,24 @@ Descent nelderMead(SlipMisfit& f, const StressState& base, double f0, double ste
     return f(at(base, p));
   };
   std::array<int, n + 1> order{};
+  int checked = 0;  // the best vertex last compared with the known minima
   for (;;) {
-    for (int i = 0; i <= n; ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return fx[a] < fx[b]; });
+    // The vertices by increasing misfit, ties in their order (an insertion
+    // sort: no buffer to allocate).
+    for (int i = 0; i <= n; ++i) {
+      int j = i;
+      for (; j > 0 && fx[i] < fx[order[j - 1]]; --j) order[j] = order[j - 1];
+      order[j] = i;
+    }
     const int lo = order[0], hi = order[n], second = order[n - 1];
     double size = 0.0;
     for (int i = 0; i <= n; ++i)
       for (int k = 0; k < n; ++k) size = std::max(size, std::fabs(x[i][k] - x[lo][k]));
     if (size < tolerance || budget <= 0) return {x[lo], fx[lo]};
+    if (!known.empty() && lo != checked) {
+      checked = lo;
+      if (nearKnown(at(base, x[lo]), fx[lo], known, near)) return {x[lo], fx[lo], true};
+    }
 
     Point c{};
     for (int i = 0; i <= n; ++i) {
@@ -96,13 +113,16 @@ Descent nelderMead(SlipMisfit& f, const StressState& base, double f0, double ste
 
 }  // namespace
 
-LocalMinimum refine(SlipMisfit& f, const StressState& start, const LocalOptions& o) {
+LocalMinimum refine(SlipMisfit& f, const StressState& start, const LocalOptions& o,
+                    const std::vector<LocalMinimum>& known, double near) {
   LocalMinimum m;
   StressState base = canonical(start);
   double fb = f(base);
   std::int32_t budget = o.maxEvaluations - 1;
-  for (std::int32_t round = 0; round < o.maxRounds && budget > 0; ++round) {
-    const Descent d = nelderMead(f, base, fb, o.step, o.tolerance, budget);
+  m.known = nearKnown(base, fb, known, near);
+  for (std::int32_t round = 0; round < o.maxRounds && budget > 0 && !m.known; ++round) {
+    const Descent d = nelderMead(f, base, fb, o.step, o.tolerance, budget, known, near);
+    m.known = d.known;
     const bool lower = d.misfit < fb;
     // A round that no longer lowers the misfit by more than rounding ends the search.
     const bool settled = !(d.misfit < fb - 1e-12 * (1.0 + fb));
@@ -110,7 +130,7 @@ LocalMinimum refine(SlipMisfit& f, const StressState& start, const LocalOptions&
       base = canonical(at(base, d.best));
       fb = d.misfit;
     }
-    if (settled) break;
+    if (settled || m.known) break;
   }
   m.state = base;
   m.misfit = fb;

@@ -12,6 +12,7 @@
 // decrease); rounds are repeated from a fresh simplex until one no longer
 // lowers the misfit, or the evaluations run out.
 #include <cstdint>
+#include <vector>
 
 #include "verify/slip_misfit.hpp"
 
@@ -28,8 +29,16 @@ struct LocalMinimum {
   StressState state;  // canonical form
   double misfit = 0.0;
   std::int32_t evaluations = 0;
+  bool known = false;  // stopped on the way down to a minimum already known
 };
 
-LocalMinimum refine(SlipMisfit& f, const StressState& start, const LocalOptions& o = {});
+// KNOWN: minima already found. A search whose best point comes within
+// 'near' (tensorDistance) of one of them, with a misfit no lower than its,
+// stops there: it is on its way down to that minimum. It returns with
+// 'known' set and the point it had reached.
+LocalMinimum refine(SlipMisfit& f, const StressState& start, const LocalOptions& o = {},
+                    const std::vector<LocalMinimum>& known = {}, double near = 0.0);
+
+
 
 }  // namespace verify

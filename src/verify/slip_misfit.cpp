@@ -1,46 +1,37 @@
 #include "verify/slip_misfit.hpp"
 
 #include <algorithm>
-#include <cmath>
-#include <functional>
+#include <tuple>
 
 #include "shared/run_result.hpp"
+#include "verify/fast_acos.hpp"
 
 namespace verify {
 
 namespace {
 
-// What one orientation of the axes gives a datum, whatever R: the direction
-// cosines of the normal (p) and of the slip (q) on the axes, and s . n.
-struct Products {
-  double p1, p2, p3, q1, q2, sn;
-};
-
-inline Products productsOf(const Mat3& a, const SlipDatum& d) {
-  return {dot(a[0], d.normal), dot(a[1], d.normal), dot(a[2], d.normal),
-          dot(a[0], d.slip),   dot(a[1], d.slip),   dot(d.slip, d.normal)};
-}
-
-// cos(deviation) of one datum for R; 0 (a right angle) for a plane without
-// shear.
-inline double slipCosine(const Products& x, double R) {
-  const double p1 = x.p1, p2 = x.p2, p3 = x.p3, q1 = x.q1, q2 = x.q2, sn = x.sn;
-  const double st = p1 * q1 + R * p2 * q2 - (p1 * p1 + R * p2 * p2) * sn;
-  const double u = (1.0 - R) * p1 * p2, v = p1 * p3, w = R * p2 * p3;
-  const double tt = u * u + v * v + w * w;
+// cos(deviation) of a datum for R from its products with the axes (T a
+// double or a vector of lanes: the same expression, the same bits); 0 (a right
+// angle) for a plane without shear.
+template <class T, class S>
+inline T slipCosine(T p1, T p2, T p3, T q1, T q2, T sn, S R, T weak) {
+  const T st = p1 * q1 + R * p2 * q2 - (p1 * p1 + R * p2 * p2) * sn;
+  const T u = (S(1) - R) * p1 * p2, v = p1 * p3, w = R * p2 * p3;
+  const T tt = u * u + v * v + w * w;
   // Below kWeakShear the direction of the shear is not the data's to give:
   // s . tau / kWeakShear fades the cosine to 0 (a right angle) as the shear
   // vanishes, continuous with s . tau / |tau| at |tau| = kWeakShear.
-  // sigma1 - sigma3 of the values 1, R, 0 is 1 for R in [0, 1].
-  const double span = R > 1.0 ? R : R < 0.0 ? 1.0 - R : 1.0;
-  return std::clamp(st / std::max(std::sqrt(tt), kWeakShear * span), -1.0, 1.0);
+  const T c = st / maxOf(sqrtOf(tt), weak);
+  return minOf(maxOf(c, T{} - S(1)), T{} + S(1));
 }
 
-inline double slipCosine(const Mat3& a, double R, const SlipDatum& d) { return slipCosine(productsOf(a, d), R); }
+// kWeakShear of sigma1 - sigma3; sigma1 - sigma3 of the values 1, R, 0 is 1
+// for R in [0, 1].
+inline double weakShear(double R) { return kWeakShear * (R > 1.0 ? R : R < 0.0 ? 1.0 - R : 1.0); }
 
-inline double squaredAngle(double c) {
-  const double a = std::acos(c);
-  return a * a;
+// The values of a datum in the order the misfit holds them.
+bool before(const SlipDatum& a, const SlipDatum& b) {
+  return std::tie(a.normal, a.slip, a.weight) < std::tie(b.normal, b.slip, b.weight);
 }
 
 }  // namespace
@@ -60,78 +51,225 @@ std::vector<SlipDatum> slipData(const RunResult& r) {
 }
 
 double deviation(const StressState& s, const SlipDatum& d) {
-  return std::acos(slipCosine(s.axes, s.R, d));
+  const Mat3& a = s.axes;
+  return fastAcos(slipCosine(dot(a[0], d.normal), dot(a[1], d.normal), dot(a[2], d.normal), dot(a[0], d.slip),
+                             dot(a[1], d.slip), dot(d.slip, d.normal), s.R, weakShear(s.R)));
 }
 
 SlipMisfit::SlipMisfit(std::vector<SlipDatum> data, std::int32_t IND) : data_(std::move(data)) {
+  std::vector<SlipDatum> held;
+  held.reserve(data_.size());
   for (const SlipDatum& d : data_) {
     total_ += d.weight;
-    unitWeights_ = unitWeights_ && d.weight == 1;
+    if (d.weight > 0) held.push_back(d);
   }
   IND_ = IND <= 0 || IND > total_ ? total_ : IND;
-  cosines_.resize(data_.size());
-  weighted_.resize(data_.size());
+  std::sort(held.begin(), held.end(), before);
+  count_ = held.size();
+  const std::size_t blocks = (count_ + kLanes - 1) / kLanes;
+  blocks_.resize(blocks);
+  for (std::size_t i = 0; i < blocks * kLanes; ++i) {
+    // Lanes past the data: a datum of weight 0 (any plane, any slip).
+    const SlipDatum d = i < count_ ? held[i] : SlipDatum{{0, 0, 1}, {1, 0, 0}, 0};
+    Block& b = blocks_[i / kLanes];
+    const std::size_t l = i % kLanes;
+    b.nx[l] = d.normal[0];
+    b.ny[l] = d.normal[1];
+    b.nz[l] = d.normal[2];
+    b.sx[l] = d.slip[0];
+    b.sy[l] = d.slip[1];
+    b.sz[l] = d.slip[2];
+    b.sn[l] = dot(d.slip, d.normal);
+    b.w[l] = d.weight;
+  }
+  screenBlocks_.resize((count_ + kFloatLanes - 1) / kFloatLanes);
+  for (std::size_t i = 0; i < screenBlocks_.size() * kFloatLanes; ++i) {
+    const SlipDatum d = i < count_ ? held[i] : SlipDatum{{0, 0, 1}, {1, 0, 0}, 0};
+    ScreenBlock& b = screenBlocks_[i / kFloatLanes];
+    const std::size_t l = i % kFloatLanes;
+    b.nx[l] = static_cast<float>(d.normal[0]);
+    b.ny[l] = static_cast<float>(d.normal[1]);
+    b.nz[l] = static_cast<float>(d.normal[2]);
+    b.sx[l] = static_cast<float>(d.slip[0]);
+    b.sy[l] = static_cast<float>(d.slip[1]);
+    b.sz[l] = static_cast<float>(d.slip[2]);
+    b.sn[l] = static_cast<float>(dot(d.slip, d.normal));
+    b.w[l] = static_cast<float>(d.weight);
+    b.weight[l] = d.weight;
+  }
+  screenProducts_.resize(screenBlocks_.size());
+  products_.resize(blocks);
+  deviations_.resize(blocks);
+  weights_.resize(count_);
+  for (std::size_t i = 0; i < count_; ++i) weights_[i] = held[i].weight;
+  binOf_.resize(count_);
+  pick_.resize(count_);
+  // About two data to a bin, at most 1024 bins.
+  std::size_t bins = 8;
+  while (bins < 1024 && 2 * bins < count_) bins *= 2;
+  binSum_.resize(bins);
+  // The screen's bins: a sixteenth of a radian wide and more, few to walk.
+  screenSum_.resize(std::min<std::size_t>(bins, 64));
+  screenWeight_.resize(screenSum_.size());
+  binWeight_.resize(bins);
+}
+
+void SlipMisfit::productsOf(const Mat3& a) {
+  for (std::size_t j = 0; j < blocks_.size(); ++j) {
+    const Block& b = blocks_[j];
+    Products& p = products_[j];
+    // The order of dot(): x, then y, then z.
+    p.p1 = a[0][0] * b.nx + a[0][1] * b.ny + a[0][2] * b.nz;
+    p.p2 = a[1][0] * b.nx + a[1][1] * b.ny + a[1][2] * b.nz;
+    p.p3 = a[2][0] * b.nx + a[2][1] * b.ny + a[2][2] * b.nz;
+    p.q1 = a[0][0] * b.sx + a[0][1] * b.sy + a[0][2] * b.sz;
+    p.q2 = a[1][0] * b.sx + a[1][1] * b.sy + a[1][2] * b.sz;
+  }
+}
+
+void SlipMisfit::squaresOf(double R) {
+  ++evaluations_;
+  const Lanes weak = broadcast(weakShear(R));
+  for (std::size_t j = 0; j < blocks_.size(); ++j) {
+    const Products& p = products_[j];
+    deviations_[j] = fastAcos(slipCosine(p.p1, p.p2, p.p3, p.q1, p.q2, blocks_[j].sn, R, weak));
+  }
+}
+
+double SlipMisfit::smallestSum() {
+  if (IND_ >= total_) {
+    Lanes sum{};
+    for (std::size_t j = 0; j < blocks_.size(); ++j) sum += blocks_[j].w * (deviations_[j] * deviations_[j]);
+    return laneSum(sum);
+  }
+  // The deviations counted into bins of equal width over [0, pi]: the bins
+  // below the one that holds the IND-th smallest are summed whole (each in
+  // the data's order), that bin's smallest are picked by value.
+  const auto last = static_cast<std::int32_t>(binSum_.size()) - 1;
+  const double perRadian = static_cast<double>(last + 1) / 3.14159265358979323846;
+  std::fill(binSum_.begin(), binSum_.end(), 0.0);
+  std::fill(binWeight_.begin(), binWeight_.end(), 0);
+  // Lanes of one type alias their doubles: the deviations in the data's order.
+  const double* dev = reinterpret_cast<const double*>(deviations_.data());
+  const auto n = static_cast<std::int32_t>(count_);
+  for (std::int32_t i = 0; i < n; ++i) {
+    const double d = dev[i];
+    const std::int32_t k = std::min(static_cast<std::int32_t>(d * perRadian), last);
+    binOf_[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(k);
+    const std::int32_t w = weights_[static_cast<std::size_t>(i)];
+    binSum_[static_cast<std::size_t>(k)] += w * (d * d);
+    binWeight_[static_cast<std::size_t>(k)] += w;
+  }
+  double sum = 0.0;
+  std::int32_t need = IND_;
+  std::size_t k = 0;
+  for (; need > binWeight_[k]; ++k) {
+    sum += binSum_[k];
+    need -= binWeight_[k];
+  }
+  // That bin's data, sorted by value (by insertion: a bin holds few).
+  std::size_t m = 0;
+  for (std::int32_t i = 0; i < n; ++i) {
+    if (binOf_[static_cast<std::size_t>(i)] != k) continue;
+    const std::pair<double, std::int32_t> x{dev[i] * dev[i], weights_[static_cast<std::size_t>(i)]};
+    std::size_t j = m++;
+    for (; j > 0 && x.first < pick_[j - 1].first; --j) pick_[j] = pick_[j - 1];
+    pick_[j] = x;
+  }
+  for (std::size_t i = 0; need > 0; ++i) {
+    const std::int32_t take = std::min(need, pick_[i].second);
+    sum += take * pick_[i].first;
+    need -= take;
+  }
+  return sum;
 }
 
 double SlipMisfit::all(const StressState& s) {
-  ++evaluations_;
-  double sum = 0.0;
-  for (const SlipDatum& d : data_) sum += d.weight * squaredAngle(slipCosine(s.axes, s.R, d));
-  return sum;
+  productsOf(s.axes);
+  squaresOf(s.R);
+  Lanes sum{};
+  for (std::size_t j = 0; j < blocks_.size(); ++j) sum += blocks_[j].w * (deviations_[j] * deviations_[j]);
+  return laneSum(sum);
 }
 
 double SlipMisfit::operator()(const StressState& s) {
-  if (IND_ >= total_) return all(s);
-  ++evaluations_;
-  for (std::size_t i = 0; i < data_.size(); ++i) cosines_[i] = slipCosine(s.axes, s.R, data_[i]);
-  return smallestOfCosines();
+  productsOf(s.axes);
+  squaresOf(s.R);
+  return smallestSum();
 }
 
 void SlipMisfit::ratios(const Mat3& axes, const double* R, std::size_t count, double* misfits) {
-  const std::size_t n = data_.size();
-  products_.resize(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    const auto& [p1, p2, p3, q1, q2, sn] = productsOf(axes, data_[i]);
-    products_[i] = {p1, p2, p3, q1, q2, sn};
-  }
+  productsOf(axes);
   for (std::size_t k = 0; k < count; ++k) {
-    ++evaluations_;
-    for (std::size_t i = 0; i < n; ++i) {
-      const auto& x = products_[i];
-      cosines_[i] = slipCosine(Products{x[0], x[1], x[2], x[3], x[4], x[5]}, R[k]);
-    }
-    if (IND_ >= total_) {
-      double sum = 0.0;
-      for (std::size_t i = 0; i < n; ++i) sum += data_[i].weight * squaredAngle(cosines_[i]);
-      misfits[k] = sum;
-    } else {
-      misfits[k] = smallestOfCosines();
-    }
+    squaresOf(R[k]);
+    misfits[k] = smallestSum();
   }
 }
 
-// The sum of the IND smallest squared deviations of the cosines in cosines_.
-double SlipMisfit::smallestOfCosines() {
-  const std::size_t n = data_.size();
-  double sum = 0.0;
-  if (unitWeights_) {
-    // The IND smallest deviations are the IND largest cosines.
-    const auto keep = cosines_.begin() + IND_;
-    std::nth_element(cosines_.begin(), keep - 1, cosines_.end(), std::greater<double>());
-    for (auto it = cosines_.begin(); it != keep; ++it) sum += squaredAngle(*it);
-    return sum;
+void SlipMisfit::screen(const Mat3& a, const float* R, std::size_t count, float* values) {
+  float m[3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int k = 0; k < 3; ++k) m[i][k] = static_cast<float>(a[i][k]);
+  // What does not change with R: s . tau = A + R B and
+  // |tau|^2 = (1 - R)^2 X + Y + R^2 Z.
+  for (std::size_t j = 0; j < screenBlocks_.size(); ++j) {
+    const ScreenBlock& b = screenBlocks_[j];
+    const FloatLanes p1 = m[0][0] * b.nx + m[0][1] * b.ny + m[0][2] * b.nz;
+    const FloatLanes p2 = m[1][0] * b.nx + m[1][1] * b.ny + m[1][2] * b.nz;
+    const FloatLanes p3 = m[2][0] * b.nx + m[2][1] * b.ny + m[2][2] * b.nz;
+    const FloatLanes q1 = m[0][0] * b.sx + m[0][1] * b.sy + m[0][2] * b.sz;
+    const FloatLanes q2 = m[1][0] * b.sx + m[1][1] * b.sy + m[1][2] * b.sz;
+    const FloatLanes p12 = p1 * p2, p13 = p1 * p3, p23 = p2 * p3;
+    screenProducts_[j] = {p1 * (q1 - p1 * b.sn), p2 * (q2 - p2 * b.sn), p12 * p12, p13 * p13, p23 * p23};
   }
-  for (std::size_t i = 0; i < n; ++i) weighted_[i] = {cosines_[i], data_[i].weight};
-  std::sort(weighted_.begin(), weighted_.end(),
-            [](const auto& a, const auto& b) { return a.first > b.first; });
-  std::int32_t left = IND_;
-  for (const auto& [c, w] : weighted_) {
-    const std::int32_t take = std::min(left, w);
-    sum += take * squaredAngle(c);
-    left -= take;
-    if (left == 0) break;
+  const auto last = static_cast<std::int32_t>(screenSum_.size()) - 1;
+  const FloatLanes perRadian = broadcast(static_cast<float>(last + 1) / 3.14159265f);
+  const FloatLanes lastBin = broadcast(static_cast<float>(last));
+  const FloatLanes one = broadcast(1.0f);
+  const bool trimmed = IND_ < total_;
+  for (std::size_t k = 0; k < count; ++k) {
+    const float r = R[k], r1 = (1.0f - r) * (1.0f - r), r2 = r * r;
+    const FloatLanes weak = broadcast(static_cast<float>(weakShear(r)));
+    FloatLanes sum{};
+    if (trimmed) {
+      std::fill(screenSum_.begin(), screenSum_.end(), 0.0f);
+      std::fill(screenWeight_.begin(), screenWeight_.end(), 0);
+    }
+    for (std::size_t j = 0; j < screenBlocks_.size(); ++j) {
+      const ScreenProducts& p = screenProducts_[j];
+      const ScreenBlock& b = screenBlocks_[j];
+      const FloatLanes st = p.A + r * p.B;
+      const FloatLanes tt = r1 * p.X + p.Y + r2 * p.Z;
+      const FloatLanes c = st / maxOf(sqrtOf(tt), weak);
+      const FloatLanes d = screenAcos(minOf(maxOf(c, -one), one));
+      const FloatLanes sq = b.w * (d * d);
+      if (!trimmed) {
+        sum += sq;
+        continue;
+      }
+      // The bins of smallestSum().
+      const FloatMask bin = __builtin_convertvector(minOf(d * perRadian, lastBin), FloatMask);
+#pragma GCC unroll 4
+      for (int l = 0; l < kFloatLanes; ++l) {
+        screenSum_[static_cast<std::size_t>(bin[l])] += sq[l];
+        screenWeight_[static_cast<std::size_t>(bin[l])] += b.weight[l];
+      }
+    }
+    if (!trimmed) {
+      values[k] = (sum[0] + sum[1]) + (sum[2] + sum[3]);
+      continue;
+    }
+    // The bin that holds the IND-th smallest counted at its mean: within a
+    // bin's width of the sum.
+    float total = 0.0f;
+    std::int32_t need = IND_;
+    std::size_t b = 0;
+    for (; need > screenWeight_[b]; ++b) {
+      total += screenSum_[b];
+      need -= screenWeight_[b];
+    }
+    values[k] = total + static_cast<float>(need) * (screenSum_[b] / static_cast<float>(screenWeight_[b]));
   }
-  return sum;
 }
 
 }  // namespace verify

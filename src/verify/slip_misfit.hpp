@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "verify/lanes.hpp"
 #include "verify/stress_state.hpp"
 
 struct RunResult;
@@ -48,6 +49,13 @@ double deviation(const StressState& s, const SlipDatum& d);
 
 // The misfit over a fixed data set. Holds scratch space: one evaluator per
 // thread.
+//
+// The data are held in an order of their own (by their values), kLanes to a
+// block of lanes: the misfit is the same number, to the last bit, whatever
+// order the data come in. The IND smallest are found without sorting them
+// all: the deviations are counted into bins of equal width, the bins below
+// the one that holds the IND-th smallest summed whole, and only that bin's
+// data sorted.
 class SlipMisfit {
  public:
   // IND: the number of smallest deviations summed (at most the total
@@ -58,22 +66,59 @@ class SlipMisfit {
   // misfits[k]: each the same number as operator() gives, the products of
   // the axes with each datum computed once for all the R.
   void ratios(const Mat3& axes, const double* R, std::size_t count, double* misfits);
+  // For ranking the points of a global sample, and nothing else: the misfit
+  // of the axes with each of COUNT values R[k], in single precision, with an
+  // arccos good to 7e-5 radians and the bin that holds the IND-th smallest
+  // deviation counted at its mean. The same for the same data in any order,
+  // on every machine; within about 1e-3 of the misfit.
+  void screen(const Mat3& axes, const float* R, std::size_t count, float* values);
   // The sum over every datum.
   double all(const StressState& s);
   std::int32_t IND() const { return IND_; }
   std::int32_t total() const { return total_; }
+  // The data as given (their order kept).
   const std::vector<SlipDatum>& data() const { return data_; }
   std::uint64_t evaluations() const { return evaluations_; }
 
  private:
+  // kLanes data: their normals, slips, s . n and weights, lane by lane.
+  struct Block {
+    Lanes nx, ny, nz, sx, sy, sz, sn, w;
+  };
+  // What one orientation of the axes gives kLanes data, whatever R.
+  struct Products {
+    Lanes p1, p2, p3, q1, q2;
+  };
+  // The same in four floats for the screen.
+  struct ScreenBlock {
+    FloatLanes nx, ny, nz, sx, sy, sz, sn, w;
+    FloatMask weight;
+  };
+  struct ScreenProducts {
+    FloatLanes A, B, X, Y, Z;
+  };
+  void productsOf(const Mat3& axes);
+  // The deviations for R from the products, into deviations_.
+  void squaresOf(double R);
+  // The sum of the IND smallest squares of deviations_ (or of all of them).
+  double smallestSum();
+
   std::vector<SlipDatum> data_;
   std::int32_t IND_ = 0;
   std::int32_t total_ = 0;
-  bool unitWeights_ = true;
-  double smallestOfCosines();
-  std::vector<double> cosines_;
-  std::vector<std::array<double, 6>> products_;
-  std::vector<std::pair<double, std::int32_t>> weighted_;
+  std::size_t count_ = 0;  // data held (the blocks' lanes past it weigh 0)
+  std::vector<Block> blocks_;
+  std::vector<Products> products_;
+  std::vector<Lanes> deviations_;
+  std::vector<ScreenBlock> screenBlocks_;
+  std::vector<ScreenProducts> screenProducts_;
+  std::vector<float> screenSum_;
+  std::vector<std::int32_t> screenWeight_;
+  std::vector<std::int32_t> weights_;
+  std::vector<std::uint16_t> binOf_;
+  std::vector<double> binSum_;
+  std::vector<std::int32_t> binWeight_;
+  std::vector<std::pair<double, std::int32_t>> pick_;
   std::uint64_t evaluations_ = 0;
 };
 

@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "verify/bootstrap.hpp"
+#include "verify/confidence.hpp"
 #include "verify/findings.hpp"
 #include "verify/plane_spread.hpp"
 #include "verify/slip_misfit.hpp"
@@ -55,18 +56,56 @@ std::vector<SlipDatum> keptData(const std::vector<SlipDatum>& data, std::int32_t
 
 struct Warner {
   RunResult& r;
-  void operator()(std::string message) { r.warnings.push_back(RunWarning{r.inputs.dataFile, 0, std::move(message)}); }
+  void operator()(const char* code, std::string message, std::vector<std::string> axes = {}) {
+    r.warnings.push_back(RunWarning{r.inputs.dataFile, 0, std::move(message), code, std::move(axes)});
+  }
 };
 
-void ratioWarning(Warner& warn, double R, double low, double high, const std::string& how) {
-  const std::string value = format("R = %.2f", R);
-  if (low <= 0.0) {
-    warn(value + " and its 68 % interval (" + how + ") reaches 0: sigma2 and sigma3 may be equal, "
-         "and the azimuths of sigma2 and sigma3 are then not determined");
+std::string coneText(double deg) { return std::isfinite(deg) ? format("%.0f deg", deg) : std::string("undetermined"); }
+
+// The warnings of the answer's confidence: an R whose 95 % interval reaches
+// 0 or 1 (two principal stresses may then be equal, and their axes are free
+// in the plane they span), and axes whose 95 % cone is wide.
+void confidenceWarnings(Warner& warn, const Confidence& c, double R) {
+  const std::string interval = format("R = %.2f and its 95 %% interval ", R) +
+                               format("(%.2f", c.R95[0]) + format(" to %.2f, ", c.R95[1]) + c.method + ")";
+  if (c.R95[0] <= kRatioEnd) {
+    warn("R_reaches_0",
+         interval + " reaches 0: sigma2 and sigma3 may be equal, and the azimuths of sigma2 and sigma3 are then "
+                    "not determined",
+         {"sigma2", "sigma3"});
   }
-  if (high >= 1.0) {
-    warn(value + " and its 68 % interval (" + how + ") reaches 1: sigma1 and sigma2 may be equal, "
-         "and the azimuths of sigma1 and sigma2 are then not determined");
+  if (c.R95[1] >= 1.0 - kRatioEnd) {
+    warn("R_reaches_1",
+         interval + " reaches 1: sigma1 and sigma2 may be equal, and the azimuths of sigma1 and sigma2 are then "
+                    "not determined",
+         {"sigma1", "sigma2"});
+  }
+  if (c.pullingData > 0) {
+    std::vector<std::string> pulled;
+    std::string by;
+    for (int k = 0; k < 3; ++k) {
+      by += std::string(k ? ", " : "") + kSigma[k] + format(" by %.1f deg", c.pullDeg[k]);
+      if (c.pullDeg[k] > kPulledAxisDeg) pulled.push_back(kSigma[k]);
+    }
+    warn("outliers_kept",
+         std::to_string(c.pullingData) + (c.pullingData == 1 ? " datum deviates" : " data deviate") +
+             format(" more than 2.5 times the spread (%.1f deg) from the answer", c.spreadDeg) +
+             " and the misfit keeps them (POURC): they pull " + by + format(" and R by %.2f", c.pullR) +
+             (pulled.empty() ? std::string() : format(": axes pulled more than %.0f deg are not decided by the data", kPulledAxisDeg)),
+         pulled);
+  }
+  std::vector<std::string> wide;
+  std::string list;
+  for (int k = 0; k < 3; ++k) {
+    if (std::isfinite(c.cone95Deg[k]) && c.cone95Deg[k] <= kWideConeDeg) continue;
+    wide.push_back(kSigma[k]);
+    list += std::string(list.empty() ? "" : ", ") + kSigma[k] + " " + coneText(c.cone95Deg[k]);
+  }
+  if (!wide.empty()) {
+    warn("wide_cone", "the 95 % cone (" + c.method + ") is wider than " + format("%.0f deg", kWideConeDeg) +
+                          " for " + list + ": the direction is poorly determined",
+         wide);
   }
 }
 
@@ -107,7 +146,7 @@ void assessTrust(RunResult& r, const TrustOptions& o) {
   double worstAxis = 0.0;
   for (int k = 0; k < 3; ++k) worstAxis = std::max(worstAxis, lineAngleDeg(axisOf(rec.block, k), axisOf(*r.stage3, k)));
   if (worstAxis > kDifferentAxisDeg || std::fabs(static_cast<double>(rec.block.ratio - r.stage3->ratio)) > kDifferentR) {
-    warn("the four-stage search stopped at " + tensorText(*r.stage3, fourMisfit) +
+    warn("four_stage_differs", "the four-stage search stopped at " + tensorText(*r.stage3, fourMisfit) +
          "; a verification search found " + tensorText(rec.block, rec.misfit) +
          ", a lower misfit: the JSON result and the graphical report give the latter");
   }
@@ -122,13 +161,18 @@ void assessTrust(RunResult& r, const TrustOptions& o) {
     a.block = toBlock(m.state, m.misfit, f.all(m.state));
     a.misfit = m.misfit;
     std::string axes;
+    std::vector<std::string> names;
     for (int k = 0; k < 3; ++k) {
       a.axisAngleDeg[k] = lineAngleDeg(axisOf(a.block, k), axisOf(rec.block, k));
-      if (a.axisAngleDeg[k] > kUndecidedAxisDeg) axes += std::string(axes.empty() ? "" : ", ") + kSigma[k];
+      if (a.axisAngleDeg[k] > kUndecidedAxisDeg) {
+        axes += std::string(axes.empty() ? "" : ", ") + kSigma[k];
+        names.push_back(kSigma[k]);
+      }
     }
     if (!axes.empty()) {
-      warn("another tensor fits almost as well, " + tensorText(a.block, a.misfit) +
-           format(", within %.3g of the best misfit: the data do not decide between them for ", tolerance) + axes);
+      warn("alternative_minimum", "another tensor fits almost as well, " + tensorText(a.block, a.misfit) +
+           format(", within %.3g of the best misfit: the data do not decide between them for ", tolerance) + axes,
+           names);
     }
     r.alternatives.push_back(a);
   }
@@ -141,28 +185,25 @@ void assessTrust(RunResult& r, const TrustOptions& o) {
     bool unbounded = !std::isfinite(e.R);
     for (int k = 0; k < 3; ++k) unbounded = unbounded || !std::isfinite(e.azimuthDeg[k]) || !std::isfinite(e.plungeDeg[k]);
     if (singular || unbounded) {
-      warn("a singular value of the least-squares stage is zero: the data leave some errors unbounded "
-           "(null in the JSON)");
-    }
-    const std::optional<AnswerErrors> calibrated = calibratedErrors(e);
-    if (calibrated && std::isfinite(calibrated->R)) {
-      const double R = rec.block.ratio;
-      ratioWarning(warn, R, R - calibrated->R, R + calibrated->R, "linearised");
+      warn("errors_unbounded", "a singular value of the least-squares stage is zero: the data leave some "
+           "errors unbounded (null in the JSON)");
     }
   }
 
   if (IND < kFewData) {
-    warn("only " + std::to_string(IND) + " data are kept in the misfit: fewer than " + std::to_string(kFewData) +
+    warn("few_data", "only " + std::to_string(IND) + " data are kept in the misfit: fewer than " + std::to_string(kFewData) +
          " cannot determine the four parameters of the tensor with any margin");
   }
 
   const std::vector<SlipDatum> kept = keptData(data, IND, recState);
   const auto l = normalEigenvalues(kept);
   if (l[0] > kPlanesAlike) {
-    warn(format("the planes of the kept data are too alike to constrain the tensor: the largest eigenvalue "
+    warn("planes_alike",
+         format("the planes of the kept data are too alike to constrain the tensor: the largest eigenvalue "
                 "of their normals' orientation tensor is %.3f, above %.2f (normals within about 18 deg of one "
                 "direction)",
-                l[0], kPlanesAlike));
+                l[0], kPlanesAlike),
+         {"sigma1", "sigma2", "sigma3"});
   }
 
   if (o.bootstrap > 0) {
@@ -171,22 +212,13 @@ void assessTrust(RunResult& r, const TrustOptions& o) {
     bo.seed = o.seed;
     bo.threads = o.threads;
     bo.progress = o.progress;
-    r.bootstrap = bootstrap(kept, recState, bo);
-    const BootstrapSummary& b = *r.bootstrap;
-    if (b.R68[0] <= kRatioEnd || b.R68[1] >= 1.0 - kRatioEnd) {
-      ratioWarning(warn, static_cast<double>(rec.block.ratio), b.R68[0] <= kRatioEnd ? 0.0 : b.R68[0],
-                   b.R68[1] >= 1.0 - kRatioEnd ? 1.0 : b.R68[1], "bootstrap");
-    }
-    for (int k = 0; k < 3; ++k) {
-      if (b.cone95Deg[k] > kWideConeDeg) {
-        warn(std::string("the 95 % bootstrap cone of ") + kSigma[k] +
-             format(" is %.0f deg wide, more than %.0f deg: its direction is poorly determined", b.cone95Deg[k],
-                    kWideConeDeg));
-      }
-    }
+    bo.keepPercent = r.inputs.POURC;
+    for (const LocalMinimum& m : v.minima) bo.starts.push_back(m.state);
+    r.bootstrap = bootstrap(data, recState, bo);
   }
   r.recommended = rec;
   settleAnswer(r);
+  if (r.findings && r.findings->confidence) confidenceWarnings(warn, *r.findings->confidence, rec.block.ratio);
 
   // A datum the answer would have slip the other way: its sense was most
   // likely written backwards (R read as reverse for a right-lateral fault).
@@ -198,7 +230,8 @@ void assessTrust(RunResult& r, const TrustOptions& o) {
     r.warnings.push_back(RunWarning{r.inputs.dataFile, d.line,
                                     "datum " + std::to_string(d.number) + format(" deviates %.0f deg", deg) +
                                         " from the answer's shear stress, more than 90: its sense of slip (" +
-                                        sense + ") is probably reversed"});
+                                        sense + ") is probably reversed",
+                                    "sense_reversed"});
   }
 }
 

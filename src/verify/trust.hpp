@@ -37,6 +37,9 @@ inline constexpr double kDifferentR = 0.02;
 inline constexpr double kUndecidedAxisDeg = 20.0;
 inline constexpr std::int32_t kFewData = 8;
 inline constexpr double kWideConeDeg = 30.0;
+// Kept outliers that pull an axis further than this (degrees) leave it
+// undecided by the data.
+inline constexpr double kPulledAxisDeg = 10.0;
 // R closer than this to 0 or 1 at the end of a bootstrap 68 % interval
 // counts as reaching it (the resampled R never equals 0 or 1 exactly).
 inline constexpr double kRatioEnd = 0.02;

@@ -12,7 +12,12 @@ Verification verificationSearch(SlipMisfit& f, const std::vector<StressState>& s
     found.push_back(refine(f, s, o.fromStart));
     if (!v.fromStart) v.fromStart = found.back();
   }
-  for (const Candidate& c : globalCandidates(f, o.global)) found.push_back(refine(f, c.state, o.fromSample));
+  // A refinement from the sample that comes down to within o.joins of a
+  // minimum already found stops there: it would end in that minimum.
+  for (const Candidate& c : globalCandidates(f, o.global)) {
+    const LocalMinimum m = refine(f, c.state, o.fromSample, found, o.joins);
+    if (!m.known) found.push_back(m);
+  }
   // Best first (ties: the order found), then each minimum kept when it is
   // not the same as a better one.
   std::stable_sort(found.begin(), found.end(),

@@ -17,6 +17,10 @@ struct VerificationOptions {
   // Two refined tensors closer than this (tensorDistance, about 2 degrees)
   // are the same minimum.
   double same = 0.04;
+  // A refinement from the sample that comes within this (about 5 degrees)
+  // of a minimum already found, no lower than it, is on its way down to it
+  // and stops.
+  double joins = 0.1;
 };
 
 struct Verification {

@@ -227,6 +227,65 @@ TEST(RunCommand, ShortOfFileDescriptorsEndsWithAReason) {
   EXPECT_GT(refused + sanitizerStopped, 0) << "no limit made the run short of descriptors";
 }
 
+// Whether this build runs under AddressSanitizer or ThreadSanitizer, whose
+// runtimes reserve far more address space than any limit a test could set.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// Memory that runs out ends a run with exit 1 and a message, never an
+// abort, and leaves no temporary file; in a batch it ends that site only,
+// whichever thread ran it. The data file, 40 MB of records, is under the
+// input cap but more than the 64 MB of address space leave room to read.
+TEST(RunCommand, OutOfMemoryEndsWithAMessage) {
+  if (kSanitized) GTEST_SKIP() << "the sanitizer's runtime needs more address space than the limit set here";
+  std::string big = "TOO MANY RECORDS\n";
+  std::string line = "  315    43     S           215   N";
+  line += std::string(69 - line.size(), ' ') + "  1 SA\n";
+  big.reserve(40u << 20);
+  while (big.size() < (40u << 20)) big += line;
+  big += "  999\n";
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {"run", {"run", "p.par", "big.dat", "-o", "r.txt", "--json", "r.json", "-q"}, "quenor: out of memory\n"},
+      {"batch", {"batch", "p.par", "big.dat", "good.dat", "--out", "o", "--json", "--jobs", "2", "-q"},
+       "big.dat: out of memory\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testrun::RunSetup s;
+    s.files = {{"p.par", example("normal.par")}, {"big.dat", big}, {"good.dat", example("normal.dat")}};
+    s.args = c.args;
+    s.addressSpaceLimit = 64l << 20;
+    const testrun::RunResult r = testrun::runQuenor(s);
+    EXPECT_EQ(r.signal, 0) << r.errors;
+    EXPECT_EQ(r.status, 1) << r.errors;
+    EXPECT_NE(r.errors.find(c.message), std::string::npos) << r.errors;
+    for (const auto& [name, content] : r.outputs) {
+      // No temporary file; the batch's lock stays, as after every batch.
+      if (name != "o/.quenor-batch.lock") {
+        EXPECT_EQ(name.find(".quenor-"), std::string::npos) << name;
+      }
+      EXPECT_NE(name, "r.txt");
+    }
+    if (c.args[0] == "batch") {
+      EXPECT_EQ(r.outputs.count("o/good.txt"), 1u) << r.errors;
+      EXPECT_NE(r.outputs.at("o/summary.csv").find("out of memory"), std::string::npos);
+    }
+  }
+}
+
 // A batch's files are checked before any site runs, and a batch holds its
 // folder: a second batch into it is refused while the first runs.
 TEST(BatchCommand, FilesCheckedAndFolderHeld) {
@@ -623,15 +682,19 @@ TEST(RunCommand, AFrenchExportGivesTheEnglishTablesResult) {
       {{"run", "P.par", "french.csv", "--json", "r.json", "-o", "r.txt"}, "r.json"},
       {{"run", "P.par", "latin1.csv", "--json", "r.json", "-o", "r.txt"}, "r.json"},
       {{"run", "P.par", "french.csv", "--sep", ";", "--decimal", ",", "--json", "r.json", "-o", "r.txt"}, "r.json"},
-      {{"batch", "P.par", "french.csv", "--out", "o", "--json", "--sep", ";", "--decimal", ","}, "o/french.json"},
+      // One station, S1: the batch names its site after it.
+      {{"batch", "P.par", "french.csv", "--out", "o", "--json", "--sep", ";", "--decimal", ","}, "o/S1.json"},
   };
   for (const auto& c : same) {
     SCOPED_TRACE(c.args[2] + (c.args.size() > 7 ? " " + c.args[0] + " with --sep and --decimal" : ""));
     const testrun::RunResult r = command(files, c.args);
     ASSERT_EQ(r.status, 0) << r.errors;
-    const nlohmann::json got = nlohmann::json::parse(r.outputs.at(c.json));
+    nlohmann::json got = nlohmann::json::parse(r.outputs.at(c.json));
     EXPECT_EQ(got["result"], want["result"]);
-    EXPECT_EQ(got["data"], want["data"]);  // the same records, on the same lines of the tables
+    // The same records, on the same lines of the tables; the remarks kept.
+    EXPECT_EQ(got["data"][0]["fields"], nlohmann::json({{"Remarque", "strie nette"}}));
+    for (auto& d : got["data"]) d["fields"] = nlohmann::json::object();
+    EXPECT_EQ(got["data"], want["data"]);
   }
   const testrun::RunResult convertEnglish = command(files, {"convert", "english.csv", "-o", "e.dat", "--title", "S"});
   const testrun::RunResult convertFrench =
@@ -715,6 +778,163 @@ TEST(CommandLine, SeparatorAndDecimalMarkTakeTheirValuesOnly) {
     EXPECT_NE(r.errors.find(c.error), std::string::npos) << r.errors;
     EXPECT_EQ(r.outputs.count("o"), 0u);
   }
+}
+
+// The data rows of the normal example's rake table:
+// "strike,dip,rake,number,label".
+std::vector<std::string> rakeRows() {
+  const std::string text = example("normal-rake.csv");
+  std::vector<std::string> rows;
+  for (std::size_t at = text.find('\n', text.find("strike,dip,rake,number,label")) + 1; at < text.size();) {
+    const std::size_t end = text.find('\n', at);
+    rows.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return rows;
+}
+
+// Three stations in one table, their rows interleaved, each row naming its
+// station but the last of each pair of one station (a blank station is the
+// row above's); the same faults as three tables of their own.
+struct StationTables {
+  std::string together;
+  std::map<std::string, std::string> apart;  // file name -> table
+};
+StationTables stationTables() {
+  const char* const names[] = {"LM1", "LM2", "LM/3"};
+  const char* const files[] = {"lm1.csv", "lm2.csv", "lm3.csv"};
+  StationTables t;
+  t.together = "station,latitude,longitude,strike,dip,rake,number,label,notes\n";
+  for (const char* f : files) t.apart[f] = "latitude,longitude,strike,dip,rake,number,label,notes\n";
+  const std::vector<std::string> rows = rakeRows();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const std::size_t k = (i / 2) % 3;
+    const std::string position = std::to_string(44 + k) + ".5,5.25,";
+    const std::string rest = position + rows[i] + ",note " + std::to_string(i) + "\n";
+    t.together += (i % 2 == 0 ? std::string(names[k]) : std::string()) + "," + rest;
+    t.apart[files[k]] += rest;
+  }
+  return t;
+}
+
+TEST(BatchCommand, ATableOfStationsGivesTheSitesOfSeparateTables) {
+  const StationTables t = stationTables();
+  const testrun::RunResult together =
+      command({{"faults.csv", t.together}}, {"batch", "faults.csv", "--out", "o", "--json", "-q"});
+  ASSERT_EQ(together.status, 0) << together.errors;
+  std::map<std::string, std::string> files = t.apart;
+  const testrun::RunResult apart =
+      command(files, {"batch", "lm1.csv", "lm2.csv", "lm3.csv", "--out", "p", "--json", "-q"});
+  ASSERT_EQ(apart.status, 0) << apart.errors;
+  const struct {
+    const char* site;  // the station's files, its name made safe
+    const char* station;
+    const char* alone;
+    double latitude;
+  } sites[] = {{"LM1", "LM1", "lm1", 44.5}, {"LM2", "LM2", "lm2", 45.5}, {"LM_3", "LM/3", "lm3", 46.5}};
+  for (const auto& site : sites) {
+    SCOPED_TRACE(site.site);
+    ASSERT_EQ(together.outputs.count(std::string("o/") + site.site + ".json"), 1u);
+    const auto one = nlohmann::json::parse(together.outputs.at(std::string("o/") + site.site + ".json"));
+    const auto alone = nlohmann::json::parse(apart.outputs.at(std::string("p/") + site.alone + ".json"));
+    EXPECT_EQ(one.at("result"), alone.at("result"));
+    EXPECT_EQ(one.at("data_selected"), 10);
+    ASSERT_EQ(one.at("data").size(), alone.at("data").size());
+    for (std::size_t i = 0; i < one.at("data").size(); ++i) {
+      for (const char* field : {"number", "label", "deviation_deg", "rank", "fields"})
+        EXPECT_EQ(one["data"][i].at(field), alone["data"][i].at(field)) << i << " " << field;
+    }
+    EXPECT_EQ(one.at("inputs").at("title"), std::string(site.station) + " (faults.csv)");
+    EXPECT_EQ(one.at("site").at("station"), site.station);
+    EXPECT_EQ(alone.at("site").at("station"), nullptr);
+    EXPECT_EQ(one.at("site").at("latitude"), site.latitude);
+    EXPECT_EQ(one.at("site").at("longitude"), 5.25);
+    EXPECT_EQ(one.at("site").at("x"), nullptr);
+    // Each station's row in summary.csv: the table, the title, and at the
+    // end the station and its position.
+    EXPECT_NE(together.outputs.at("o/summary.csv")
+                  .find(std::string("faults.csv,") + site.station + " (faults.csv),10,10,"),
+              std::string::npos);
+    EXPECT_NE(together.outputs.at("o/summary.csv")
+                  .find(std::string(",ok,,") + site.station + "," + std::to_string(site.latitude).substr(0, 4) +
+                        ",5.25,,,linearised,"),
+              std::string::npos)
+        << together.outputs.at("o/summary.csv");
+  }
+}
+
+// A table of stations runs one station at a time, named; --station asks for
+// a table of stations; a batch refuses two stations that make one file name.
+TEST(CommandLine, StationsNamedAndListed) {
+  const StationTables t = stationTables();
+  const std::string clash = "station,strike,dip,rake\nA/B,10,40,-90\nA:B,20,40,-90\n";
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    const char* message;
+  } cases[] = {
+      {{"run", "faults.csv"}, 2,
+       "quenor: faults.csv holds 3 stations: LM1, LM2, LM/3; run one with --station NAME, or each as a site with "
+       "quenor batch\n"},
+      {{"run", "faults.csv", "--station", "LM9"}, 2,
+       "quenor: --station LM9: faults.csv holds no such station; its stations: LM1, LM2, LM/3\n"},
+      {{"run", "d.dat", "--station", "LM1"}, 2,
+       "quenor: --station LM1: d.dat is not a table with a station column\n"},
+      {{"run", "lm1.csv", "--station", "LM1"}, 2,
+       "quenor: --station LM1: lm1.csv is not a table with a station column\n"},
+      {{"batch", "clash.csv", "--out", "o"}, 2,
+       "quenor: station 'A/B' of clash.csv and station 'A:B' of clash.csv would both write A_B.txt: give them "
+       "different names\n"},
+      {{"batch", "faults.csv", "d.dat", "LM1.csv", "--out", "o"}, 2,
+       "quenor: station 'LM1' of faults.csv and data file LM1.csv would both write LM1.txt"},
+      {{"run", "faults.csv", "--station", "LM/3", "-o", "r.txt"}, 0, "quenor: faults.csv, station LM/3: sigma1 "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[1] + " " + c.args.back());
+    const testrun::RunResult r = command({{"faults.csv", t.together},
+                                          {"lm1.csv", t.apart.at("lm1.csv")},
+                                          {"LM1.csv", t.apart.at("lm1.csv")},
+                                          {"clash.csv", clash},
+                                          {"d.dat", example("normal.dat")}},
+                                         c.args);
+    EXPECT_EQ(r.status, c.status) << r.errors;
+    EXPECT_NE(r.errors.find(c.message), std::string::npos) << r.errors;
+    if (c.status == 0) {
+      EXPECT_NE(r.outputs.at("r.txt").find("LM/3 (faults.csv)"), std::string::npos);
+    } else {
+      EXPECT_EQ(r.outputs.count("o"), 0u);
+      EXPECT_EQ(r.outputs.count("r.txt"), 0u);
+    }
+  }
+}
+
+// Ids that are text number the data by their rows and stay whole in the
+// JSON beside the whole label; the columns quenor does not read go into
+// data[].fields, in the table's order.
+TEST(RunCommand, TextIdsLongLabelsAndNotesInTheJson) {
+  std::string table = "id,strike,dip,rake,label,notes,Field book,notes\n";
+  const std::vector<std::string> rows = rakeRows();
+  for (std::size_t i = 0; i < 12; ++i) {
+    // strike,dip,rake,number,label: the angles kept.
+    const std::string angles = rows[i].substr(0, rows[i].find(',', rows[i].find(',', rows[i].find(',') + 1) + 1));
+    table += "LM-" + std::to_string(100 + i) + "a," + angles + ",Carri\xC3\xA8re du Nord " + std::to_string(i) +
+             ",\"fresh, grooved\",p. " + std::to_string(i + 3) + ",\n";
+  }
+  const testrun::RunResult r = command({{"t.csv", table}}, {"run", "t.csv", "-o", "r.txt", "--json", "r.json", "-q"});
+  ASSERT_EQ(r.status, 0) << r.errors;
+  const auto json = nlohmann::json::parse(r.outputs.at("r.json"));
+  ASSERT_EQ(json.at("data").size(), 12u);
+  const auto& d = json.at("data").at(4);
+  EXPECT_EQ(d.at("number"), 5);
+  EXPECT_EQ(d.at("line"), 6);
+  EXPECT_EQ(d.at("id"), "LM-104a");
+  EXPECT_EQ(d.at("label"), "Carri\xC3\xA8re du Nord 4");
+  // In the table's order, a repeated name made unique.
+  EXPECT_EQ(nlohmann::ordered_json::parse(r.outputs.at("r.json"))["data"][4].at("fields").dump(), R"j({"notes":"fresh, grooved","Field book":"p. 7","notes (2)":""})j");
+  EXPECT_EQ(json.at("site").at("station"), nullptr);
+  // Ids all text: nothing to warn of but the labels cut in the text report.
+  EXPECT_EQ(r.errors.find("ids"), std::string::npos) << r.errors;
+  EXPECT_NE(r.errors.find("is cut to 'Car'"), std::string::npos) << r.errors;
 }
 
 }  // namespace

@@ -339,8 +339,8 @@ TEST(FieldConversion, FrenchExportConvertsAsTheEnglishTable) {
   const std::string frenchRows =
       "225,4;43;215,4;43;normale;1;SA;S1;frais\n"
       "109,5;61;27,5;14;Dextre;7;SA;S1;\n"
-      "69,4;52;134,4;28;chevauchante;8;SA;S2;\n"
-      "21,3;71;109,2;1;SENESTRE;10;SA;S2;\n";
+      "69,4;52;134,4;28;chevauchante;8;SA;S1;\n"
+      "21,3;71;109,2;1;SENESTRE;10;SA;S1;\n";
   const std::string utf8 =
       "Direction de pendage;Pendage;Azimut strie;Plongement strie;Jeu;Num\xC3\xA9ro;\xC3\x89tiquette;Station;"
       "Remarque\n" +

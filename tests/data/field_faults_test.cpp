@@ -156,8 +156,8 @@ TEST(FieldFaults, ColumnNamesInEnglishAndFrench) {
       {"ID", "number"},
       {"\xC3\x89tiquette", "label"},
       // kept aside: not a column of the forms
-      {"Station", ""},
-      {"Site", ""},
+      {"Station", "station"},
+      {"Site", "station"},
       {"Remarque", ""},
       {"Notes", ""},
       // an azimuth alone may be the plane's: the striation's must say so
@@ -194,7 +194,7 @@ TEST(FieldFaults, SenseWordsInEnglishAndFrench) {
 
 TEST(FieldFaults, NumberLabelAndOtherColumnsKept) {
   const FieldTable t = readFieldFaults(
-      "site,strike,dip,rake,No,Code,notes\nA,10,40,-90,7,SA,\"fresh, grooved\"\nB,20,50,-80,,SB,\n", "f.csv");
+      "rock,strike,dip,rake,No,Code,notes\nA,10,40,-90,7,SA,\"fresh, grooved\"\nB,20,50,-80,,SB,\n", "f.csv");
   ASSERT_TRUE(t.diagnostics.empty());
   ASSERT_EQ(t.faults.size(), 2u);
   EXPECT_EQ(t.faults[0].number, 7);
@@ -202,8 +202,92 @@ TEST(FieldFaults, NumberLabelAndOtherColumnsKept) {
   EXPECT_EQ(t.faults[0].label, "SA");
   EXPECT_EQ(t.faults[0].line, 2);
   using Extra = std::vector<std::pair<std::string, std::string>>;
-  EXPECT_EQ(t.faults[0].extra, (Extra{{"site", "A"}, {"notes", "fresh, grooved"}}));
-  EXPECT_EQ(t.faults[1].extra, (Extra{{"site", "B"}, {"notes", ""}}));
+  EXPECT_EQ(t.faults[0].extra, (Extra{{"rock", "A"}, {"notes", "fresh, grooved"}}));
+  EXPECT_EQ(t.faults[1].extra, (Extra{{"rock", "B"}, {"notes", ""}}));
+}
+
+// A table of stations: one read at a time, a blank station the row above's,
+// each numbered and checked as a table of its own; its position the first
+// each coordinate column gives.
+TEST(FieldFaults, StationsReadOneAtATime) {
+  const std::string table =
+      "Station;Lat;Lon;strike;dip;rake;id;remarque\n"
+      "LM1;44,5;5,25;10;40;-90;7;a\n"
+      ";44,6;;20;50;-80;8;b\n"  // LM1 still, another latitude
+      "LM2;;;30;60;-70;7;c\n"   // 7 again, but in another station
+      "LM1;;;40;40;-90;9;d\n";
+  const FieldTable one = readFieldFaults(table, "f.csv", {}, "LM1");
+  ASSERT_EQ(one.faults.size(), 3u);
+  EXPECT_EQ(one.station, "LM1");
+  EXPECT_EQ(one.faults[1].line, 3);
+  EXPECT_EQ(one.faults[2].number, 9);
+  EXPECT_EQ(one.latitude, 44.5);
+  EXPECT_EQ(one.longitude, 5.25);
+  EXPECT_FALSE(one.x.has_value());
+  using Extra = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(one.faults[0].extra, (Extra{{"remarque", "a"}}));
+  ASSERT_EQ(one.diagnostics.size(), 1u);
+  EXPECT_FALSE(one.diagnostics[0].error);
+  EXPECT_EQ(one.diagnostics[0].line, 3);
+  EXPECT_EQ(one.diagnostics[0].message, "Lat 44,6 differs from the station's on line 2, which is kept");
+
+  const FieldTable two = readFieldFaults(table, "f.csv", {}, "LM2");
+  ASSERT_EQ(two.faults.size(), 1u);
+  EXPECT_TRUE(two.diagnostics.empty());
+  EXPECT_EQ(two.faults[0].number, 7);
+  EXPECT_FALSE(two.latitude.has_value());
+
+  EXPECT_EQ(tableStations(table).names, (std::vector<std::string>{"LM1", "LM2"}));
+  EXPECT_FALSE(tableStations("strike,dip,rake\n10,40,-90\n").column);
+
+  const struct {
+    std::string text, station;
+    int line;
+    std::string message;
+  } refused[] = {
+      {table, "", 1,
+       "the table holds 2 stations (LM1, LM2): name one (--station NAME), or run each as a site (quenor batch)"},
+      {table, "LM9", 1, "the table holds no station 'LM9' (its stations: LM1, LM2)"},
+      {"strike,dip,rake\n10,40,-90\n", "LM1", 1,
+       "the table has no station column, so station 'LM1' names none of its rows (found: strike, dip, rake)"},
+      {"site,strike,dip,rake\n,10,40,-90\nA,20,40,-90\n", "A", 2,
+       "the station is missing, and no row above names one"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.message);
+    const FieldTable t = readFieldFaults(c.text, "f.csv", {}, c.station);
+    ASSERT_FALSE(t.diagnostics.empty());
+    EXPECT_TRUE(t.diagnostics[0].error);
+    EXPECT_EQ(t.diagnostics[0].line, c.line);
+    EXPECT_EQ(t.diagnostics[0].message, c.message);
+  }
+}
+
+// Ids: numbers are the data's numbers; text is kept, the data numbered by
+// their rows, and a column mixing both says so.
+TEST(FieldFaults, IdsThatAreTextNumberTheDataByTheirRows) {
+  const FieldTable text = readFieldFaults("id,strike,dip,rake\nLM-7a,10,40,-90\nLM-7b,20,50,-80\n", "f.csv");
+  ASSERT_EQ(text.faults.size(), 2u);
+  EXPECT_TRUE(text.diagnostics.empty());
+  EXPECT_TRUE(text.textIds);
+  EXPECT_EQ(text.faults[1].number, 2);
+  EXPECT_EQ(text.faults[1].id, "LM-7b");
+
+  const FieldTable numbers = readFieldFaults("id,strike,dip,rake\n12,10,40,-90\n,20,50,-80\n", "f.csv");
+  ASSERT_EQ(numbers.faults.size(), 2u);
+  EXPECT_FALSE(numbers.textIds);
+  EXPECT_EQ(numbers.faults[0].number, 12);
+  EXPECT_EQ(numbers.faults[0].id, "12");
+  EXPECT_EQ(numbers.faults[1].number, 2);
+
+  const FieldTable mixed = readFieldFaults("id,strike,dip,rake\n12,10,40,-90\n1O,20,50,-80\n", "f.csv");
+  ASSERT_EQ(mixed.faults.size(), 2u);
+  EXPECT_EQ(mixed.faults[0].number, 1);
+  ASSERT_EQ(mixed.diagnostics.size(), 1u);
+  EXPECT_FALSE(mixed.diagnostics[0].error);
+  EXPECT_EQ(mixed.diagnostics[0].line, 3);
+  EXPECT_EQ(mixed.diagnostics[0].message,
+            "the ids are not all numbers ('1O' here): every datum is numbered by its row, and its id kept as text");
 }
 
 // Every check: the one diagnostic it gives, with its line, column and message.

@@ -308,6 +308,8 @@ struct UndecidedCase {
   std::string data;
   int pourc;
   const char* warning;  // a piece of the message
+  const char* code;     // its code in the JSON
+  std::vector<std::string> axes;  // the axes it names
 };
 
 std::vector<FaultDatum> generated(const Tensor& t, int count, double noise, std::uint64_t seed) {
@@ -346,14 +348,17 @@ std::vector<FaultDatum> twoPhases() {
 TEST(Undecided, EachSetRaisesItsWarning) {
   const UndecidedCase cases[] = {
       {"six data", dataFile("SIX", generated({{250, 82}, {340, 0}, 0.3}, 6, 0, 1)), 100,
-       "only 6 data are kept in the misfit: fewer than 8"},
+       "only 6 data are kept in the misfit: fewer than 8", "few_data", {}},
       {"R near 1", dataFile("R1", generated({{250, 70}, {340, 0}, 0.97}, 30, 5, 3)), 100,
-       "reaches 1: sigma1 and sigma2 may be equal, and the azimuths of sigma1 and sigma2 are then not determined"},
+       "reaches 1: sigma1 and sigma2 may be equal, and the azimuths of sigma1 and sigma2 are then not determined",
+       "R_reaches_1", {"sigma1", "sigma2"}},
       {"sigma2 and 3 spread", dataFile("R0", generated({{250, 70}, {340, 0}, 0.03}, 30, 5, 2)), 100,
-       "the 95 % bootstrap cone of sigma2 is"},
-      {"planes alike", dataFile("ALIKE", alikePlanes()), 100, "the planes of the kept data are too alike"},
+       "the 95 % cone (bootstrap) is wider than 30 deg for sigma2", "wide_cone", {"sigma2", "sigma3"}},
+      {"planes alike", dataFile("ALIKE", alikePlanes()), 100, "the planes of the kept data are too alike",
+       "planes_alike", {"sigma1", "sigma2", "sigma3"}},
       {"two stress states", dataFile("TWO", twoPhases()), 50,
-       "the data do not decide between them for sigma1, sigma2, sigma3"},
+       "the data do not decide between them for sigma1, sigma2, sigma3", "alternative_minimum",
+       {"sigma1", "sigma2", "sigma3"}},
   };
   for (const UndecidedCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -371,6 +376,8 @@ TEST(Undecided, EachSetRaisesItsWarning) {
         inJson = true;
         EXPECT_EQ(w.at("file"), "run.dat");
         EXPECT_TRUE(w.at("line").is_null());
+        EXPECT_EQ(w.at("code"), c.code);
+        EXPECT_EQ(w.at("axes").get<std::vector<std::string>>(), c.axes);
       }
     }
     EXPECT_TRUE(inJson);

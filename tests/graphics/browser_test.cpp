@@ -148,7 +148,7 @@ TEST(Browser, NormalExamplePageRendersItsPictures) {
   const std::string dom = readFile(dir / "dom.html");
   std::size_t svgs = 0;
   for (std::size_t at = 0; (at = dom.find("<svg", at)) != std::string::npos; ++at) ++svgs;
-  EXPECT_EQ(svgs, 4u);
+  EXPECT_EQ(svgs, 6u);  // planes, poles, right dihedra, Mohr, histogram, rose
   std::size_t circles = 0;
   for (std::size_t at = 0; (at = dom.find("<polyline class=\"gc", at)) != std::string::npos; ++at) ++circles;
   EXPECT_EQ(circles, 30u);

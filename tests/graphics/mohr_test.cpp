@@ -2,8 +2,15 @@
 #include "graphics/mohr.hpp"
 
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include <cmath>
+#include <string>
+#include <vector>
+
+#include "graphics/label_room.hpp"
+#include "graphics/pictures.hpp"
+#include "result_fixture.hpp"
 
 using namespace graphics;
 
@@ -80,4 +87,50 @@ TEST(Mohr, AnyPlaneFallsBetweenTheCircles) {
   const MohrPoint flat = mohrPoint({1, 1, 1}, axes, axes[0]);
   EXPECT_EQ(flat.normal, 0);
   EXPECT_EQ(flat.shear, 0);
+}
+
+// The diagram of 300 data: numbers drawn only where they meet no point and
+// no other number; every point names its datum on hover; the points above
+// the friction line are those with tau > mu sigma_n, and the tinted region
+// and the line follow --friction.
+TEST(MohrDiagram, LabelsNeverOverlapAndTheFrictionLineMarksItsData) {
+  graphics_test::ResultSpec spec = graphics_test::normalExample();
+  spec.options.count = 300;
+  const RunResult r = graphics_test::makeResult(spec);
+  for (const double mu : {0.6, 0.85}) {
+    PlotOptions o;
+    o.friction = mu;
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(mohrSvg(r, o).c_str()));
+    std::vector<Box> taken;
+    std::size_t points = 0, above = 0, expectedAbove = 0;
+    for (const auto& x : doc.select_nodes("//circle[contains(@class,'mp')][@data-datum]")) {
+      const pugi::xml_node c = x.node();
+      const double cx = c.attribute("cx").as_double(), cy = c.attribute("cy").as_double();
+      taken.push_back({cx - 4.5, cy - 4.5, cx + 4.5, cy + 4.5});
+      EXPECT_NE(std::string(c.child_value("title")).find("datum " + std::string(c.attribute("data-datum").value())),
+                std::string::npos);
+      above += std::string(c.attribute("class").value()).find("above") != std::string::npos;
+      ++points;
+    }
+    for (const DatumFinding& f : r.findings->data) expectedAbove += f.mohrShear > mu * f.mohrNormal;
+    EXPECT_EQ(points, 300u);
+    EXPECT_EQ(above, expectedAbove);
+    EXPECT_GT(above, 0u);
+    EXPECT_LT(above, 300u);
+    std::size_t labels = 0;
+    for (const auto& x : doc.select_nodes("//text[@data-datum]")) {
+      const pugi::xml_node t = x.node();
+      const double w = 5.6 * static_cast<double>(std::string(t.text().get()).size());
+      const bool end = std::string(t.attribute("text-anchor").value()) == "end";
+      const double left = t.attribute("x").as_double() - (end ? w : 0);
+      const Box b{left, t.attribute("y").as_double() - 8, left + w, t.attribute("y").as_double() + 1};
+      for (const Box& o2 : taken) EXPECT_FALSE(overlap(b, o2)) << t.text().get();
+      taken.push_back(b);
+      ++labels;
+    }
+    EXPECT_GT(labels, 50u);
+    EXPECT_LT(labels, 300u);
+    EXPECT_TRUE(doc.select_node(("//text[.='\xce\xbc = " + std::string(mu == 0.6 ? "0.60" : "0.85") + "']").c_str()));
+  }
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <cmath>
 #include <limits>
 #include <map>
 #include <set>
@@ -131,7 +132,7 @@ TEST(Page, OneMarkOfEachKindPerDatum) {
   EXPECT_EQ(mohr.select_nodes(".//path[@class='mohr']").size(), 3u);
   std::map<int, bool> kept;
   for (const DatumResult& d : r.data) kept[d.number] = d.kept;
-  for (const auto& p : mohr.select_nodes(".//circle[@data-datum]")) {
+  for (const auto& p : mohr.select_nodes(".//circle[@data-datum][contains(@class,'mp')]")) {
     const bool hollow = std::string(p.node().attribute("fill").value()) == "#fff";
     EXPECT_EQ(hollow, !kept[p.node().attribute("data-datum").as_int()]);
   }
@@ -195,7 +196,7 @@ TEST(Page, TextFromTheFilesIsEscapedAndMissingPartsAreDashes) {
   EXPECT_TRUE(doc.select_node("//td[.='\xe2\x80\x94']"));
   EXPECT_EQ(doc.select_nodes("//path[@class='shmax']").size(), 0u);
   // No nearest tensors: no such columns.
-  EXPECT_EQ(doc.select_node("//table[@class='data']/thead/tr").node().select_nodes("th").size(), 11u);
+  EXPECT_EQ(doc.select_node("//table[@class='data']/thead/tr").node().select_nodes("th").size(), 15u);
 
   // A run that stopped: the page still parses, says so and draws the data.
   RunResult stopped = makeResult(spec);
@@ -224,7 +225,7 @@ TEST(Page, BootstrapAndCalibratedErrorsWhenGiven) {
   x.calibrated = CalibratedErrors{{8, 11, 5}, 0.09, "95 %"};
   pugi::xml_document doc;
   parse(doc, htmlPage(r, x));
-  EXPECT_EQ(svgOfClass(doc, "stereonet").select_nodes(".//g[@class='boot-cloud']/circle").size(), 150u);
+  EXPECT_EQ(svgOfClass(doc, "stereonet").select_nodes(".//g[@class='boot-cloud']/*").size(), 150u);
   EXPECT_TRUE(doc.select_node("//svg[contains(@class,'stereonet')]//text[.='all 50 resamples']"));
   EXPECT_TRUE(doc.select_node("//td[.='0.20 to 0.41']"));
   EXPECT_TRUE(doc.select_node("//th[.='Calibrated cone (95 %)']"));
@@ -334,7 +335,7 @@ TEST(Page, ThreeHundredDataStayUnderOneMegabyte) {
 TEST(Pictures, StandaloneDocumentsCarryTheirStyle) {
   const RunResult r = makeResult(normalExample());
   const auto files = svgFiles(r, {});
-  ASSERT_EQ(files.size(), 4u);
+  ASSERT_EQ(files.size(), svgFileNames().size());
   for (const SvgFile& f : files) {
     pugi::xml_document doc;
     parse(doc, f.text);
@@ -521,7 +522,7 @@ TEST(Page, LongBootstrapDrawsAnEvenSubsetAndSaysSo) {
   parse(doc, page);
   for (const char* net : {"stereonet", "tangent-lineation"}) {
     const pugi::xml_node svg = svgOfClass(doc, net);
-    EXPECT_EQ(svg.select_nodes(".//g[@class='boot-cloud']/circle").size(), 3 * kDrawnResamples) << net;
+    EXPECT_EQ(svg.select_nodes(".//g[@class='boot-cloud']/*").size(), 3 * kDrawnResamples) << net;
     EXPECT_TRUE(svg.select_node((".//text[.='" + drawn + "']").c_str())) << net;
   }
   std::size_t captions = 0;
@@ -540,7 +541,39 @@ TEST(SvgText, NumbersAndColours) {
   EXPECT_EQ(num(2.26, 1), "2.3");
   EXPECT_EQ(num(-1.5, 0), "-2");
   EXPECT_EQ(num(1e7, 1), "10000000.0");
-  EXPECT_EQ(deviationColour(0), "#1d4ea8");
+  EXPECT_EQ(deviationColour(0), "#7ad151");
+  EXPECT_EQ(deviationColour(90), "#440154");
   EXPECT_EQ(deviationColour(90), deviationColour(170));
   EXPECT_EQ(deviationColour(-3), deviationColour(0));
+}
+
+namespace {
+
+// CIE L* of an sRGB colour "#rrggbb": the channels made linear, Y of XYZ
+// (D65), then L* = 116 Y^(1/3) - 16 (903.3 Y near black).
+double lightness(const std::string& hex) {
+  auto channel = [&](int at) {
+    const double c = std::stoi(hex.substr(static_cast<std::size_t>(at), 2), nullptr, 16) / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  const double Y = 0.2126 * channel(1) + 0.7152 * channel(3) + 0.0722 * channel(5);
+  return Y > 216.0 / 24389 ? 116 * std::cbrt(Y) - 16 : 24389.0 / 27 * Y;
+}
+
+}  // namespace
+
+// The deviation scale reads in grey and to a colour-blind reader: its
+// lightness falls strictly from 0 to 90 degrees, at every half degree, and
+// spans enough of the range that 10 degrees apart is a visible step.
+TEST(SvgText, DeviationScaleFallsInLightness) {
+  double last = 101;
+  for (int i = 0; i <= 180; ++i) {
+    const double L = lightness(deviationColour(i / 2.0));
+    EXPECT_LT(L, last) << i / 2.0 << " degrees";
+    last = L;
+  }
+  EXPECT_GT(lightness(deviationColour(0)) - lightness(deviationColour(90)), 55);
+  for (int deg = 0; deg + 10 <= 90; deg += 10) {
+    EXPECT_GT(lightness(deviationColour(deg)) - lightness(deviationColour(deg + 10)), 5) << deg;
+  }
 }

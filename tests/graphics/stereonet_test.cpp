@@ -3,14 +3,19 @@
 #include "graphics/stereonet.hpp"
 
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <cmath>
+#include <limits>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "data/datum_vectors.hpp"
+#include "graphics/label_room.hpp"
 #include "graphics/pictures.hpp"
 #include "result_fixture.hpp"
 
@@ -226,22 +231,41 @@ TEST(Cone, EveryPointIsTheHalfAngleFromTheAxis) {
     }
     EXPECT_GE(points, 120u);
   }
-  // On the net: the bootstrap's 68 % cones about the three axes, with their
-  // half-angles, and a key; none without a confidence to draw.
-  const RunResult r = graphics_test::makeResult(graphics_test::normalExample());
-  BootstrapResult b;
-  b.coneDeg = {8, 12, 95};
-  b.level = "68 %";
-  PlotOptions o;
-  o.bootstrap = &b;
-  const std::string net = stereonetSvg(r, o);
+}
+
+// The cones drawn about the axes come from the answer's confidence when the
+// findings hold one (68 % and 95 %), else from the bootstrap given; a cone
+// of 90 degrees or more says nothing and is not drawn; nothing drawn, no key.
+TEST(Cone, TheNetDrawsTheConfidenceOfTheAnswer) {
+  RunResult r = graphics_test::makeResult(graphics_test::normalExample());
+  ASSERT_TRUE(r.findings);
+  Confidence c;
+  c.method = "linearised";
+  const double c68[3] = {8, 12, 95}, c95[3] = {13, 20, std::numeric_limits<double>::infinity()};
+  std::copy(c68, c68 + 3, c.cone68Deg);
+  std::copy(c95, c95 + 3, c.cone95Deg);
+  r.findings->confidence = c;
+  const std::string net = stereonetSvg(r, {});
   EXPECT_NE(net.find("class=\"cone cone68 ax1\" data-axis=\"1\" data-half-angle=\"8.00\""), std::string::npos);
   EXPECT_NE(net.find("class=\"cone cone68 ax2\" data-axis=\"2\" data-half-angle=\"12.00\""), std::string::npos);
+  EXPECT_NE(net.find("class=\"cone cone95 ax1\" data-axis=\"1\" data-half-angle=\"13.00\""), std::string::npos);
+  EXPECT_NE(net.find("class=\"cone cone95 ax2\" data-axis=\"2\" data-half-angle=\"20.00\""), std::string::npos);
   EXPECT_EQ(net.find("cone68 ax3"), std::string::npos) << "a cone of 95 degrees says nothing";
-  EXPECT_NE(net.find("68 % cones, bootstrap"), std::string::npos);
+  EXPECT_EQ(net.find("cone95 ax3"), std::string::npos) << "nor an unbounded one";
+  EXPECT_NE(net.find("68 % cones, linearised"), std::string::npos);
+  EXPECT_NE(net.find("95 % cones, linearised"), std::string::npos);
+
+  r.findings->confidence.reset();
   EXPECT_EQ(stereonetSvg(r, {}).find("cone68"), std::string::npos);
+  BootstrapResult b;
+  b.coneDeg = {8, 12, 95};
+  PlotOptions o;
+  o.bootstrap = &b;
+  EXPECT_NE(stereonetSvg(r, o).find("class=\"cone cone68 ax1\" data-axis=\"1\" data-half-angle=\"8.00\""),
+            std::string::npos);
+  EXPECT_NE(stereonetSvg(r, o).find("68 % cones, bootstrap"), std::string::npos);
   b.coneDeg = {0, 0, 90};  // nothing to draw: no key either
-  EXPECT_EQ(stereonetSvg(r, o).find("68 % cones"), std::string::npos);
+  EXPECT_EQ(stereonetSvg(r, o).find("% cones"), std::string::npos);
 }
 
 TEST(SlipMark, DipSlipArrowsPointDownDipOutwardOrUpDipInward) {
@@ -428,4 +452,77 @@ TEST(SchmidtGrid, TenDegreeLinesInsideThePrimitive) {
   const P2 at = projectLine(90, 30);
   EXPECT_NEAR(grid[4][18].x, at.x, 1e-12);
   EXPECT_NEAR(grid[4][18].y, at.y, 1e-12);
+}
+
+namespace {
+
+// The numbers of an SVG path's text, in order.
+std::vector<double> pathNumbers(const std::string& d) {
+  std::vector<double> v;
+  const char* p = d.c_str();
+  while (*p) {
+    if (std::isdigit(static_cast<unsigned char>(*p)) || *p == '-' || *p == '.') {
+      char* end = nullptr;
+      v.push_back(std::strtod(p, &end));
+      p = end;
+    } else {
+      ++p;
+    }
+  }
+  return v;
+}
+
+}  // namespace
+
+// The SHmax arrows never cover a label: for SHmax every 2 degrees, on both
+// nets of a normal site (sigma 3 on the primitive near north) and of a
+// strike-slip site (sigma 1 and 3 on the primitive), the "N" and the axis
+// numbers keep off every stroke of the arrows (shaft, barbs, base).
+TEST(Shmax, ArrowsCoverNoLabel) {
+  graphics_test::ResultSpec strikeSlip = graphics_test::normalExample();
+  strikeSlip.tensor = {{20, 5}, {110, 10}, 0.5};
+  for (const auto& spec : {graphics_test::normalExample(), strikeSlip}) {
+    const RunResult r = graphics_test::makeResult(spec);
+    for (int az = 0; az < 180; az += 2) {
+      PlotOptions o;
+      o.shmax = az;
+      for (const std::string& svg : {stereonetSvg(r, o), tangentLineationSvg(r, o)}) {
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_string(svg.c_str()));
+        std::vector<Segment> strokes;
+        for (const auto& x : doc.select_nodes("//path[@class='shmax']")) {
+          const std::vector<double> v = pathNumbers(x.node().attribute("d").value());
+          ASSERT_EQ(v.size(), 10u);  // tail, base, barb, head, barb
+          const P2 tail{v[0], v[1]}, base{v[2], v[3]}, b1{v[4], v[5]}, head{v[6], v[7]}, b2{v[8], v[9]};
+          strokes.insert(strokes.end(), {{tail, base}, {b1, head}, {head, b2}, {b2, b1}});
+        }
+        ASSERT_EQ(strokes.size(), 8u);
+        int labels = 0;
+        for (const auto& x : doc.select_nodes("//text[@class='head' or @class='axis-label']")) {
+          const pugi::xml_node t = x.node();
+          const double w = t.attribute("class").value() == std::string("head") ? 11 : 9;
+          const Box b = textBox(t.attribute("x").as_double(), t.attribute("y").as_double(), w, 11, 0.5);
+          // Half the arrow's stroke (3.2) and a pixel of air.
+          EXPECT_TRUE(clearOf(b, strokes, 2.6)) << "SHmax " << az << ": " << t.text().get();
+          ++labels;
+        }
+        EXPECT_EQ(labels, 4);
+      }
+    }
+  }
+}
+
+// Above kDenseNet data the planes are drawn thin and light (class "thin"),
+// every datum keeping its circle and its arrow; below it they are not.
+TEST(Stereonet, ManyPlanesAreDrawnThin) {
+  for (const int count : {30, 300}) {
+    graphics_test::ResultSpec spec = graphics_test::normalExample();
+    spec.options.count = count;
+    const RunResult r = graphics_test::makeResult(spec);
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(stereonetSvg(r).c_str()));
+    EXPECT_EQ(doc.select_nodes("//polyline[contains(@class,'gc')][@data-datum]").size(), std::size_t(count));
+    EXPECT_EQ(doc.select_nodes("//polyline[contains(@class,'thin')]").size(), count > 60 ? std::size_t(count) : 0u);
+    EXPECT_EQ(doc.select_nodes("//path[contains(@class,'slip')][@data-datum]").size(), std::size_t(count));
+  }
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "run_fixture.hpp"
 
 using namespace output_test;
@@ -30,7 +32,9 @@ TEST(SummaryCsv, HeaderAndRows) {
   EXPECT_EQ(output::summaryCsvHeader(),
             "file,title,data_read,data_selected,data_kept,sigma1_azimuth,sigma1_plunge,"
             "sigma2_azimuth,sigma2_plunge,sigma3_azimuth,sigma3_plunge,R,mean_deviation_deg,"
-            "regime,shmax_azimuth,warnings,status,error\n");
+            "regime,shmax_azimuth,warnings,status,error,station,latitude,longitude,x,y,"
+            "confidence,sigma1_cone68,sigma1_cone95,sigma2_cone68,sigma2_cone95,sigma3_cone68,sigma3_cone95,"
+            "R68_low,R68_high,R95_low,R95_high\n");
 
   const std::string row = output::summaryCsvRow(completedRun(), "sites/a,b.dat");
   // SHmax is computed: check its field apart, then the row around it.
@@ -40,11 +44,41 @@ TEST(SummaryCsv, HeaderAndRows) {
   ASSERT_EQ(row.substr(0, head.size()), head);
   const std::size_t comma = row.find(',', head.size());
   EXPECT_NEAR(std::stod(row.substr(head.size(), comma - head.size())), 35.0, 0.1);
-  EXPECT_EQ(row.substr(comma), ",2,ok,\n");
+  EXPECT_EQ(row.substr(comma), ",2,ok,,,,,,,,,,,,,,,,,\n");
 
   EXPECT_EQ(output::summaryCsvRow(failedRun(), "missing.dat"),
             "missing.dat,,0,0,0,,,,,,,,,,,0,failed,"
-            "cannot open missing.dat: No such file or directory\n");
+            "cannot open missing.dat: No such file or directory,,,,,,,,,,,,,,,,\n");
+
+  // A station of a table, with its position as the table gave it.
+  RunResult station = completedRun();
+  station.inputs.station = "LM/3";
+  station.inputs.latitude = 44.5;
+  station.inputs.x = 1000000.0;
+  const std::string withStation = output::summaryCsvRow(station, "faults.csv");
+  EXPECT_EQ(withStation.substr(withStation.find(",ok,")), ",ok,,LM/3,44.5,,1000000,,,,,,,,,,,,\n");
+  EXPECT_EQ(output::summaryCsvPendingRow("faults.csv", "LM2"),
+            "faults.csv,,,,,,,,,,,,,,,,pending,"
+            "\"not finished: the batch is running, or was interrupted before this site ended\",LM2,,,,,,,,,,,,,,,\n");
+
+  // The confidence: its method, cones (empty where undetermined) and
+  // intervals of R.
+  RunResult confident = completedRun();
+  Confidence c;
+  c.method = "linearised";
+  const double cone68[3] = {1.5, INFINITY, 2.25}, cone95[3] = {2.5, INFINITY, 4.0};
+  for (int k = 0; k < 3; ++k) {
+    c.cone68Deg[k] = cone68[k];
+    c.cone95Deg[k] = cone95[k];
+  }
+  c.R68[0] = 0.25;
+  c.R68[1] = 0.5;
+  c.R95[0] = 0.125;
+  c.R95[1] = 0.75;
+  confident.findings->confidence = c;
+  const std::string withConfidence = output::summaryCsvRow(confident, "a.dat");
+  EXPECT_EQ(withConfidence.substr(withConfidence.find(",linearised,")),
+            ",linearised,1.5,2.5,,,2.25,4,0.25,0.5,0.125,0.75\n");
 }
 
 // An undefined SHmax (vertical sigma 1, R = 0) and a value that is not finite
@@ -57,7 +91,7 @@ TEST(SummaryCsv, UndefinedValuesAreEmpty) {
   run.errors.reset();
   run.findings = findingsOf(run, *run.stage3, "four-stage search", 0.0077, std::nan(""));
   EXPECT_EQ(output::summaryCsvRow(run, "n.dat"),
-            "n.dat,\"SITE \xC3\x89T\xC3\x89, 3 MESURES\",4,3,2,0,90,30,0,120,0,,,normal,,2,ok,\n");
+            "n.dat,\"SITE \xC3\x89T\xC3\x89, 3 MESURES\",4,3,2,0,90,30,0,120,0,,,normal,,2,ok,,,,,,,,,,,,,,,,,\n");
 }
 
 }  // namespace

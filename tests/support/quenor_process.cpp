@@ -98,6 +98,11 @@ Child start(const fs::path& dir, const RunSetup& setup, const std::string& tag) 
       const rlimit limit{static_cast<rlim_t>(setup.openFileLimit), static_cast<rlim_t>(setup.openFileLimit)};
       setrlimit(RLIMIT_NOFILE, &limit);
     }
+    if (setup.addressSpaceLimit > 0) {
+      const rlimit limit{static_cast<rlim_t>(setup.addressSpaceLimit),
+                         static_cast<rlim_t>(setup.addressSpaceLimit)};
+      setrlimit(RLIMIT_AS, &limit);
+    }
     execv(program.c_str(), argv.data());
     _exit(127);
   }

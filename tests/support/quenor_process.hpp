@@ -48,6 +48,9 @@ struct RunSetup {
   long fileSizeLimit = 0;
   // Most file descriptors the run may hold open (0: no limit).
   int openFileLimit = 0;
+  // Most address space the run may take, in bytes (0: no limit): an
+  // allocation beyond it fails as when memory runs out.
+  long addressSpaceLimit = 0;
   // Sent to the run once ready(dir) holds (checked every few milliseconds).
   int signal = 0;
   std::function<bool(const std::filesystem::path& dir)> ready;

@@ -3,13 +3,17 @@
 // the local refinement on exact data, the bootstrap's determinism.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
+#include <random>
 #include <vector>
 
 #include "fault_generator.hpp"
 #include "shared/run_result.hpp"
 #include "verify/bootstrap.hpp"
+#include "verify/fast_acos.hpp"
 #include "verify/global_search.hpp"
 #include "verify/local_search.hpp"
 #include "verify/plane_spread.hpp"
@@ -179,6 +183,57 @@ TEST(SlipMisfit, AWeightCountsAsRepeatedData) {
   }
 }
 
+TEST(FastAcos, WithinAFewUnitsInTheLastPlaceOfTheLibraryAndTheSameInEveryLane) {
+  std::vector<double> x = {-1.0, -0.5, -0.0, 0.0, 0.5, 1.0, std::nextafter(1.0, 0.0), std::nextafter(-1.0, 0.0),
+                           std::nextafter(0.5, 1.0), std::nextafter(0.5, 0.0), 1e-300, -1e-300};
+  for (int i = -200000; i <= 200000; ++i) x.push_back(i / 200000.0);
+  for (int e = 1; e <= 52; ++e) {
+    x.push_back(1.0 - std::ldexp(1.0, -e));
+    x.push_back(-1.0 + std::ldexp(1.0, -e));
+  }
+  double worst = 0;
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    const double exact = std::acos(x[i]), fast = fastAcos(x[i]);
+    worst = std::max(worst, exact == 0 ? std::fabs(fast) : std::fabs(fast - exact) / exact);
+    const Lanes lanes = fastAcos(Lanes{x[i], x[(i + 1) % x.size()]});
+    EXPECT_EQ(0, std::memcmp(&lanes[0], &fast, sizeof fast)) << x[i];
+  }
+  EXPECT_LT(worst, 1e-15);
+  EXPECT_EQ(fastAcos(1.0), 0.0);
+  EXPECT_EQ(fastAcos(-1.0), PI);
+}
+
+// The misfit and the verification search do not depend on the order in
+// which the data come: the same data shuffled give the same bits.
+TEST(SlipMisfit, TheSameDataInAnyOrderGiveTheSameBits) {
+  auto data = exactData(kOblique, 38, 11, 8.0);
+  for (std::size_t i = 0; i < data.size(); i += 5) data[i].slip = {-data[i].slip[0], -data[i].slip[1], -data[i].slip[2]};
+  auto shuffled = data;
+  std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(5));
+  auto twice = data;
+  twice.insert(twice.end(), data.begin(), data.end());
+  auto twiceShuffled = twice;
+  std::shuffle(twiceShuffled.begin(), twiceShuffled.end(), std::mt19937(6));
+  for (std::int32_t IND : {30, 0}) {
+    SlipMisfit a(data, IND), b(shuffled, IND);
+    const StressState s{sampleOrientation(5), 0.2};
+    EXPECT_EQ(a(s), b(s));
+    EXPECT_EQ(a.all(s), b.all(s));
+    const Verification va = verificationSearch(a, {}), vb = verificationSearch(b, {});
+    ASSERT_EQ(va.minima.size(), vb.minima.size()) << IND;
+    for (std::size_t i = 0; i < va.minima.size(); ++i) {
+      EXPECT_EQ(va.minima[i].misfit, vb.minima[i].misfit);
+      EXPECT_EQ(va.minima[i].state.R, vb.minima[i].state.R);
+      EXPECT_EQ(va.minima[i].state.axes, vb.minima[i].state.axes);
+    }
+  }
+  // Written twice: each datum counts twice, whatever the order.
+  SlipMisfit c(twice, 60), d(twiceShuffled, 60);
+  const Verification vc = verificationSearch(c, {}), vd = verificationSearch(d, {});
+  ASSERT_EQ(vc.minima.size(), vd.minima.size());
+  for (std::size_t i = 0; i < vc.minima.size(); ++i) EXPECT_EQ(vc.minima[i].misfit, vd.minima[i].misfit);
+}
+
 TEST(StressState, CanonicalFormIsTheSameTensorWithRInZeroOne) {
   for (double R : {-3.0, -0.2, 0.0, 0.45, 1.0, 1.7, 40.0}) {
     const StressState s{sampleOrientation(11), R};
@@ -317,6 +372,30 @@ TEST(Bootstrap, SameResultWithOneOrTwoThreadsAndSeedDependent) {
   for (const SlipDatum& d : resample(data, 7, 3)) total += d.weight;
   EXPECT_EQ(total, 25);
   EXPECT_LT(resample(data, 7, 3).size(), data.size());
+}
+
+TEST(Bootstrap, EachResampleIsTrimmedAsTheRunIs) {
+  // IND = POURC x N / 100 (integer division), at least 5 where N allows.
+  const std::int32_t table[][3] = {{30, 80, 24}, {300, 90, 270}, {25, 100, 25}, {7, 50, 5}, {3, 10, 3}, {99, 1, 5}};
+  for (const auto& [N, POURC, IND] : table) EXPECT_EQ(trimmedCount(N, POURC), IND) << N << " " << POURC;
+  // Every selected datum is resampled; a fifth of them are outliers (slip
+  // reversed), which the run's trimming leaves out of each resample's misfit
+  // and which the untrimmed misfit follows.
+  auto data = exactData(kNormal, 30, 8, 3.0);
+  for (std::size_t i = 0; i < data.size(); i += 5) data[i].slip = {-data[i].slip[0], -data[i].slip[1], -data[i].slip[2]};
+  const StressState truth = truthOf(kNormal);
+  BootstrapOptions o;
+  o.resamples = 40;
+  o.seed = 3;
+  o.keepPercent = 75;
+  const BootstrapSummary trimmed = bootstrap(data, truth, o);
+  EXPECT_EQ(trimmed.data, 30);
+  o.keepPercent = 100;
+  const BootstrapSummary all = bootstrap(data, truth, o);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_LT(trimmed.cone68Deg[k], 5.0) << k;
+    EXPECT_LT(trimmed.cone68Deg[k], all.cone68Deg[k]) << k;
+  }
 }
 
 TEST(Bootstrap, PercentilesInterpolateBetweenOrderStatistics) {

@@ -1,0 +1,34 @@
+#pragma once
+// The right dihedra of the data: each datum's plane and the plane normal to
+// its slip cut the sphere into four quadrants; the two that hold its P axis
+// are compressional. A direction that lies in the compressional dihedra of
+// nearly every datum is where sigma 1 can be, one in none of them where
+// sigma 3 can be. This needs no tensor: it checks the inverse answer.
+#include <vector>
+
+#include "graphics/result_view.hpp"
+#include "graphics/stereonet.hpp"
+
+namespace graphics {
+
+// Whether the line V lies in the compressional dihedra of the plane of
+// downward normal N with hanging-wall slip S: (v . n)(v . s) > 0 (P, along
+// n + s, gives 1 . 1). On a boundary plane it lies in neither.
+bool compressional(const V3& v, const V3& n, const V3& s);
+
+// Share of DATA in whose compressional dihedra the line V lies, 0 to 1.
+double compressionalShare(const std::vector<DatumView>& data, const V3& v);
+
+// The shares on a square grid of CELLS x CELLS over the projection plane
+// (row 0 at the north, column 0 at the west), each cell's centre unprojected;
+// cells whose centre lies outside the primitive hold -1.
+struct DihedraGrid {
+  int cells = 0;
+  std::vector<double> share;
+  double at(int row, int column) const { return share[static_cast<std::size_t>(row * cells + column)]; }
+  // Centre of a cell on the projection plane.
+  P2 centre(int row, int column) const;
+};
+DihedraGrid rightDihedra(const std::vector<DatumView>& data, int cells = 80);
+
+}  // namespace graphics

@@ -1,0 +1,59 @@
+#pragma once
+// The confidence of the answer: cones about its principal axes (as lines)
+// and intervals of R that hold the true tensor with a stated probability.
+//
+// Without the bootstrap they come from the answer's linearisation. Each
+// datum's signed deviation theta_i (the angle about the plane's normal from
+// the shear stress to the observed slip) is differentiated with respect to
+// a small turn w of the axes and a change of R: g_i = d theta_i / d(w, R).
+// The covariance of (w, R) is then
+//
+//   C = s^2 (SUM g_i g_i^T)^-1 / c(q)
+//
+// - s, the spread of one deviation, is robust: s0 = median |theta| / 0.6745
+//   over the data, the data within 3 s0 of the answer are the inliers, and
+//   s^2 = SUM_inliers theta^2 / ((n_in - 4) k), k = 0.9733 correcting the sum
+//   for the 3 s0 cut of a normal spread;
+// - when the misfit keeps fewer data than there are inliers (POURC trims
+//   data that are not outliers), the sum runs over the inliers and the
+//   trimmed estimator's variance is that of a trimmed mean: q = IND / n_in,
+//   z the normal quantile of (1 + q)/2, c(q) = q - 2 z phi(z) (0.56 at
+//   q = 0.9: a variance 1.8 times that of the untrimmed fit);
+// - otherwise the sum runs over the kept data, with s^2 = their misfit /
+//   (IND - 4), and c = 1.
+//
+// A cone's half-angle is the radius about the axis that holds probability p
+// of the axis's two-dimensional normal spread in the plane perpendicular to
+// it (the spread of w x a_k); R's intervals are R -+ z_p sd(R), cut to [0, 1].
+// With the bootstrap, the bootstrap's percentile cones and intervals.
+#include <cstdint>
+#include <vector>
+
+#include "shared/run_result.hpp"
+#include "verify/slip_misfit.hpp"
+
+namespace verify {
+
+// The linearised confidence of STATE (canonical, as stored) on DATA, whose
+// IND smallest deviations the misfit keeps. Cones wider than 90 degrees, or
+// of a singular linearisation, are +infinity (undetermined).
+Confidence linearisedConfidence(const std::vector<SlipDatum>& data, std::int32_t IND, const StressState& state);
+
+// The confidence of a bootstrap: its cones and percentile intervals.
+Confidence bootstrapConfidence(const BootstrapSummary& b);
+
+// Cones of the calibrated errors, for comparison: the azimuth error times
+// cos(plunge) and the plunge error taken as independent standard deviations
+// across the axis.
+void conesOfErrors(const AnswerErrors& e, const TensorBlock& answer, double cone68[3], double cone95[3]);
+
+// The half-angle (radians) of the cone about a line that holds probability
+// P of a two-dimensional normal spread with variances L1, L2 (radians^2) on
+// its principal directions across the line. +infinity beyond pi/2.
+double coneHalfAngle(double L1, double L2, double P);
+
+// Signed deviation of a datum under a tensor, radians in (-pi, pi]: the
+// angle about the plane's normal from the shear stress to the slip.
+double signedDeviation(const StressState& s, const SlipDatum& d);
+
+}  // namespace verify

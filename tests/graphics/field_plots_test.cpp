@@ -1,0 +1,130 @@
+// The plots a geologist checks the answer against: each datum's P and T
+// axes, the right dihedra, the rose of strikes.
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "graphics/pictures.hpp"
+#include "graphics/result_view.hpp"
+#include "graphics/right_dihedra.hpp"
+#include "result_fixture.hpp"
+
+using namespace graphics;
+
+namespace {
+
+V3 vec(const float a[3]) { return {a[0], a[1], a[2]}; }
+double angleDeg(const V3& a, const V3& b) {
+  return std::acos(std::clamp(dot(unit(a), unit(b)), -1.0, 1.0)) / kDeg;
+}
+
+// Sites without outliers or noise, under three regimes.
+graphics_test::ResultSpec site(double s1az, double s1pl, double s3az, double s3pl, double R) {
+  graphics_test::ResultSpec spec;
+  spec.tensor = {{s1az, s1pl}, {s3az, s3pl}, R};
+  spec.options.count = 40;
+  spec.options.seed = 77;
+  spec.nearest = false;
+  return spec;
+}
+
+}  // namespace
+
+// P and T of every datum: unit lines at 45 degrees from the plane's normal,
+// in the plane of the normal and the slip, 90 degrees apart; P in the
+// compressional dihedra of the datum, T in the extensional ones. A normal
+// fault dipping 60 east with down-dip slip has P 270/75 and T 090/15 (45
+// degrees from the plane, P on its footwall side).
+TEST(PAndTAxes, BisectTheNormalAndTheSlip) {
+  const RunResult r = graphics_test::makeResult(graphics_test::normalExample());
+  for (const DatumView& d : dataView(r)) {
+    const V3 p = lineVector(d.p.trend, d.p.plunge), t = lineVector(d.t.trend, d.t.plunge);
+    const double np = angleDeg(d.normal, p), nt = angleDeg(d.normal, t);
+    EXPECT_NEAR(std::min(np, 180 - np), 45, 0.01) << d.number;
+    EXPECT_NEAR(std::min(nt, 180 - nt), 45, 0.01) << d.number;
+    EXPECT_NEAR(dot(p, t), 0, 1e-4) << d.number;
+    EXPECT_NEAR(dot(p, cross(d.normal, d.slip)), 0, 1e-4) << d.number;
+    EXPECT_TRUE(compressional(p, d.normal, d.slip)) << d.number;
+    EXPECT_FALSE(compressional(t, d.normal, d.slip)) << d.number;
+  }
+  RunResult one = r;
+  one.data.resize(1);
+  one.findings->data.resize(1);
+  const V3 n = unit({-std::sin(60 * kDeg), 0, -std::cos(60 * kDeg)});  // dips 60 toward 090
+  const V3 s = lineVector(90, 60);                                    // hanging wall down dip
+  for (int i = 0; i < 3; ++i) {
+    one.data[0].normal[i] = static_cast<float>(i == 0 ? n.x : i == 1 ? n.y : n.z);
+    one.data[0].slip[i] = static_cast<float>(i == 0 ? s.x : i == 1 ? s.y : s.z);
+  }
+  verify::settleAnswer(one);
+  const DatumFinding& f = one.findings->data[0];
+  EXPECT_NEAR(f.pAzimuth, 270, 0.01);
+  EXPECT_NEAR(f.pPlunge, 75, 0.01);
+  EXPECT_NEAR(f.tAzimuth, 90, 0.01);
+  EXPECT_NEAR(f.tPlunge, 15, 0.01);
+}
+
+// The right dihedra agree with the tensor of the data: sigma 1 lies where
+// the compressional dihedra of the most data meet (within one datum of the
+// grid's largest share), sigma 3 where the fewest do, for normal,
+// strike-slip and reverse sites. On the picture: one P and one T per datum.
+TEST(RightDihedra, SigmaOneLiesInTheCompressionalMaximum) {
+  const graphics_test::ResultSpec sites[] = {site(250, 82, 340, 0, 0.3), site(20, 5, 110, 10, 0.5),
+                                             site(135, 10, 45, 78, 0.6)};
+  for (const auto& spec : sites) {
+    const RunResult r = graphics_test::makeResult(spec);
+    const auto data = dataView(r);
+    const auto t = answerTensor(r);
+    ASSERT_TRUE(t);
+    const DihedraGrid g = rightDihedra(data, 60);
+    double most = 0, least = 1;
+    for (double v : g.share) {
+      if (v < 0) continue;
+      most = std::max(most, v);
+      least = std::min(least, v);
+    }
+    const double step = 1.0 / static_cast<double>(data.size());
+    SCOPED_TRACE(spec.tensor.sigma1.azimuth);
+    EXPECT_GE(compressionalShare(data, t->axes[0]), most - step - 1e-12);
+    EXPECT_GT(compressionalShare(data, t->axes[0]), 0.9);
+    EXPECT_LE(compressionalShare(data, t->axes[2]), least + step + 1e-12);
+
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(rightDihedraSvg(r).c_str()));
+    EXPECT_EQ(doc.select_nodes("//circle[@class='p-axis'][@data-datum]").size(), data.size());
+    EXPECT_EQ(doc.select_nodes("//circle[@class='t-axis'][@data-datum]").size(), data.size());
+  }
+}
+
+// The rose counts each plane once, in the petal of its strike, whatever the
+// dip direction; the picture draws each petal at both ends of the line.
+TEST(Rose, PetalsCountTheStrikes) {
+  const struct {
+    V3 normal;
+    double strike;
+  } planes[] = {{unit({-std::sin(60 * kDeg), 0, -std::cos(60 * kDeg)}), 0},  // strikes N, dips E
+                {unit({std::sin(60 * kDeg), 0, -std::cos(60 * kDeg)}), 0},   // strikes S (as a line, N)
+                {unit({0, -1, -0.0}), 90},                                    // vertical, strikes E
+                {unit({-0.5, -0.5, -0.7}), 135}};
+  for (const auto& p : planes) EXPECT_NEAR(std::fmod(strikeOf(p.normal) + 0.5, 180) - 0.5, p.strike, 1e-9);
+
+  const RunResult r = graphics_test::makeResult(graphics_test::normalExample());
+  const auto counts = strikeCounts(r);
+  int total = 0;
+  for (int c : counts) total += c;
+  EXPECT_EQ(total, static_cast<int>(r.data.size()));
+  for (const DatumResult& d : r.data) {
+    // The file's strike is a strike line too: the same petal, but on a petal boundary.
+    const double s = std::fmod(d.strike, 180);
+    const double mine = strikeOf(vec(d.normal));
+    EXPECT_LT(std::min(std::fabs(s - mine), 180 - std::fabs(s - mine)), 1.0) << d.number;
+  }
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_string(roseSvg(r).c_str()));
+  int drawn = 0;
+  for (const auto& x : doc.select_nodes("//path[@class='petal']")) drawn += x.node().attribute("data-count").as_int();
+  EXPECT_EQ(drawn, 2 * total);
+}
