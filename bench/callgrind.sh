@@ -16,6 +16,15 @@
 # then `quenor run` on normal and capacity (text only, --json, --html,
 # --bootstrap 100) and on the resample (text only, --bootstrap 100), and the
 # table of them all in millions; QUICK=1 measures the dialogue alone.
+#
+# Measured with the screened global sample (500 orientations times 8 R, the
+# refinements that join a known minimum stopped), millions:
+#
+#   | input             | dialogue | quenor run (text only) | + --json | + --html | + --bootstrap 100 |
+#   |-------------------|----------|------------------------|----------|----------|-------------------|
+#   | examples/normal   |   7.8    |  18.0 (125.1 before)   |  +7.9    |  +25.5   |  +123.7           |
+#   | examples/capacity |  44.1    | 126.7 (781.1 before)   |  +53.0   | +140.0   |  +658.6           |
+#   | capacity_resample |  51.9    |  99.0                  |   -      |   -      |  +618.1           |
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")

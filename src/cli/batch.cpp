@@ -23,6 +23,7 @@
 #include "output/summary_csv.hpp"
 #include "output/wsm_csv.hpp"
 #include "run/data_input.hpp"
+#include "run/phase_run.hpp"
 #include "run/site_run.hpp"
 #include "verify/trust.hpp"
 
@@ -230,6 +231,7 @@ int runBatch(const BatchRequest& request) {
         options.trust.bootstrap = request.bootstrap;
         options.trust.seed = request.seed;
         options.trust.threads = budget.bootstrapPerSite;
+        options.phases = phaseOptions(request.phases);
         outcomes[i] = runSite(files, options);
         if (request.json) {
           std::string why;

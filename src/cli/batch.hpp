@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -27,6 +28,7 @@ struct BatchRequest {
   std::int32_t bootstrap = 0;  // resamples of each site's kept data
   std::uint64_t seed = 1;
   data::CsvLayout table;  // --sep, --decimal: 0 where found from each table
+  std::optional<int> phases;  // --phases: 0 auto, else the number of phases
   // Starts one more thread of sites (null: std::thread). A thread the system
   // cannot give (std::system_error) leaves its sites to the others.
   std::function<std::thread(std::function<void()>)> startThread;

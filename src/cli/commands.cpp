@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "data/field_conversion.hpp"
 #include "run/data_input.hpp"
 #include "run/default_parameters.hpp"
+#include "run/phase_run.hpp"
 #include "run/site_run.hpp"
 #include "verify/trust.hpp"
 
@@ -131,6 +133,7 @@ struct RunRequest {
   std::uint64_t seed = 1;
   data::CsvLayout table;
   std::string station;  // --station: of a table of stations, the one run
+  std::optional<int> phases;  // --phases: 0 auto, else the number of phases
 };
 
 // The station a run of DATA takes, told before anything runs: a table of
@@ -225,6 +228,7 @@ int runOne(RunRequest request) {
   options.trust.bootstrap = request.bootstrap;
   options.trust.seed = request.seed;
   options.trust.progress = [&](std::int64_t done, std::int64_t total) { resamples.update(done, total); };
+  options.phases = phaseOptions(request.phases);
   const SiteOutcome out = runSite(files, options);
   bar.finish();
   resamples.finish();
@@ -356,6 +360,25 @@ void addTableOptions(CLI::App* command, data::CsvLayout& layout) {
       ->check(kDecimalMark);
 }
 
+// --phases: "auto", or the number of phases from 1 to kMaxPhases.
+constexpr int kMaxPhases = 4;
+const CLI::Validator kPhases(
+    [](std::string& text) -> std::string {
+      if (text == "auto" || (text.size() == 1 && text[0] >= '1' && text[0] <= '0' + kMaxPhases)) return "";
+      return "--phases is 'auto' or a number of phases from 1 to " + std::to_string(kMaxPhases) + ", not '" + text + "'";
+    },
+    "auto|K");
+
+// The option --phases as the number it gives: 0 for "auto".
+void addPhasesOption(CLI::App* command, std::optional<int>& phases) {
+  command
+      ->add_option_function<std::string>(
+          "--phases", [&phases](const std::string& text) { phases = text == "auto" ? 0 : std::stoi(text); },
+          "Separate the selected data into stress phases: 'auto' (1 to 4, chosen by the data) or K; "
+          "in the JSON and summary.csv")
+      ->check(kPhases);
+}
+
 // Resamples of the bootstrap at most: 10,000 give percentiles of the cones
 // to a fraction of a degree; more only take longer.
 constexpr std::int32_t kMaxResamples = 10000;
@@ -371,9 +394,9 @@ int runCommandLine(int argc, char** argv, bool outputClosed) {
   app.footer(
       "\nCommands (quenor COMMAND --help for each):\n"
       "  quenor run [PARAMS] DATA [-o REPORT] [--json FILE] [--html FILE] [--svg DIR]\n"
-      "             [--station NAME] [--bootstrap N] [--seed S] [--strict] [-q]\n"
+      "             [--station NAME] [--bootstrap N] [--seed S] [--phases auto|K] [--strict] [-q]\n"
       "  quenor batch [PARAMS] DATA... --out DIR [--json] [--html] [--jobs N]\n"
-      "             [--bootstrap N] [--seed S] [--strict] [-q]\n"
+      "             [--bootstrap N] [--seed S] [--phases auto|K] [--strict] [-q]\n"
       "  quenor convert IN [-o OUT] [--title TEXT]\n"
       "DATA may be the fixed-column data file or a table of faults (.csv, .tsv); a table\n"
       "with a station column holds one site per station (batch runs each).\n"
@@ -404,6 +427,7 @@ int runCommandLine(int argc, char** argv, bool outputClosed) {
   run->add_option("--seed", one.seed, "Seed of the bootstrap resamples (default 1)")->check(kSeed);
   addTableOptions(run, one.table);
   run->add_option("--station", one.station, "Of a table with a station column, the station to run");
+  addPhasesOption(run, one.phases);
 
   BatchRequest many;
   CLI::App* batch = app.add_subcommand("batch", "Analyse many sites with one parameters file, in parallel");
@@ -425,6 +449,7 @@ int runCommandLine(int argc, char** argv, bool outputClosed) {
       ->check(CLI::Range(0, kMaxResamples));
   batch->add_option("--seed", many.seed, "Seed of the bootstrap resamples (default 1)")->check(kSeed);
   addTableOptions(batch, many.table);
+  addPhasesOption(batch, many.phases);
 
   const std::string first = argv[1];
   if (!first.empty() && first[0] != '-' && first != "run" && first != "batch" &&

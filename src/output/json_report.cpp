@@ -391,6 +391,34 @@ Json bootstrap(const std::optional<BootstrapSummary>& b) {
           {"samples", samples}};
 }
 
+// The data separated into stress phases: the evidence for their number and
+// each phase's tensor as a result block, refined on its members.
+Json phaseSeparation(const std::optional<PhaseSeparation>& s) {
+  if (!s) return nullptr;
+  Json criterion = Json::array();
+  for (const PhaseCriterion& c : s->criterion) {
+    criterion.push_back({{"K", c.K}, {"bic", derived(c.bic)}, {"candidate", c.candidate}});
+  }
+  Json list = Json::array();
+  for (const StressPhase& p : s->phases) {
+    Json j = {{"id", p.id}, {"members", p.members}, {"share", derived(p.share)}};
+    j.update(tensorBlock(p.tensor));
+    j["misfit"] = derived(p.misfit);
+    j["misfit_all"] = derived(p.misfit);
+    j["regime"] = p.regimeAscii;
+    j["regime_code"] = p.regimeCode;
+    j["shmax_azimuth"] = p.shmaxAzimuth ? derived(*p.shmaxAzimuth) : Json(nullptr);
+    j["confidence"] = confidence(p.confidence);
+    list.push_back(std::move(j));
+  }
+  Json j = Json::object();
+  j["chosen_K"] = s->chosenK;
+  j["margin"] = derived(s->margin);
+  j["criterion"] = std::move(criterion);
+  j["phases"] = std::move(list);
+  return j;
+}
+
 }  // namespace
 
 Json runJsonValue(const RunResult& run, const JsonExtras& extras) {
@@ -400,7 +428,15 @@ Json runJsonValue(const RunResult& run, const JsonExtras& extras) {
   for (std::size_t i = 0; i < run.data.size(); ++i) {
     const DatumFinding* fit = run.findings ? &run.findings->data[i] : nullptr;
     kept += fit && fit->kept ? 1 : 0;
-    data.push_back(datum(run.data[i], fit));
+    Json d = datum(run.data[i], fit);
+    if (run.phases && i < run.phases->phaseOf.size()) {
+      const std::int32_t id = run.phases->phaseOf[i];
+      d["phase"] = id > 0 ? Json(id) : Json(nullptr);
+      Json membership = Json::array();
+      for (const double m : run.phases->membership[i]) membership.push_back(derived(m));
+      d["membership"] = std::move(membership);
+    }
+    data.push_back(std::move(d));
   }
 
   Json draw = nullptr;
@@ -437,6 +473,7 @@ Json runJsonValue(const RunResult& run, const JsonExtras& extras) {
                  {"stage3", optionalBlock(run.stage3)}};
   j["histogram"] = run.findings ? histogram(run.findings->histogram) : Json::array();
   j["warnings"] = warnings(run.warnings);
+  j["phases"] = phaseSeparation(run.phases);
   return j;
 }
 

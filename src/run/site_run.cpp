@@ -15,6 +15,7 @@
 #include "layout/message_text.hpp"
 #include "run/data_input.hpp"
 #include "run/driver.hpp"
+#include "run/phase_run.hpp"
 #include "context/run_context.hpp"
 
 using namespace data;
@@ -133,6 +134,7 @@ SiteOutcome runSite(const SiteFiles& files, const SiteOptions& options) {
   }
   // After the report: nothing of this goes into it.
   verify::assessTrust(out.result, options.trust);
+  if (options.phases) separatePhases(out.result, *options.phases);
   return out;
 }
 

@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "data/csv_table.hpp"
+#include "phases/separation.hpp"
 #include "run/data_input.hpp"
 #include "shared/run_result.hpp"
 #include "verify/trust.hpp"
@@ -43,6 +45,9 @@ struct SiteOptions {
   data::CsvLayout table;
   // After a whole run: the verification search, and the bootstrap when asked.
   verify::TrustOptions trust;
+  // After the trust assessment: the selected data separated into stress
+  // phases (--phases; absent: not separated).
+  std::optional<phases::PhaseOptions> phases;
 };
 
 // How a site run went, besides its result value.

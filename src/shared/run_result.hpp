@@ -208,6 +208,46 @@ struct Findings {
   std::optional<Confidence> confidence;
 };
 
+// One stress phase of a polyphase site (--phases): the separation's tensor
+// refined on the phase's members by the verification search, and how far it
+// holds on them.
+struct StressPhase {
+  std::int32_t id = 0;  // 1, 2, ... by decreasing members
+  TensorBlock tensor;   // canonical form; misfits those of its members
+  double misfit = 0.0;  // sum of the members' squared deviations, rad^2
+  std::int32_t members = 0;
+  double share = 0.0;   // members / data selected
+  // Regime: code ("NF"...) and plain name; SHmax azimuth in [0, 180), absent
+  // when the horizontal stresses are equal.
+  std::string regimeCode, regimeAscii;
+  std::optional<double> shmaxAzimuth;
+  // Linearised on the members; absent for a phase of four members or fewer.
+  std::optional<Confidence> confidence;
+};
+
+// The evidence for one number of phases: its Bayesian information criterion,
+// and whether every phase of its fit was large enough for it to be chosen.
+struct PhaseCriterion {
+  std::int32_t K = 0;
+  double bic = 0.0;
+  bool candidate = false;
+};
+
+// The selected data separated into stress phases and an outlier class
+// (docs/phases.md).
+struct PhaseSeparation {
+  std::vector<StressPhase> phases;  // by id
+  // Per datum (RunResult::data's order): its phase's id, 0 for the outlier class.
+  std::vector<std::int32_t> phaseOf;
+  // Per datum: its membership of each phase (by id), then of the outlier class.
+  std::vector<std::vector<double>> membership;
+  std::vector<PhaseCriterion> criterion;  // K = 1, 2, ...
+  std::int32_t chosenK = 0;  // given (--phases K) or chosen; 0: no phase found
+  // BIC of the next best candidate less the chosen one's; +infinity when no
+  // other K is a candidate.
+  double margin = 0.0;
+};
+
 // A remark on the inputs that did not stop the run.
 struct RunWarning {
   std::string file;
@@ -256,6 +296,8 @@ struct RunResult {
   std::optional<BootstrapSummary> bootstrap;
   // The answer and what follows from it (after a whole run).
   std::optional<Findings> findings;
+  // The data separated into stress phases (--phases; absent otherwise).
+  std::optional<PhaseSeparation> phases;
   // How the run ended: 0 after a whole run; otherwise the message that ended it.
   int exitStatus = 0;
   std::string error;

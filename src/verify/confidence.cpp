@@ -27,6 +27,31 @@ using Mat4 = std::array<std::array<double, 4>, 4>;
 
 double normalCdf(double x) { return 0.5 * std::erfc(-x / std::numbers::sqrt2); }
 
+// The root of an increasing F between LO and HI (F(LO) < 0 <= F(HI)) by
+// regula falsi with the Illinois step, to TOLERANCE in the argument.
+template <class F>
+double increasingRoot(F f, double lo, double hi, double tolerance) {
+  double flo = f(lo), fhi = f(hi);
+  int side = 0;
+  for (int i = 0; i < 60 && hi - lo > tolerance; ++i) {
+    const double x = (lo * fhi - hi * flo) / (fhi - flo);
+    const double fx = f(x);
+    if (std::fabs(fx) < 1e-12) return x;
+    if (fx < 0.0) {
+      lo = x;
+      flo = fx;
+      if (side == -1) fhi *= 0.5;
+      side = -1;
+    } else {
+      hi = x;
+      fhi = fx;
+      if (side == 1) flo *= 0.5;
+      side = 1;
+    }
+  }
+  return 0.5 * (lo + hi);
+}
+
 // The standard normal quantile of P in (0, 1).
 double normalQuantile(double p) {
   double lo = -40.0, hi = 40.0;
@@ -164,26 +189,22 @@ double coneHalfAngle(double L1, double L2, double P) {
   //   P(r) = 1/(2 pi sqrt(L1 L2)) INT (1 - exp(-r^2 Q/2)) / Q dphi,
   //   Q = cos^2 phi / L1 + sin^2 phi / L2;
   // a spread along one direction only (L2 = 0) is one-dimensional.
+  constexpr int n = 64;
+  std::array<double, n> Q{};
+  for (int i = 0; i < n; ++i) {
+    const double phi = (i + 0.5) * 2.0 * std::numbers::pi / n;
+    const double c = std::cos(phi), sn = std::sin(phi);
+    Q[static_cast<std::size_t>(i)] = c * c / L1 + sn * sn / std::max(L2, 1e-300);
+  }
   const auto share = [&](double r) {
     if (L2 <= 1e-14 * L1) return std::erf(r / std::sqrt(2.0 * L1));
-    constexpr int n = 64;
     double sum = 0.0;
-    for (int i = 0; i < n; ++i) {
-      const double phi = (i + 0.5) * 2.0 * std::numbers::pi / n;
-      const double c = std::cos(phi), sn = std::sin(phi);
-      const double Q = c * c / L1 + sn * sn / L2;
-      sum += -std::expm1(-0.5 * r * r * Q) / Q;
-    }
+    for (const double q : Q) sum += -std::expm1(-0.5 * r * r * q) / q;
     return sum * (2.0 * std::numbers::pi / n) / (2.0 * std::numbers::pi * std::sqrt(L1 * L2));
   };
-  double lo = 0.0, hi = 6.0 * std::sqrt(L1);
   if (share(std::numbers::pi / 2) < P) return kInfinity;
-  hi = std::min(hi, std::numbers::pi / 2);
-  for (int i = 0; i < 100 && hi - lo > 1e-12; ++i) {
-    const double mid = 0.5 * (lo + hi);
-    (share(mid) < P ? lo : hi) = mid;
-  }
-  return 0.5 * (lo + hi);
+  const double hi = std::min(6.0 * std::sqrt(L1), std::numbers::pi / 2);
+  return increasingRoot([&](double r) { return share(r) - P; }, 0.0, hi, 1e-8);
 }
 
 namespace {
@@ -424,35 +445,25 @@ double shiftedRadius(double b1, double b2, const double S[2][2], double P) {
     }
     return sum * norm * (2.0 * std::numbers::pi / nPhi) * (r / nRho);
   };
-  double lo = 0.0, hi = std::hypot(b1, b2) + 6.0 * std::sqrt(mean + half);
+  double hi = std::hypot(b1, b2) + 6.0 * std::sqrt(mean + half);
   if (hi > std::numbers::pi / 2) {
     if (share(std::numbers::pi / 2) < P) return kInfinity;
     hi = std::numbers::pi / 2;
   }
-  for (int i = 0; i < 36 && hi - lo > 1e-9; ++i) {
-    const double mid = 0.5 * (lo + hi);
-    (share(mid) < P ? lo : hi) = mid;
-  }
-  return 0.5 * (lo + hi);
+  return increasingRoot([&](double r) { return share(r) - P; }, 0.0, hi, 1e-9);
 }
 
-// The half-width about 0 that holds P of a normal spread of R centred at
-// SHIFT with standard deviation SD.
 double shiftedWidth(double shift, double sd, double P) {
   if (!(sd > 0.0)) return std::fabs(shift);
   const auto share = [&](double w) { return normalCdf((w - shift) / sd) - normalCdf((-w - shift) / sd); };
-  double lo = 0.0, hi = std::fabs(shift) + 10.0 * sd;
-  for (int i = 0; i < 100 && hi - lo > 1e-12; ++i) {
-    const double mid = 0.5 * (lo + hi);
-    (share(mid) < P ? lo : hi) = mid;
-  }
-  return 0.5 * (lo + hi);
+  return increasingRoot([&](double w) { return share(w) - P; }, 0.0, std::fabs(shift) + 10.0 * sd, 1e-12);
 }
 
 // Cones and intervals about STATE of a spread made about CENTRE (the same
 // tensor, or the one the answer was pulled from): the radii that hold the
 // probability of the spread carried to the centre.
 void fill(Confidence& c, const Spread& sp, const StressState& state, const StressState& centre) {
+  const bool same = &centre == &state;
   for (int k = 0; k < 3; ++k) {
     // The axis moves by w x a_k: across it, by (a_k x e_j) . w.
     Vec3 e[2];
@@ -470,7 +481,7 @@ void fill(Confidence& c, const Spread& sp, const StressState& state, const Stres
     // Where the centre's axis lies across the answer's (as lines).
     Vec3 a = centre.axes[k];
     if (dot(a, state.axes[k]) < 0.0) a = {-a[0], -a[1], -a[2]};
-    const double b1 = dot(a, e[0]), b2 = dot(a, e[1]);
+    const double b1 = same ? 0.0 : dot(a, e[0]), b2 = same ? 0.0 : dot(a, e[1]);
     for (const double p : {0.68, 0.95}) {
       // The scale's own uncertainty widens the spread as Student's t does.
       const double w = coneWidening(p, sp.nu);

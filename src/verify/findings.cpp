@@ -81,15 +81,12 @@ void shmaxOf(const RunResult& r, Findings& out) {
     return;
   }
   const double R = b.ratio;
-  // R's interval: the bootstrap's 68 % interval when there is one, else the
-  // calibrated error about R, never narrower than kRatioEnd.
+  // R's interval: the confidence's 68 % interval (the bootstrap's when one
+  // ran), never narrower than kRatioEnd.
   double low = R - kRatioEnd, high = R + kRatioEnd;
-  if (r.bootstrap) {
-    low = std::min(low, r.bootstrap->R68[0]);
-    high = std::max(high, r.bootstrap->R68[1]);
-  } else if (out.errors && std::isfinite(out.errors->R)) {
-    low = std::min(low, R - out.errors->R);
-    high = std::max(high, R + out.errors->R);
+  if (out.confidence) {
+    low = std::min(low, out.confidence->R68[0]);
+    high = std::max(high, out.confidence->R68[1]);
   }
   const double p1 = b.sigma[0].plunge, p3 = b.sigma[2].plunge;
   if (p1 >= kNearVerticalDeg && low <= 0.0) {

@@ -70,7 +70,7 @@ class SlipMisfit {
   // of the axes with each of COUNT values R[k], in single precision, with an
   // arccos good to 7e-5 radians and the bin that holds the IND-th smallest
   // deviation counted at its mean. The same for the same data in any order,
-  // on every machine; within about 1e-3 of the misfit.
+  // on every machine; within a few percent of the misfit.
   void screen(const Mat3& axes, const float* R, std::size_t count, float* values);
   // The sum over every datum.
   double all(const StressState& s);

@@ -187,7 +187,7 @@ TEST(Page, TextFromTheFilesIsEscapedAndMissingPartsAreDashes) {
   spec.nearest = false;
   RunResult r = makeResult(spec);
   r.data[0].label = "<&>";
-  r.warnings.push_back({"d<at>.dat", 0, "a & b"});
+  r.warnings.push_back({"d<at>.dat", 0, "a & b", "", {}});
   pugi::xml_document doc;
   parse(doc, htmlPage(r, {}));
   EXPECT_STREQ(doc.select_node("//h1").node().text().get(), "A <b>&amp; \"site\" 'x'");
@@ -380,7 +380,7 @@ TEST(Page, AnyBytesOfTheInputsGiveWellFormedUtf8AndXml) {
   r.inputs.reportFile = "r\xEF\xBF\xBE.txt";  // U+FFFE
   r.data[0].label = "\xFF\x01";
   r.data[1].dipQuadrant = '\xC9';
-  r.warnings.push_back({"w\xE9.dat", 3, "bad \x1B]0;x\x07 field"});
+  r.warnings.push_back({"w\xE9.dat", 3, "bad \x1B]0;x\x07 field", "", {}});
   PageExtras x;
   x.regime = "\x1B[2J";
   const std::string page = htmlPage(r, x);
@@ -575,5 +575,112 @@ TEST(SvgText, DeviationScaleFallsInLightness) {
   EXPECT_GT(lightness(deviationColour(0)) - lightness(deviationColour(90)), 55);
   for (int deg = 0; deg + 10 <= 90; deg += 10) {
     EXPECT_GT(lightness(deviationColour(deg)) - lightness(deviationColour(deg + 10)), 5) << deg;
+  }
+}
+
+// The index tells a site whose axes the data leave free from the others: its
+// 95 % cones ("undetermined" when unbounded), R's interval, its warnings
+// counted with their messages at hand; a failed site's message spans every
+// column of values; the table sorts with the page's script.
+TEST(BatchIndex, WarningsConesAndIntervalOfEachSite) {
+  const double inf = std::numeric_limits<double>::infinity();
+  RunResult a = makeResult(normalExample());
+  a.warnings = {{"a.dat", 12, "dip quadrant 'X' is not N, E, S or W; read as N", "", {}},
+                {"", 0, "sigma1 and sigma2 are not determined", "axes-undetermined", {"sigma1", "sigma2"}}};
+  Confidence c;
+  c.method = "bootstrap";
+  c.cone95Deg[0] = 4.3;
+  c.cone95Deg[1] = inf;
+  c.cone95Deg[2] = inf;
+  c.R95[0] = 0.21;
+  c.R95[1] = 0.47;
+  a.findings->confidence = c;
+  RunResult b = makeResult(normalExample());
+  b.warnings.clear();
+  b.findings->confidence.reset();
+  RunResult failed = b;
+  failed.stage3.reset();
+  failed.findings.reset();
+  failed.error = "no data";
+  const std::vector<SiteRow> sites = {{"a", "a.html", &a, "normal", 160.0},
+                                      {"b", "b.html", &b, "normal", 160.0},
+                                      {"c", "", &failed, std::nullopt, std::nullopt}};
+  pugi::xml_document doc;
+  parse(doc, batchIndexPage(sites));
+  std::vector<std::string> head;
+  for (const auto& th : doc.select_nodes("//table[@class='sites']/thead/tr/th")) head.push_back(th.node().text().get());
+  auto column = [&](const std::string& name, int nth = 0) {
+    for (std::size_t i = 0; i < head.size(); ++i)
+      if (head[i] == name && nth-- == 0) return i;
+    ADD_FAILURE() << "no column " << name;
+    return std::size_t{0};
+  };
+  const auto rows = doc.select_nodes("//table[@class='sites']/tbody/tr");
+  ASSERT_EQ(rows.size(), 3u);
+  auto td = [&](std::size_t row, std::size_t col) {
+    std::size_t i = 0;
+    for (pugi::xml_node n = rows[row].node().first_child(); n; n = n.next_sibling(), ++i)
+      if (i == col) return n;
+    return pugi::xml_node();
+  };
+  // Warnings: the count, and each message in the details.
+  const std::size_t w = column("Warnings");
+  EXPECT_STREQ(td(0, w).select_node(".//summary").node().text().get(), "2");
+  const auto items = td(0, w).select_nodes(".//li");
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_STREQ(items[0].node().text().get(), "a.dat:12: dip quadrant 'X' is not N, E, S or W; read as N");
+  EXPECT_STREQ(items[1].node().text().get(), "sigma1 and sigma2 are not determined");
+  EXPECT_STREQ(td(1, w).text().get(), "0");
+  EXPECT_STREQ(td(1, w).attribute("data-v").value(), "0");
+  // Cones after their axes; unbounded ones undetermined, sorting last.
+  const struct {
+    std::size_t col;
+    const char *text, *key;
+  } cones[] = {{column("cone", 0), "4.3\xc2\xb0", "4.30"},
+               {column("cone", 1), "undetermined", "999"},
+               {column("cone", 2), "undetermined", "999"}};
+  for (const auto& k : cones) {
+    EXPECT_EQ(head[k.col - 1].substr(0, 2), "\xcf\x83");  // the axis before its cone
+    EXPECT_STREQ(td(0, k.col).text().get(), k.text);
+    EXPECT_STREQ(td(0, k.col).attribute("data-v").value(), k.key);
+    EXPECT_STREQ(td(1, k.col).text().get(), "\xe2\x80\x94");  // no confidence: a dash
+  }
+  EXPECT_STREQ(td(0, column("R 95 %")).text().get(), "0.21 to 0.47");
+  // The failed site's message spans the columns after its title.
+  EXPECT_EQ(td(2, 2).attribute("colspan").as_int(), static_cast<int>(head.size()) - 2);
+  std::string script;
+  for (const pugi::xml_node n : doc.select_node("//script").node().children()) script += n.value();
+  EXPECT_NE(script.find("table.sites"), std::string::npos);
+}
+
+// The block of the style sheet that a media query opens, braces matched.
+static std::string mediaBlock(const std::string& page, const std::string& query) {
+  const std::size_t at = page.find("@media " + query + "{");
+  if (at == std::string::npos) return "";
+  int depth = 0;
+  for (std::size_t i = page.find('{', at); i < page.size(); ++i) {
+    depth += page[i] == '{';
+    depth -= page[i] == '}';
+    if (depth == 0) return page.substr(at, i + 1 - at);
+  }
+  return "";
+}
+
+// Printed, the page and the index fill A4 pages: each picture whole on one
+// page, at the page's width, the tables not cut off by their scroll boxes;
+// the pictures stay inline SVG, vector in print.
+TEST(Page, PrintsOnA4WithEachPictureWhole) {
+  const RunResult r = makeResult(normalExample());
+  const std::vector<SiteRow> sites = {{"a", "a.html", &r, "normal", 160.0}};
+  for (const std::string& page : {htmlPage(r, {}), batchIndexPage(sites)}) {
+    const std::string print = mediaBlock(page, "print");
+    ASSERT_FALSE(print.empty());
+    for (const char* rule : {"@page{size:A4;", "figure{break-inside:avoid", ".figs{display:block}",
+                             "div.scroll{overflow:visible}"}) {
+      EXPECT_NE(print.find(rule), std::string::npos) << rule;
+    }
+    pugi::xml_document doc;
+    parse(doc, page);
+    EXPECT_EQ(doc.select_nodes("//img | //canvas | //image").size(), 0u);
   }
 }

@@ -145,7 +145,7 @@ RunResult makeResult(const ResultSpec& spec) {
       x.nearest = t;
     }
   }
-  r.warnings.push_back({r.inputs.dataFile, 12, "dip quadrant 'X' is not N, E, S or W; read as N"});
+  r.warnings.push_back({r.inputs.dataFile, 12, "dip quadrant 'X' is not N, E, S or W; read as N", "", {}});
   verify::settleAnswer(r);
   return r;
 }
