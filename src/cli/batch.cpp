@@ -225,11 +225,13 @@ int runBatch(const BatchRequest& request) {
         files.dataText = bytes[sites[i].file];
         files.station = sites[i].station;
         files.report = (dir / (stems[i] + ".txt")).string();
+        files.reportOptional = true;  // a large site writes no text report
         SiteOptions options;
         options.strict = request.strict;
         options.table = request.table;
         options.trust.bootstrap = request.bootstrap;
         options.trust.seed = request.seed;
+        options.trust.friction = request.friction;
         options.trust.threads = budget.bootstrapPerSite;
         options.phases = phaseOptions(request.phases);
         outcomes[i] = runSite(files, options);
@@ -245,7 +247,7 @@ int runBatch(const BatchRequest& request) {
         if (request.html) {
           std::string why;
           const std::string path = (dir / (stems[i] + ".html")).string();
-          if (!writePictures(outcomes[i].result, path, "", why)) {
+          if (!writePictures(outcomes[i].result, path, "", why, PictureChoices{request.friction})) {
             jsonErrors[i] += (jsonErrors[i].empty() ? "" : "\n") + std::string("quenor: cannot write ") + why;
           } else {
             pageKept[i] = !outcomes[i].result.completed();

@@ -27,6 +27,7 @@ struct BatchRequest {
   unsigned jobs = 0;  // 0: one per core
   std::int32_t bootstrap = 0;  // resamples of each site's kept data
   std::uint64_t seed = 1;
+  double friction = 0.6;  // --friction: of the data's instability and the Mohr diagram's line
   data::CsvLayout table;  // --sep, --decimal: 0 where found from each table
   std::optional<int> phases;  // --phases: 0 auto, else the number of phases
   // Starts one more thread of sites (null: std::thread). A thread the system

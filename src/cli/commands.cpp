@@ -227,6 +227,7 @@ int runOne(RunRequest request) {
   ProgressBar resamples("resamples");
   options.trust.bootstrap = request.bootstrap;
   options.trust.seed = request.seed;
+  options.trust.friction = request.friction;
   options.trust.progress = [&](std::int64_t done, std::int64_t total) { resamples.update(done, total); };
   options.phases = phaseOptions(request.phases);
   const SiteOutcome out = runSite(files, options);
@@ -394,7 +395,8 @@ int runCommandLine(int argc, char** argv, bool outputClosed) {
   app.footer(
       "\nCommands (quenor COMMAND --help for each):\n"
       "  quenor run [PARAMS] DATA [-o REPORT] [--json FILE] [--html FILE] [--svg DIR]\n"
-      "             [--station NAME] [--bootstrap N] [--seed S] [--phases auto|K] [--strict] [-q]\n"
+      "             [--station NAME] [--bootstrap N] [--seed S] [--phases auto|K]\n"
+      "             [--strict] [-q]\n"
       "  quenor batch [PARAMS] DATA... --out DIR [--json] [--html] [--jobs N]\n"
       "             [--bootstrap N] [--seed S] [--phases auto|K] [--strict] [-q]\n"
       "  quenor convert IN [-o OUT] [--title TEXT]\n"
@@ -418,7 +420,7 @@ int runCommandLine(int argc, char** argv, bool outputClosed) {
   run->add_option("--svg", one.svgDir, "Each picture as a standalone SVG file into DIR");
   run->add_option("--plot", one.plot, "Nets of the data on the page: poles, planes or both (default both)")
       ->check(CLI::IsMember({"poles", "planes", "both"}));
-  run->add_option("--friction", one.friction, "Friction coefficient of the Mohr diagram's line (default 0.6)")
+  run->add_option("--friction", one.friction, "Friction coefficient of the data's instability and the Mohr diagram's line (default 0.6)")
       ->check(CLI::Range(0.0, 10.0));
   run->add_flag("--strict", one.strict, "Warnings on the data are errors: nothing is run");
   run->add_flag("-q,--quiet", one.quiet, "No summary line on standard error");
@@ -448,6 +450,8 @@ int runCommandLine(int argc, char** argv, bool outputClosed) {
   batch->add_option("--bootstrap", many.bootstrap, "Resample each site's kept data N times (at most 10000)")
       ->check(CLI::Range(0, kMaxResamples));
   batch->add_option("--seed", many.seed, "Seed of the bootstrap resamples (default 1)")->check(kSeed);
+  batch->add_option("--friction", many.friction, "Friction coefficient of the data's instability and the Mohr diagram's line (default 0.6)")
+      ->check(CLI::Range(0.0, 10.0));
   addTableOptions(batch, many.table);
   addPhasesOption(batch, many.phases);
 

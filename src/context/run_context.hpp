@@ -21,6 +21,10 @@ struct RunContext : RunState {
   // The parameters the run reads when no parameters file is named (the
   // run-control values by default or as options give them).
   std::string parametersBytes;
+  // The data are read whatever their number: beyond capacity::DATA they go
+  // into the run's result only, and the four-stage search cannot take them
+  // (a large site, see run/large_site.hpp).
+  bool anyNumberOfData = false;
   // Units of the run: console (5, 6), parameters (3), data (4), report (8).
   layout::Units io;
 };

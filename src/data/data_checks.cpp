@@ -118,7 +118,9 @@ class Checker {
   std::vector<RunWarning> warnings;
 
  private:
-  void warn(int n, std::string message) { warnings.push_back({file_, n, std::move(message)}); }
+  void warn(int n, const char* code, std::string message) {
+    warnings.push_back({file_, n, std::move(message), code, {}});
+  }
   void shifted(std::string_view line, int n, const Field& f, std::int32_t value);
   void strike(int n, std::int32_t DIR);
   void dip(int n, std::int32_t PEND);
@@ -138,7 +140,7 @@ void Checker::record(std::string_view line, int n) {
   DataRecord REC;
   readDataColumns(line, REC);
   if (isBlank(line)) {
-    warn(n, "the line is blank: the program reads it as a datum with every number 0 and every letter blank");
+    warn(n, "blank_line", "the line is blank: the program reads it as a datum with every number 0 and every letter blank");
     return;
   }
   // Every record is checked, those the selection list leaves out too: the
@@ -165,7 +167,7 @@ void Checker::record(std::string_view line, int n) {
 
 void Checker::endRecord(int n, std::int32_t DIR, int recordsAfter) {
   if (recordsAfter == 0) return;
-  warn(n, "strike " + std::to_string(DIR) + " is above 400 and ends the data: " +
+  warn(n, "data_end", "strike " + std::to_string(DIR) + " is above 400 and ends the data: " +
               (recordsAfter == 1 ? std::string("the record after it is not read")
                                  : "the " + std::to_string(recordsAfter) + " records after it are not read"));
 }
@@ -177,21 +179,21 @@ void Checker::shifted(std::string_view line, int n, const Field& f, std::int32_t
                             " alone, as " + std::to_string(value);
   const char left = at(line, f.first - 1);
   if (isDigit(left) || left == '-' || left == '+') {
-    warn(n, quoted(left) + " in column " + std::to_string(f.first - 1) + ", just left of the " + f.name +
+    warn(n, "stray_characters", quoted(left) + " in column " + std::to_string(f.first - 1) + ", just left of the " + f.name +
                 "'s " + columnsText(f) + ", is not read: " + reads + "; the field starts one column early");
   }
   const char right = at(line, f.last() + 1);
   if (isDigit(right)) {
-    warn(n, quoted(right) + " in column " + std::to_string(f.last() + 1) + ", just right of the " + f.name +
+    warn(n, "stray_characters", quoted(right) + " in column " + std::to_string(f.last() + 1) + ", just right of the " + f.name +
                 "'s " + columnsText(f) + ", is not read: " + reads + "; the field ends one column late");
   }
 }
 
 void Checker::strike(int n, std::int32_t DIR) {
   const std::string head = "strike " + std::to_string(DIR) + " is outside 0 to 360: ";
-  if (DIR > 360) warn(n, head + "the program takes it as " + az3(azimuth360(DIR)));
+  if (DIR > 360) warn(n, "strike_over_360", head + "the program takes it as " + az3(azimuth360(DIR)));
   if (DIR < 0) {
-    warn(n, head + "the program reads its quadrant letters by the rule for a strike of 0 to 90, which may set "
+    warn(n, "strike_quadrant_rule", head + "the program reads its quadrant letters by the rule for a strike of 0 to 90, which may set "
                    "the plane or the pitch on the other side; write " + az3(azimuth360(DIR)));
   }
 }
@@ -199,15 +201,15 @@ void Checker::strike(int n, std::int32_t DIR) {
 void Checker::dip(int n, std::int32_t PEND) {
   const std::string head = "dip " + std::to_string(PEND) + " is outside 0 to 90: the program computes with " +
                            std::to_string(PEND) + " as written, ";
-  if (PEND > 90) warn(n, head + "a plane turned past the vertical");
-  if (PEND < 0) warn(n, head + "a plane dipping away from its dip quadrant");
+  if (PEND > 90) warn(n, "dip_out_of_range", head + "a plane turned past the vertical");
+  if (PEND < 0) warn(n, "dip_out_of_range", head + "a plane dipping away from its dip quadrant");
 }
 
 void Checker::pitch(int n, std::int32_t PITCH) {
   const std::string head = "pitch " + std::to_string(PITCH) + " is outside 0 to 90: the program computes with " +
                            std::to_string(PITCH) + " as written, ";
-  if (PITCH > 90) warn(n, head + "a striation measured past the dip line");
-  if (PITCH < 0) warn(n, head + "a striation pointing up the plane");
+  if (PITCH > 90) warn(n, "pitch_out_of_range", head + "a striation measured past the dip line");
+  if (PITCH < 0) warn(n, "pitch_out_of_range", head + "a striation pointing up the plane");
 }
 
 // A striation azimuth of 0 means "no azimuth": the pitch gives the striation.
@@ -218,13 +220,13 @@ void Checker::azimuth(std::string_view line, int n, std::int32_t AZST) {
     std::string written = text;
     while (!written.empty() && (written.front() == ' ' || written.front() == '\t')) written.erase(0, 1);
     while (!written.empty() && (written.back() == ' ' || written.back() == '\t')) written.pop_back();
-    warn(n, "striation azimuth written as '" + written +
+    warn(n, "azimuth_zero", "striation azimuth written as '" + written +
                 "' reads as 0, which means no azimuth: the program takes the striation from the pitch "
                 "columns instead; write 360 for a north-trending striation");
   }
   if (AZST < 0 || AZST > 360) {
     const int a = azimuth360(AZST);
-    warn(n, "striation azimuth " + std::to_string(AZST) + " is outside 0 to 360: the program takes it as " +
+    warn(n, "azimuth_out_of_range", "striation azimuth " + std::to_string(AZST) + " is outside 0 to 360: the program takes it as " +
                 az3(a == 0 ? 360 : a));
   }
 }
@@ -251,26 +253,26 @@ void Checker::dipQuadrant(std::string_view line, int n, const DataRecord& REC) {
   const char Q = upper(REC.QPEND(1));
   const std::int32_t D = REC.DIR % 180;
   if (!isQuadrant(Q)) {
-    warn(n, letterHead(column::DIP_QUADRANT, REC.QPEND(1), "N, S, E or W") + ": " + dipToward(REC.DIR, Q) +
+    warn(n, "dip_quadrant_letter", letterHead(column::DIP_QUADRANT, REC.QPEND(1), "N, S, E or W") + ": " + dipToward(REC.DIR, Q) +
                 (D <= 90 ? " (as for N or W)" : " (as for N or E)") +
                 letterNotRead(line, column::DIP_QUADRANT, "NSEW"));
     return;
   }
   std::string near = dipQuadrantNearStrike(REC.DIR, REC.QPEND(1));
-  if (!near.empty()) warn(n, std::move(near));
+  if (!near.empty()) warn(n, "dip_quadrant_near_strike", std::move(near));
 }
 
 void Checker::pitchQuadrant(std::string_view line, int n, const DataRecord& REC) {
   const char Q = upper(REC.QPITCH(1));
   const std::int32_t D = REC.DIR % 180;
   if (!isQuadrant(Q)) {
-    warn(n, letterHead(column::PITCH_QUADRANT, REC.QPITCH(1), "N, S, E or W") + ": " + pitchFrom(REC.DIR, Q) +
+    warn(n, "pitch_quadrant_letter", letterHead(column::PITCH_QUADRANT, REC.QPITCH(1), "N, S, E or W") + ": " + pitchFrom(REC.DIR, Q) +
                 (D <= 90 ? " (as for S or W)" : " (as for N or W)") +
                 letterNotRead(line, column::PITCH_QUADRANT, "NSEW"));
     return;
   }
   std::string near = pitchQuadrantNearSquare(REC.DIR, REC.QPITCH(1));
-  if (!near.empty()) warn(n, std::move(near));
+  if (!near.empty()) warn(n, "pitch_quadrant_near_strike", std::move(near));
 }
 
 // N normal, I reverse, D dextral, S sinistral; the program treats any other
@@ -278,19 +280,19 @@ void Checker::pitchQuadrant(std::string_view line, int n, const DataRecord& REC)
 void Checker::sense(std::string_view line, int n, char S) {
   const char U = upper(S);
   if (U == 'N' || U == 'I' || U == 'D' || U == 'S') return;
-  warn(n, letterHead(column::SENSE, S, "N, I, D or S") + ": the program takes the slip as normal (as for N)" +
+  warn(n, "sense_letter", letterHead(column::SENSE, S, "N, I, D or S") + ": the program takes the slip as normal (as for N)" +
               letterNotRead(line, column::SENSE, "NIDS"));
 }
 
 void Checker::number(std::string_view line, int n, std::int32_t NUM) {
   if (isBlank(numericText(line, column::NUMBER))) {
-    warn(n, "datum number is blank (" + columnsText(column::NUMBER) +
+    warn(n, "number_blank", "datum number is blank (" + columnsText(column::NUMBER) +
                 "): the program numbers the datum 0, and a selection list cannot name it apart");
     return;
   }
   const auto [it, first] = numberLines_.emplace(NUM, n);
   if (!first) {
-    warn(n, "datum number " + std::to_string(NUM) + " is also on line " + std::to_string(it->second) +
+    warn(n, "number_repeated", "datum number " + std::to_string(NUM) + " is also on line " + std::to_string(it->second) +
                 ": a selection list keeps or leaves out both, and the report cannot tell them apart");
   }
 }

@@ -58,6 +58,8 @@ void readTitle(RunContext& run) {
 // Title, then data records up to the first whose strike field is above 400.
 // A datum is kept unless CONTRO leaves it out (ISEL not 1); kept data fill the
 // slots K = 1, 2, ... in file order and NDATA = K - 1 at the end record.
+// Beyond MAXDATA kept data the run ends, unless it takes any number of data
+// (run.anyNumberOfData): those are then kept in the run's result alone.
 void GEOLOG(RunContext& run) {
   readTitle(run);
   std::string title(run.MODI2.TITRE.c, 80);
@@ -83,11 +85,12 @@ void GEOLOG(RunContext& run) {
       CONTRO(run, REC.NUM, FLAG);
       if (FLAG == 1) continue;
     }
-    if (K > MAXDATA) {
+    if (K > MAXDATA && !run.anyNumberOfData) {
       run.io.endRun("quenor: input error in " + std::string(run.io.unitName(DATA_UNIT)) + ", line " +
                      std::to_string(run.io.linesRead(DATA_UNIT)) + ": datum number " +
                      std::to_string(REC.NUM) + " would be kept datum " + std::to_string(K) +
-                     ", beyond the limit of " + std::to_string(MAXDATA) + " kept data");
+                     ", beyond the limit of " + std::to_string(MAXDATA) +
+                     " kept data of the text report (quenor run without -o takes any number, with --json or --html)");
     }
     if (run.EEETC.IECHO != 0) echoDataRecord(run, REC);
     Vec3 NORMAL{};
@@ -96,10 +99,12 @@ void GEOLOG(RunContext& run) {
     // The datum is stored once, in the run's result; the search's blocks
     // take their copy of it.
     const DatumResult& d = run.result.data.emplace_back(keptDatum(REC, run.io.linesRead(DATA_UNIT), NORMAL, STRIE));
-    run.MODI1.NUM(K) = d.number;
-    for (int J = 1; J <= 3; ++J) {
-      run.TIR.NORMAL(K, J) = d.normal[J - 1];
-      run.TIR.STRIE(K, J) = d.slip[J - 1];
+    if (K <= MAXDATA) {
+      run.MODI1.NUM(K) = d.number;
+      for (int J = 1; J <= 3; ++J) {
+        run.TIR.NORMAL(K, J) = d.normal[J - 1];
+        run.TIR.STRIE(K, J) = d.slip[J - 1];
+      }
     }
     K = K + 1;
   }

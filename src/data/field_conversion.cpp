@@ -74,6 +74,11 @@ ConvertedData convertFieldData(std::string_view text, std::string_view fileName,
                                  false});
     }
     records.push_back(w.record);
+    // A row numbered beyond the record's three columns (a table of more than
+    // 999 rows numbered by their rows) is written as number 0; its number is
+    // kept here.
+    if (f.number > kLargestRecordNumber) records.back().NUM = 0;
+    out.numbers.push_back(f.number);
     out.csvLines.push_back(f.line);
     out.labels.push_back(f.label);
     out.ids.push_back(f.id);
@@ -110,6 +115,12 @@ int tableLine(const std::vector<int>& csvLines, int dataFileLine) {
 
 std::vector<RunWarning> checkConvertedData(const ConvertedData& converted, std::string_view fileName) {
   std::vector<RunWarning> out = checkDataFile(converted.dataFileText, fileName);
+  // The records written as number 0 for want of room repeat it: not a fault of the table.
+  std::erase_if(out, [&](const RunWarning& w) {
+    const long record = static_cast<long>(w.line) - 2;
+    return w.code == "number_repeated" && record >= 0 && record < static_cast<long>(converted.numbers.size()) &&
+           converted.numbers[static_cast<std::size_t>(record)] > kLargestRecordNumber;
+  });
   for (RunWarning& w : out) w.line = tableLine(converted.csvLines, w.line);
   return out;
 }

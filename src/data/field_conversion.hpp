@@ -16,12 +16,18 @@
 
 namespace data {
 
+// The largest datum number the record's three columns hold.
+inline constexpr int kLargestRecordNumber = 999;
+
 struct ConvertedData {
   std::string dataFileText;                  // title, records, end record ("" when the header is unusable)
   std::vector<FieldDiagnostic> diagnostics;  // by line of the file
   std::vector<int> csvLines;                 // line of the table each written record comes from
   std::vector<std::string> labels;           // the whole label of each written record's row
   std::vector<std::string> ids;              // the id of each written record's row as written ("" when none)
+  // The number of each written record's datum: its record holds it, or 0
+  // when it exceeds kLargestRecordNumber (the rows of a large table).
+  std::vector<int> numbers;
   // The columns the program does not read, of each written record's row:
   // header name and text, in the table's order.
   std::vector<std::vector<std::pair<std::string, std::string>>> fields;

@@ -555,21 +555,9 @@ void mapColumns(const CsvTable& table, int (&at)[NCOL], Fail&& fail) {
   }
 }
 
-bool namesStation(const std::vector<std::string>& names) {
-  for (const std::string& n : names)
-    if (columnOf(headerKey(n)) == STATION) return true;
-  return false;
-}
-
-// The table's rows: at most one past a site's capacity, to be refused; a
-// table of stations whole, each station being a site of its own (the input
-// itself is bounded, capacity::INPUT_BYTES).
-CsvParse parseRows(std::string_view text, CsvLayout layout) {
-  constexpr std::size_t MAX_ROWS = capacity::DATA;
-  CsvParse parse = parseCsvTable(text, MAX_ROWS + 1, layout);
-  if (parse.table.rows.size() > MAX_ROWS && namesStation(parse.table.names)) parse = parseCsvTable(text, -1, layout);
-  return parse;
-}
+// The table's rows, every one (the input itself is bounded,
+// capacity::INPUT_BYTES): a site holds any number of data.
+CsvParse parseRows(std::string_view text, CsvLayout layout) { return parseCsvTable(text, -1, layout); }
 
 // The station of each row: its station field, or where that is blank the
 // station of the row above (a notebook names the station on its first row
@@ -612,11 +600,15 @@ struct Position {
   bool warned = false;
 };
 
-// Ids: whole numbers from -99 to 999 are the data's numbers; any other text
+// The largest datum number a table gives (the data file's record holds up
+// to 999: a larger one is written there as 0, and kept in the run's result).
+constexpr double kLargestNumber = 999'999'999;
+
+// Ids: whole numbers from -99 to kLargestNumber are the data's numbers; any other text
 // is kept as the datum's id, the datum then numbered by its row.
 bool numericId(std::string_view t, char decimal, int& number) {
   double v = 0;
-  if (!parseNumber(t, decimal, v) || v != std::floor(v) || v < -99 || v > 999) return false;
+  if (!parseNumber(t, decimal, v) || v != std::floor(v) || v < -99 || v > kLargestNumber) return false;
   number = static_cast<int>(v);
   return true;
 }
@@ -636,7 +628,6 @@ FieldTable readFieldFaults(std::string_view text, std::string_view fileName, Csv
     out.diagnostics.push_back({file, line, std::move(column), std::move(message), true});
   };
 
-  constexpr std::size_t MAX_ROWS = capacity::DATA;
   const CsvParse parse = parseRows(text, layout);
   for (const CsvProblem& p : parse.problems) fail(p.line, "", p.message);
   const CsvTable& table = parse.table;
@@ -733,8 +724,8 @@ FieldTable readFieldFaults(std::string_view text, std::string_view fileName, Csv
   if (form.form == FieldForm::Rake && at[SENSE] >= 0) used[static_cast<std::size_t>(at[SENSE])] = true;
 
   // The ids are the data's numbers when every one of the station's is a
-  // number (each then a whole number from -99 to 999, as the data file's
-  // columns hold); else they are text, kept, and the data numbered by their
+  // number (each then a whole number from -99 to 999999999, the data file's
+  // columns holding those up to 999); else they are text, kept, and the data numbered by their
   // rows (said once when some ids were numbers).
   bool textIds = false;
   if (has(NUMBER)) {
@@ -779,12 +770,6 @@ FieldTable readFieldFaults(std::string_view text, std::string_view fileName, Csv
     if (!ofStation(rowIndex)) continue;
     ++rank;
     RowReader r{file, row, table.names, at, out.diagnostics, table.decimal};
-    if (rank > static_cast<int>(MAX_ROWS)) {
-      r.error(NCOL, "the table holds more than " + std::to_string(MAX_ROWS) +
-                        " data rows, the most a site holds: this row and those after it are not read; "
-                        "split the table into sites of at most " + std::to_string(MAX_ROWS));
-      break;
-    }
     // A field that cannot go into a record refuses the row, before any
     // message quotes it.
     int fieldLine = row.line;
@@ -827,7 +812,7 @@ FieldTable readFieldFaults(std::string_view text, std::string_view fileName, Csv
     if (!textIds && !f.id.empty()) {
       int number = 0;
       if (!numericId(f.id, r.decimal, number)) {
-        r.error(NUMBER, std::string(r.name(NUMBER)) + " '" + f.id + "' is not a whole number from -99 to 999");
+        r.error(NUMBER, std::string(r.name(NUMBER)) + " '" + f.id + "' is not a whole number from -99 to 999999999");
       } else {
         f.number = number;
       }

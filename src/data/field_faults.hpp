@@ -18,7 +18,8 @@
 //
 // Optional columns: number or id, label, station, latitude and longitude
 // (or x and y), and any other column, kept as it is. Ids that are all
-// numbers are the data's numbers (whole, -99 to 999); ids that are text are
+// numbers are the data's numbers (whole, -99 to 999999999; the data file
+// writes one above 999 as 0, the run keeping it); ids that are text are
 // kept as they are, and every datum is then numbered by its rank among the
 // rows read, as it is without an id column.
 //
@@ -30,9 +31,9 @@
 // rows. Every problem found is a diagnostic
 // naming the file, the line and the column. A field holding a line break or
 // another control character refuses its row (a record of the data file is
-// one line of printable text), and a header holding one the table. At most
-// capacity::DATA data rows are read: the next one is an error, and the rest
-// of the text is not read.
+// one line of printable text), and a header holding one the table. Every
+// data row is read: a site holds any number of data (above capacity::DATA,
+// the text report's, the run writes no text report).
 #include <string>
 #include <string_view>
 #include <utility>

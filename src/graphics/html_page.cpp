@@ -300,7 +300,8 @@ std::string dataTable(const RunResult& r) {
       "<th class=\"t\">Label</th><th>Line</th><th>Strike</th><th>Dip</th><th class=\"t\">Dip "
       "quadrant</th><th class=\"t\">Striation</th><th class=\"t\">Sense</th><th>Deviation</th>"
       "<th>Rank</th><th class=\"t\">Kept</th><th>P axis</th><th>T axis</th><th>Slip tendency</th>"
-      "<th>Dilation tendency</th>";
+      "<th>Dilation tendency</th><th>Instability" +
+      (r.findings ? " (\xce\xbc = " + num(r.findings->friction, 2) + ")" : std::string()) + "</th>";
   if (nearest) {
     for (int k = 0; k < 3; ++k) s += std::string("<th>Nearest ") + kSigma[k] + "</th>";
   }
@@ -330,9 +331,10 @@ std::string dataTable(const RunResult& r) {
          cell(kept ? "yes" : "no", "t");
     if (r.findings) {
       s += cell(lineText(fit[i].p.trend, fit[i].p.plunge)) + cell(lineText(fit[i].t.trend, fit[i].t.plunge)) +
-           cell(num(fit[i].slipTendency, 2)) + cell(num(fit[i].dilationTendency, 2));
+           cell(num(fit[i].slipTendency, 2)) + cell(num(fit[i].dilationTendency, 2)) +
+           cell(i < r.findings->data.size() ? num(r.findings->data[i].instability, 2) : kDash);
     } else {
-      s += cell(kDash) + cell(kDash) + cell(kDash) + cell(kDash);
+      s += cell(kDash) + cell(kDash) + cell(kDash) + cell(kDash) + cell(kDash);
     }
     if (nearest) {
       for (int k = 0; k < 3; ++k) {
@@ -486,8 +488,7 @@ std::string batchIndexPage(const std::vector<SiteRow>& sites, const std::string&
     s += cell(escapeXml(r->inputs.title), "w");
     const std::optional<Confidence>& c = r->findings->confidence;
     for (std::size_t k = 0; k < 3; ++k) {
-      s += "<td data-v=\"" + num(t->lines[k].trend, 1) + "\">" + lineText(t->lines[k].trend, t->lines[k].plunge) +
-           "</td>";
+      s += cell(lineText(t->lines[k].trend, t->lines[k].plunge));
       s += c ? coneCell(c->cone95Deg[k]) : "<td data-v=\"\">" + std::string(kDash) + "</td>";
     }
     const auto mean = meanDeviation(*r);

@@ -1,5 +1,8 @@
 #include "graphics/right_dihedra.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 namespace graphics {
 
 bool compressional(const V3& v, const V3& n, const V3& s) { return dot(v, n) * dot(v, s) > 0; }
@@ -27,6 +30,81 @@ DihedraGrid rightDihedra(const std::vector<DatumView>& data, int cells) {
     }
   }
   return g;
+}
+
+std::vector<std::array<P2, 2>> shareContour(const DihedraGrid& g, const std::vector<DatumView>& data, double level) {
+  const int n = g.cells;
+  // Every centre's share, those outside the primitive taken on it.
+  std::vector<double> v(g.share);
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      double& x = v[static_cast<std::size_t>(i * n + j)];
+      if (x >= 0) continue;
+      const P2 c = g.centre(i, j);
+      const double r = std::hypot(c.x, c.y);
+      x = compressionalShare(data, unprojectPoint({c.x / r, c.y / r}));
+    }
+  }
+  // Averaged over the 3 x 3 centres about each: the share steps by 1/N
+  // from cell to cell, and its raw line would be a staircase.
+  std::vector<double> mean(v.size());
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      double sum = 0;
+      int count = 0;
+      for (int a = std::max(0, i - 1); a <= std::min(n - 1, i + 1); ++a) {
+        for (int b = std::max(0, j - 1); b <= std::min(n - 1, j + 1); ++b) {
+          sum += v[static_cast<std::size_t>(a * n + b)];
+          ++count;
+        }
+      }
+      mean[static_cast<std::size_t>(i * n + j)] = sum / count;
+    }
+  }
+  auto at = [&](int i, int j) { return mean[static_cast<std::size_t>(i * n + j)]; };
+  // Whether a centre lies within a cell of the primitive: the line is drawn
+  // only in squares that touch it.
+  auto near = [&](int i, int j) {
+    const P2 c = g.centre(i, j);
+    return std::hypot(c.x, c.y) <= 1 + 2.0 / n;
+  };
+  // The crossing on the edge from centre a to centre b.
+  auto cut = [&](int ia, int ja, int ib, int jb) {
+    const double va = at(ia, ja), vb = at(ib, jb);
+    const double t = (level - va) / (vb - va);
+    const P2 a = g.centre(ia, ja), b = g.centre(ib, jb);
+    return P2{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
+  };
+  std::vector<std::array<P2, 2>> out;
+  for (int i = 0; i + 1 < n; ++i) {
+    for (int j = 0; j + 1 < n; ++j) {
+      if (!near(i, j) && !near(i, j + 1) && !near(i + 1, j) && !near(i + 1, j + 1)) continue;
+      // Corners: top left, top right, bottom right, bottom left.
+      const bool in[4] = {at(i, j) >= level, at(i, j + 1) >= level, at(i + 1, j + 1) >= level,
+                          at(i + 1, j) >= level};
+      // Crossings on the top, right, bottom and left edges, in that order.
+      std::vector<P2> x;
+      if (in[0] != in[1]) x.push_back(cut(i, j, i, j + 1));
+      if (in[1] != in[2]) x.push_back(cut(i, j + 1, i + 1, j + 1));
+      if (in[2] != in[3]) x.push_back(cut(i + 1, j + 1, i + 1, j));
+      if (in[3] != in[0]) x.push_back(cut(i + 1, j, i, j));
+      if (x.size() == 2) {
+        out.push_back({x[0], x[1]});
+      } else if (x.size() == 4) {
+        // A saddle: the mean of the corners says whether the two corners
+        // inside are joined through the middle, or cut off one by one.
+        const double mean = (at(i, j) + at(i, j + 1) + at(i + 1, j + 1) + at(i + 1, j)) / 4;
+        if ((mean >= level) == in[0]) {
+          out.push_back({x[0], x[1]});  // cuts off the top right corner
+          out.push_back({x[2], x[3]});  // and the bottom left
+        } else {
+          out.push_back({x[3], x[0]});  // the top left
+          out.push_back({x[1], x[2]});  // and the bottom right
+        }
+      }
+    }
+  }
+  return out;
 }
 
 }  // namespace graphics

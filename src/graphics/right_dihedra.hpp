@@ -4,6 +4,7 @@
 // are compressional. A direction that lies in the compressional dihedra of
 // nearly every datum is where sigma 1 can be, one in none of them where
 // sigma 3 can be. This needs no tensor: it checks the inverse answer.
+#include <array>
 #include <vector>
 
 #include "graphics/result_view.hpp"
@@ -30,5 +31,15 @@ struct DihedraGrid {
   P2 centre(int row, int column) const;
 };
 DihedraGrid rightDihedra(const std::vector<DatumView>& data, int cells = 80);
+
+// The line where the share crosses LEVEL (0 to 1), as segments on the
+// projection plane: marching squares between the cells' centres over the
+// share averaged on the 3 x 3 centres about each (the raw share steps by 1/N
+// from cell to cell), at or above LEVEL inside, each crossing placed by
+// linear interpolation. Centres outside the primitive take the share of the
+// horizontal line in their direction, so that the line runs on to the
+// primitive (where the picture's mask cuts it); squares with no centre
+// within a cell of the primitive are left out.
+std::vector<std::array<P2, 2>> shareContour(const DihedraGrid& g, const std::vector<DatumView>& data, double level);
 
 }  // namespace graphics

@@ -1,8 +1,12 @@
 // The right dihedra of the data, shaded by share, with each datum's P and T
 // axes and the answer's principal axes.
 #include <algorithm>
+#include <array>
+#include <deque>
+#include <map>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "graphics/net_marks.hpp"
 #include "graphics/pictures.hpp"
@@ -20,6 +24,51 @@ const char* const kShade[10] = {"#ffffff", "#ececec", "#d9d9d9", "#c4c4c4", "#ad
 
 int shareClass(double share) { return std::clamp(static_cast<int>(std::floor(share * 10)), 0, 9); }
 
+// Path text of segments joined end to end where they meet (a dashed line
+// keeps its pattern only along one subpath): points as written, to 0.1 px.
+std::string joinedPath(const Net& n, const std::vector<std::array<P2, 2>>& segments) {
+  auto text = [&](P2 p) {
+    const P2 q = n.at(p);
+    return num(q.x) + "," + num(q.y);
+  };
+  std::vector<std::array<std::string, 2>> ends;
+  std::multimap<std::string, std::size_t> at;
+  for (const auto& seg : segments) {
+    ends.push_back({text(seg[0]), text(seg[1])});
+    if (ends.back()[0] == ends.back()[1]) {
+      ends.pop_back();
+      continue;
+    }
+    at.emplace(ends.back()[0], ends.size() - 1);
+    at.emplace(ends.back()[1], ends.size() - 1);
+  }
+  std::vector<bool> used(ends.size(), false);
+  // The next unused segment at point P, and its other end.
+  auto next = [&](const std::string& p, std::string& other) {
+    const auto [a, b] = at.equal_range(p);
+    for (auto it = a; it != b; ++it) {
+      if (used[it->second]) continue;
+      used[it->second] = true;
+      other = ends[it->second][0] == p ? ends[it->second][1] : ends[it->second][0];
+      return true;
+    }
+    return false;
+  };
+  std::string d;
+  for (std::size_t k = 0; k < ends.size(); ++k) {
+    if (used[k]) continue;
+    used[k] = true;
+    // Grow the line both ways from this segment.
+    std::deque<std::string> line = {ends[k][0], ends[k][1]};
+    std::string p;
+    while (next(line.back(), p)) line.push_back(p);
+    while (next(line.front(), p)) line.push_front(p);
+    d += "M" + line[0];
+    for (std::size_t i = 1; i < line.size(); ++i) d += (i == 1 ? "L" : " ") + line[i];
+  }
+  return d;
+}
+
 }  // namespace
 
 std::string rightDihedraSvg(const RunResult& r, const PlotOptions& o) {
@@ -30,31 +79,43 @@ std::string rightDihedraSvg(const RunResult& r, const PlotOptions& o) {
   const DihedraGrid g = rightDihedra(data, cells);
   const double cell = 2 * n.R / cells;
 
-  // Runs of one class along each row, one rectangle each, cut to the chord
-  // of the primitive at the row's middle; a white ring outside the
-  // primitive hides what is left of the cells' corners.
+  // Layers of the classes from the lightest up, each the region of that
+  // class or a darker one, one path a layer: no seam between rows or runs,
+  // and any edge of a layer shows the next lighter one beneath. Runs are
+  // cut to the chord of the primitive at the row's middle; a white ring
+  // outside the primitive hides what is left of the cells' corners.
   std::string s = "<g class=\"dihedra\">";
-  for (int i = 0; i < cells; ++i) {
-    const double yc = g.centre(i, 0).y;
-    const double half = std::sqrt(std::max(0.0, 1 - yc * yc)) * n.R;
-    for (int j = 0; j < cells;) {
-      if (g.at(i, j) < 0) {
-        ++j;
-        continue;
-      }
-      const int c = shareClass(g.at(i, j));
-      int k = j + 1;
-      while (k < cells && g.at(i, k) >= 0 && shareClass(g.at(i, k)) == c) ++k;
-      if (c > 0) {
+  for (int c = 1; c < 10; ++c) {
+    std::string d;
+    for (int i = 0; i < cells; ++i) {
+      const double yc = g.centre(i, 0).y;
+      const double half = std::sqrt(std::max(0.0, 1 - yc * yc)) * n.R;
+      for (int j = 0; j < cells;) {
+        if (g.at(i, j) < 0 || shareClass(g.at(i, j)) < c) {
+          ++j;
+          continue;
+        }
+        int k = j + 1;
+        while (k < cells && g.at(i, k) >= 0 && shareClass(g.at(i, k)) >= c) ++k;
         const double x0 = std::max(n.cx - n.R + j * cell, n.cx - half);
         const double x1 = std::min(n.cx - n.R + k * cell, n.cx + half);
-        s += "<rect x=\"" + num(x0, 2) + "\" y=\"" + num(n.cy - n.R + i * cell, 2) + "\" width=\"" +
-             num(x1 - x0 + 0.3, 2) + "\" height=\"" + num(cell + 0.6, 2) + "\" fill=\"" + kShade[c] + "\"/>";
+        d += "M" + num(x0, 1) + "," + num(n.cy - n.R + i * cell, 1) + "h" + num(x1 - x0 + 0.2, 1) + "v" +
+             num(cell + 0.2, 1) + "h" + num(-(x1 - x0 + 0.2), 1) + "z";
+        j = k;
       }
-      j = k;
+    }
+    if (!d.empty()) s += "<path fill=\"" + std::string(kShade[c]) + "\" d=\"" + d + "\"/>";
+  }
+  s += "</g>\n";
+  // Contours of a quarter, a half and three quarters of the data.
+  for (const double level : {0.25, 0.5, 0.75}) {
+    const std::string d = joinedPath(n, shareContour(g, data, level));
+    if (!d.empty()) {
+      s += "<path class=\"contour" + std::string(level == 0.5 ? " half" : "") + "\" data-share=\"" +
+           num(level, 2) + "\" d=\"" + d + "\"/>\n";
     }
   }
-  s += "</g>\n<circle class=\"mask\" cx=\"" + num(n.cx) + "\" cy=\"" + num(n.cy) + "\" r=\"" + num(n.R + 6) +
+  s += "<circle class=\"mask\" cx=\"" + num(n.cx) + "\" cy=\"" + num(n.cy) + "\" r=\"" + num(n.R + 6) +
        "\"/>\n";
   s += frame(n, false, o.small, {});
 
@@ -93,6 +154,13 @@ std::string rightDihedraSvg(const RunResult& r, const PlotOptions& o) {
          std::to_string(10 * c) + " to " + std::to_string(10 * c + 10) + " %</text>\n";
     y += 15;
   }
+  y += 10;
+  s += "<path class=\"contour half\" d=\"M" + num(x) + "," + num(y - 4) + "h18\"/><text class=\"small\" x=\"" +
+       num(x + 26) + "\" y=\"" + num(y) + "\">half of the data</text>\n";
+  y += 15;
+  s += "<path class=\"contour\" d=\"M" + num(x) + "," + num(y - 4) + "h18\"/><text class=\"small\" x=\"" +
+       num(x + 26) + "\" y=\"" + num(y) + "\">a quarter, three quarters</text>\n";
+  y += 15;
   Size full = size;
   full.height = std::max(size.height, y + 16);
   return svgOpen(full, "right-dihedra") + s + "<text class=\"small\" x=\"10\" y=\"" + num(full.height - 10) +

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "shared/input_text.hpp"
@@ -10,13 +11,48 @@
 
 namespace graphics {
 
-std::string num(double v, int decimals) {
-  if (!std::isfinite(v)) return std::isnan(v) ? "NaN" : (v > 0 ? "inf" : "-inf");
+void appendNum(std::string& out, double v, int decimals) {
+  if (!std::isfinite(v)) {
+    out += std::isnan(v) ? "NaN" : (v > 0 ? "inf" : "-inf");
+    return;
+  }
+  // The coordinates of a picture: |v| 10^decimals well inside 2^31, where
+  // the product is within 2.5e-7 of the exact one. Unless that lies within
+  // 1e-6 of a half, it rounds to the integer the exact value rounds to:
+  // the digits std::to_chars gives, in integer arithmetic.
+  static constexpr double kScale[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+  if (decimals >= 0 && decimals <= 6) {
+    const double t = std::fabs(v) * kScale[decimals];
+    const double whole = std::floor(t), part = t - whole;
+    if (t < 2e9 && std::fabs(part - 0.5) > 1e-6) {
+      auto n = static_cast<std::uint64_t>(whole) + (part > 0.5 ? 1 : 0);
+      char digits[24];
+      int k = 0;
+      do {
+        digits[k++] = static_cast<char>('0' + n % 10);
+        n /= 10;
+      } while (n > 0 || k <= decimals);
+      // A value that rounds to zero carries no sign.
+      if (v < 0 && !(k == decimals + 1 && std::all_of(digits, digits + k, [](char c) { return c == '0'; })))
+        out += '-';
+      for (int i = k - 1; i >= 0; --i) {
+        out += digits[i];
+        if (i == decimals && decimals > 0) out += '.';
+      }
+      return;
+    }
+  }
   char buf[64];
   auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-  std::string s(buf, r.ptr);
+  std::string_view s(buf, static_cast<std::size_t>(r.ptr - buf));
   // "-0", "-0.0": a value that rounds to zero carries no sign.
-  if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
+  if (s[0] == '-' && s.find_first_not_of("-0.") == std::string_view::npos) s.remove_prefix(1);
+  out += s;
+}
+
+std::string num(double v, int decimals) {
+  std::string s;
+  appendNum(s, v, decimals);
   return s;
 }
 
@@ -137,7 +173,13 @@ std::string deviationColour(double deg) {
 
 namespace {
 
-std::string pt(P2 p) { return num(p.x) + "," + num(p.y); }
+std::string pt(P2 p) {
+  std::string s;
+  appendNum(s, p.x, 1);
+  s += ',';
+  appendNum(s, p.y, 1);
+  return s;
+}
 
 }  // namespace
 
@@ -173,7 +215,9 @@ std::string pointsText(const std::vector<P2>& points) {
   s.reserve(points.size() * 12);
   for (const P2& p : points) {
     if (!s.empty()) s += ' ';
-    s += pt(p);
+    appendNum(s, p.x, 1);
+    s += ',';
+    appendNum(s, p.y, 1);
   }
   return s;
 }
@@ -213,6 +257,8 @@ svg.pic .pole,svg.pic .kpole{stroke:#111;stroke-width:0.5}
 svg.pic .tl,svg.pic .ktl{stroke-width:1.5;stroke-linecap:round}
 svg.pic .frame{fill:none;stroke:#111;stroke-width:1.2}
 svg.pic .mask{fill:none;stroke:#fff;stroke-width:12}
+svg.pic .contour{fill:none;stroke:#c51b7d;stroke-width:1.1;stroke-dasharray:5 3;stroke-linecap:round}
+svg.pic .contour.half{stroke-width:1.7;stroke-dasharray:none}
 svg.pic .frame-thin{stroke:#777;stroke-width:0.6}
 svg.pic .petal{fill:#8fa3bf;stroke:#2e3d52;stroke-width:0.9}
 svg.pic .p-axis{fill:#111;stroke:#fff;stroke-width:1}

@@ -13,6 +13,8 @@ namespace graphics {
 // Fixed-point text of v with 'decimals' digits, independent of the locale;
 // never "-0".
 std::string num(double v, int decimals = 1);
+// The same text appended to OUT: paths and point lists built in one buffer.
+void appendNum(std::string& out, double v, int decimals = 1);
 // Text of the inputs (any bytes: titles, labels, file names, messages) as
 // XML and HTML character data or attribute value: decoded as utf8OrLatin1
 // does (shared/input_text.hpp), &, <, >, " and ' as entities, and what XML

@@ -208,6 +208,8 @@ Json datum(const DatumResult& d, const DatumFinding* answer) {
     j["t_axis"] = {{"azimuth", derived(answer->tAzimuth)}, {"plunge", derived(answer->tPlunge)}};
     j["dilation_tendency"] = derived(answer->dilationTendency);
     j["slip_tendency"] = derived(answer->slipTendency);
+    j["normal_stress"] = derived(answer->normalStress);
+    j["instability"] = derived(answer->instability);
   } else {
     j["deviation_rad"] = nullptr;
     j["deviation_deg"] = nullptr;
@@ -217,6 +219,8 @@ Json datum(const DatumResult& d, const DatumFinding* answer) {
     j["t_axis"] = nullptr;
     j["dilation_tendency"] = nullptr;
     j["slip_tendency"] = nullptr;
+    j["normal_stress"] = nullptr;
+    j["instability"] = nullptr;
   }
   Json four = Json::object();
   four["deviation_rad"] = real(d.deviation);
@@ -327,6 +331,11 @@ Json result(const RunResult& run) {
                                      {"sigma2", derived(f.fourStageAxisDeg[1])},
                                      {"sigma3", derived(f.fourStageAxisDeg[2])}};
   j["four_stage_R_change"] = derived(f.fourStageRatioChange);
+  if (!run.stage3) {
+    // A large site: the four-stage search did not run.
+    for (const char* key : {"four_stage_misfit", "four_stage_axis_angles_deg", "four_stage_R_change"}) j[key] = nullptr;
+  }
+  j["friction"] = derived(f.friction);
   return j;
 }
 
@@ -405,6 +414,7 @@ Json phaseSeparation(const std::optional<PhaseSeparation>& s) {
     j.update(tensorBlock(p.tensor));
     j["misfit"] = derived(p.misfit);
     j["misfit_all"] = derived(p.misfit);
+    j["mean_deviation_deg"] = derived(p.meanDeviationDeg);
     j["regime"] = p.regimeAscii;
     j["regime_code"] = p.regimeCode;
     j["shmax_azimuth"] = p.shmaxAzimuth ? derived(*p.shmaxAzimuth) : Json(nullptr);
@@ -429,6 +439,7 @@ Json runJsonValue(const RunResult& run, const JsonExtras& extras) {
     const DatumFinding* fit = run.findings ? &run.findings->data[i] : nullptr;
     kept += fit && fit->kept ? 1 : 0;
     Json d = datum(run.data[i], fit);
+    if (!run.stage3) d["four_stage"] = nullptr;  // a large site: no four-stage search
     if (run.phases && i < run.phases->phaseOf.size()) {
       const std::int32_t id = run.phases->phaseOf[i];
       d["phase"] = id > 0 ? Json(id) : Json(nullptr);

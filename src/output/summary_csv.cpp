@@ -30,8 +30,11 @@ const char* const kColumns[] = {
     // The confidence of the answer (empty: undetermined, or no answer).
     "confidence",     "sigma1_cone68",  "sigma1_cone95",  "sigma2_cone68",  "sigma2_cone95",
     "sigma3_cone68",  "sigma3_cone95",  "R68_low",        "R68_high",       "R95_low",
-    "R95_high"};
-constexpr std::size_t kStatus = 16, kError = 17, kStation = 18;
+    "R95_high",
+    // With --phases: the number of phases on every record of the site, and
+    // on a phase's own record its id (empty on the site's record).
+    "phases",         "phase"};
+constexpr std::size_t kStatus = 16, kError = 17, kStation = 18, kConfidence = 23;
 
 std::string realField(float x) { return std::isfinite(x) ? floatText(x) : std::string(); }
 
@@ -44,6 +47,36 @@ std::string doubleField(double x) {
     if (std::strtod(buf, nullptr) == x) break;
   }
   return buf;
+}
+
+// The answer's columns from data_kept to shmax_azimuth.
+void answerFields(std::vector<std::string>& f, std::int32_t kept, const TensorBlock& t, double meanDeviationDeg,
+                  const std::string& regime, const std::optional<double>& shmax) {
+  f.push_back(std::to_string(kept));
+  for (const PrincipalAxis& axis : t.sigma) {
+    f.push_back(realField(axis.azimuth));
+    f.push_back(realField(axis.plunge));
+  }
+  f.push_back(realField(t.ratio));
+  f.push_back(realField(static_cast<float>(meanDeviationDeg)));
+  f.push_back(regime);
+  f.push_back(shmax ? realField(static_cast<float>(*shmax)) : std::string());
+}
+
+// The confidence's columns (none when there is no confidence).
+void confidenceFields(std::vector<std::string>& f, const std::optional<Confidence>& confidence) {
+  if (!confidence) {
+    f.resize(f.size() + 11);
+    return;
+  }
+  const Confidence& c = *confidence;
+  const auto angle = [](double deg) { return std::isfinite(deg) ? realField(static_cast<float>(deg)) : std::string(); };
+  f.push_back(c.method);
+  for (int k = 0; k < 3; ++k) {
+    f.push_back(angle(c.cone68Deg[k]));
+    f.push_back(angle(c.cone95Deg[k]));
+  }
+  for (const double v : {c.R68[0], c.R68[1], c.R95[0], c.R95[1]}) f.push_back(realField(static_cast<float>(v)));
 }
 
 std::string record(const std::vector<std::string>& fields) {
@@ -86,15 +119,7 @@ std::string summaryCsvRow(const RunResult& run, std::string_view dataFile) {
   f.push_back(std::to_string(run.data.size()));
   if (run.findings) {
     const Findings& a = *run.findings;
-    f.push_back(std::to_string(a.IND));
-    for (const PrincipalAxis& axis : a.tensor.sigma) {
-      f.push_back(realField(axis.azimuth));
-      f.push_back(realField(axis.plunge));
-    }
-    f.push_back(realField(a.tensor.ratio));
-    f.push_back(realField(static_cast<float>(a.meanDeviationDeg)));
-    f.push_back(a.regimeAscii);
-    f.push_back(a.shmaxAzimuth ? realField(static_cast<float>(*a.shmaxAzimuth)) : std::string());
+    answerFields(f, a.IND, a.tensor, a.meanDeviationDeg, a.regimeAscii, a.shmaxAzimuth);
   } else {
     f.emplace_back("0");
     f.resize(f.size() + 10);
@@ -110,18 +135,27 @@ std::string summaryCsvRow(const RunResult& run, std::string_view dataFile) {
   f.push_back(utf8Text(run.inputs.station));
   for (const std::optional<double>* v : {&run.inputs.latitude, &run.inputs.longitude, &run.inputs.x, &run.inputs.y})
     f.push_back(v->has_value() ? doubleField(**v) : std::string());
-  if (run.findings && run.findings->confidence) {
-    const Confidence& c = *run.findings->confidence;
-    const auto angle = [](double deg) { return std::isfinite(deg) ? realField(static_cast<float>(deg)) : std::string(); };
-    f.push_back(c.method);
-    for (int k = 0; k < 3; ++k) {
-      f.push_back(angle(c.cone68Deg[k]));
-      f.push_back(angle(c.cone95Deg[k]));
-    }
-    for (const double v : {c.R68[0], c.R68[1], c.R95[0], c.R95[1]}) f.push_back(realField(static_cast<float>(v)));
+  confidenceFields(f, run.findings ? run.findings->confidence : std::nullopt);
+  if (!run.phases) {
+    f.resize(std::size(kColumns));
+    return record(f);
   }
-  f.resize(std::size(kColumns));
-  return record(f);
+  // The site's record, then one per phase: the site's columns, with the
+  // phase's tensor, members (data_kept) and confidence.
+  const std::string phases = std::to_string(run.phases->chosenK);
+  f.push_back(phases);
+  f.emplace_back();
+  std::string records = record(f);
+  for (const StressPhase& p : run.phases->phases) {
+    std::vector<std::string> g(f.begin(), f.begin() + 4);
+    answerFields(g, p.members, p.tensor, p.meanDeviationDeg, p.regimeAscii, p.shmaxAzimuth);
+    g.insert(g.end(), f.begin() + static_cast<std::ptrdiff_t>(g.size()), f.begin() + kConfidence);
+    confidenceFields(g, p.confidence);
+    g.push_back(phases);
+    g.push_back(std::to_string(p.id));
+    records += record(g);
+  }
+  return records;
 }
 
 }  // namespace output

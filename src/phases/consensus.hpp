@@ -16,7 +16,9 @@ struct ConsensusOptions {
   double inlierDeg = 20.0;
   double trimmedShare = 0.35;  // share of the remaining data the trimmed misfit keeps
   int minMembers = 6;          // fewer data make no phase
-  verify::VerificationOptions search;
+  // A sample of 2000 orientations times 10 R: the starts must reach the
+  // basin of every phase, not only of the best minimum.
+  verify::VerificationOptions search{{2000, 10}};
 };
 
 struct Consensus {

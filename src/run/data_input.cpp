@@ -39,7 +39,7 @@ FieldDataInput convertTable(const std::string& text, const std::string& dataFile
     if (d.error) {
       in.errors.push_back("quenor: " + formatDiagnostic(d));
     } else {
-      in.warnings.push_back(RunWarning{d.file, d.line, d.message});
+      in.warnings.push_back(RunWarning{d.file, d.line, d.message, "table_value", {}});
     }
   }
   // The data file's checks on the records written, on the table's lines:
@@ -98,6 +98,7 @@ DataInput takeDataText(RunContext& run, const std::string& dataFile, std::string
     out.tableLines = std::move(table.tableLines);
     out.tableLabels = std::move(table.tableLabels);
     out.tableIds = std::move(c.ids);
+    out.tableNumbers = std::move(c.numbers);
     out.tableFields = std::move(c.fields);
     out.station = std::move(c.station);
     out.latitude = c.latitude;
@@ -137,6 +138,7 @@ void placeOnTableLines(RunResult& result, const DataInput& data) {
       const auto k = static_cast<std::size_t>(record);
       d.label = data.tableLabels[k];
       if (k < data.tableIds.size()) d.id = data.tableIds[k];
+      if (k < data.tableNumbers.size()) d.number = data.tableNumbers[k];
       if (k < data.tableFields.size()) d.fields = data.tableFields[k];
     }
     d.line = tableLine(data.tableLines, d.line);

@@ -46,6 +46,7 @@ struct DataInput {
   std::vector<int> tableLines;  // a table: the table's line of each record written
   std::vector<std::string> tableLabels;  // and its whole label
   std::vector<std::string> tableIds;     // its id as written
+  std::vector<int> tableNumbers;         // its datum's number (a record may hold 0 for it)
   std::vector<std::vector<std::pair<std::string, std::string>>> tableFields;  // the columns not read
   std::string station;  // the station read, and its position
   std::optional<double> latitude, longitude, x, y;

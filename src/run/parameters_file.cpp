@@ -204,7 +204,8 @@ void warnBeyondColumn80(RunContext& run, std::string_view LINE) {
   run.result.warnings.push_back(RunWarning{
       std::string(run.io.displayName(PARAMETERS_UNIT)), run.io.linesRead(PARAMETERS_UNIT),
       "the selection list is read in columns 1-80: \"" + layout::messageText(ignored) +
-          "\" after column 80 is ignored"});
+          "\" after column 80 is ignored",
+      "list_beyond_column_80", {}});
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "run/phase_run.hpp"
 
+#include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <utility>
 #include <vector>
 
@@ -46,7 +48,9 @@ StressPhase refined(const phases::Phase& p, const std::vector<verify::SlipDatum>
     out.misfit = misfit;
     out.tensor = verify::toBlock(state, misfit, misfit);
   }
-  const analysis::Regime regime = analysis::classifyRegime(out.tensor);
+  const std::int32_t dof = out.members > kParameters ? out.members - kParameters : out.members;
+  out.meanDeviationDeg = dof > 0 ? std::sqrt(out.misfit / dof) * 180.0 / std::numbers::pi : 0.0;
+    const analysis::Regime regime = analysis::classifyRegime(out.tensor);
   out.regimeCode = analysis::regimeCode(regime);
   out.regimeAscii = analysis::regimeAsciiName(regime);
   out.shmaxAzimuth = analysis::shmaxAzimuth(out.tensor);

@@ -13,8 +13,10 @@
 #include "layout/atomic_file.hpp"
 #include "layout/io.hpp"
 #include "layout/message_text.hpp"
+#include "shared/constants.hpp"
 #include "run/data_input.hpp"
 #include "run/driver.hpp"
+#include "run/large_site.hpp"
 #include "run/phase_run.hpp"
 #include "context/run_context.hpp"
 
@@ -108,29 +110,45 @@ SiteOutcome runSite(const SiteFiles& files, const SiteOptions& options) {
   }
   run->result.warnings = out.result.warnings;
 
-  std::FILE* reportStream = files.reportStream != nullptr ? files.reportStream : stdout;
-  if (files.report == "-") {
-    run->io.bind(REPORT_UNIT, reportStream, "standard output", false);
-  } else if (!run->io.open(REPORT_UNIT, files.report, layout::Status::Unknown, &why)) {
-    return failed(std::move(out), "quenor: cannot write " + files.report + ": " + why);
+  // A large site: its data read whatever their number, no four-stage search
+  // and no text report (run/large_site.hpp).
+  std::optional<LargeSite> large = readLargeSite(*run);
+  if (large && !large->error.empty()) return failed(std::move(out), large->error);
+  if (large && files.report != "-" && !files.reportOptional) {
+    return failed(std::move(out), "quenor: " + files.data + " keeps " + std::to_string(large->result.data.size()) +
+                                      " data, and the text report holds at most " + std::to_string(capacity::DATA) +
+                                      ": the report " + files.report +
+                                      " cannot be written; run without -o (--json and --html give the answer)");
   }
+  if (large) {
+    placeOnTableLines(large->result, data);
+    out.result = std::move(large->result);
+    out.result.warnings.push_back(reportNotWritten(out.result));
+  } else {
+    std::FILE* reportStream = files.reportStream != nullptr ? files.reportStream : stdout;
+    if (files.report == "-") {
+      run->io.bind(REPORT_UNIT, reportStream, "standard output", false);
+    } else if (!run->io.open(REPORT_UNIT, files.report, layout::Status::Unknown, &why)) {
+      return failed(std::move(out), "quenor: cannot write " + files.report + ": " + why);
+    }
 
-  try {
-    analyseOpenFiles(*run);
-    run->io.closeAll();
-  } catch (const layout::RunEnded& end) {
+    try {
+      analyseOpenFiles(*run);
+      run->io.closeAll();
+    } catch (const layout::RunEnded& end) {
+      placeOnTableLines(run->result, data);
+      out.result = std::move(run->result);
+      out.result.exitStatus = 1;
+      out.result.error = end.message;
+      if (!end.kept.empty()) out.failedReport = end.kept.front();
+      return out;
+    }
     placeOnTableLines(run->result, data);
     out.result = std::move(run->result);
-    out.result.exitStatus = 1;
-    out.result.error = end.message;
-    if (!end.kept.empty()) out.failedReport = end.kept.front();
-    return out;
-  }
-  placeOnTableLines(run->result, data);
-  out.result = std::move(run->result);
-  if (files.report == "-" && std::fflush(reportStream) != 0) {
-    out.result.exitStatus = 1;
-    out.result.error = "quenor: cannot write the report on standard output: " + layout::systemReason();
+    if (files.report == "-" && std::fflush(reportStream) != 0) {
+      out.result.exitStatus = 1;
+      out.result.error = "quenor: cannot write the report on standard output: " + layout::systemReason();
+    }
   }
   // After the report: nothing of this goes into it.
   verify::assessTrust(out.result, options.trust);

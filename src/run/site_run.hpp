@@ -33,6 +33,10 @@ struct SiteFiles {
   // The report's file name; "-" writes it on reportStream instead.
   std::string report = "-";
   std::FILE* reportStream = nullptr;
+  // A site of more data than the text report holds writes none: false makes
+  // a report named here (not "-") an error for such a site, true lets it go
+  // unwritten with a warning, as the report on standard output always does.
+  bool reportOptional = false;
 };
 
 struct SiteOptions {

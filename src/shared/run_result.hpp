@@ -139,6 +139,10 @@ struct DatumFinding {
   // The tendencies of the plane under the answer, each from 0 to 1 (docs/json.md):
   // dilation (sigma1 - sigma_n)/(sigma1 - sigma3), slip 2 tau/(sigma1 - sigma3).
   double dilationTendency = 0.0, slipTendency = 0.0;
+  // Its normal stress (sigma_n - sigma3)/(sigma1 - sigma3), and its Coulomb
+  // instability for the findings' friction: 1 on the optimally oriented
+  // plane, 0 on the plane normal to sigma1 (analysis/instability.hpp).
+  double normalStress = 0.0, instability = 0.0;
   // The datum's own P and T axes (degrees, as lines): at 45 degrees from the
   // plane's normal in the plane of the normal and the slip, P in the
   // compressional quadrant of its sense of slip. They do not depend on the answer.
@@ -191,6 +195,7 @@ struct Findings {
   double misfitAll = 0.0;  // the same over every datum
   double meanDeviationDeg = 0.0;  // 180/pi sqrt(misfit / (IND - 4))
   std::int32_t IND = 0;
+  double friction = 0.6;  // the friction coefficient of the data's instability
   double fourStageMisfit = 0.0;       // the report's final tensor, same function
   double fourStageAxisDeg[3] = {};    // angle from the report's sigma 1, 2, 3 (as lines)
   double fourStageRatioChange = 0.0;  // R of the answer minus the report's
@@ -215,6 +220,7 @@ struct StressPhase {
   std::int32_t id = 0;  // 1, 2, ... by decreasing members
   TensorBlock tensor;   // canonical form; misfits those of its members
   double misfit = 0.0;  // sum of the members' squared deviations, rad^2
+  double meanDeviationDeg = 0.0;  // 180/pi sqrt(misfit / (members - 4))
   std::int32_t members = 0;
   double share = 0.0;   // members / data selected
   // Regime: code ("NF"...) and plain name; SHmax azimuth in [0, 180), absent
@@ -287,6 +293,10 @@ struct RunResult {
   std::int32_t stage2Iterations = 0;
   std::optional<TensorBlock> stage2;
   std::optional<TensorBlock> stage3;  // the final tensor of the report
+  // A large site (more kept data than the text report holds): the four-stage
+  // search did not run, no text report was written, and the answer is the
+  // verification search's alone.
+  bool fourStageSkipped = false;
   std::optional<LeastSquaresErrors> errors;
   std::vector<HistogramClass> histogram;  // final histogram
   std::vector<RunWarning> warnings;
@@ -301,5 +311,5 @@ struct RunResult {
   // How the run ended: 0 after a whole run; otherwise the message that ended it.
   int exitStatus = 0;
   std::string error;
-  bool completed() const { return exitStatus == 0 && stage3.has_value(); }
+  bool completed() const { return exitStatus == 0 && (stage3.has_value() || fourStageSkipped); }
 };

@@ -6,6 +6,7 @@
 #include <numbers>
 #include <numeric>
 
+#include "analysis/instability.hpp"
 #include "analysis/regime.hpp"
 #include "analysis/shmax.hpp"
 #include "shared/histogram_classes.hpp"
@@ -114,9 +115,11 @@ std::optional<AnswerErrors> calibratedErrors(const LeastSquaresErrors& e) {
   return out;
 }
 
-Findings findAnswer(const RunResult& r, const TensorBlock& answer, const std::string& source, SlipMisfit& f) {
+Findings findAnswer(const RunResult& r, const TensorBlock& answer, const std::string& source, SlipMisfit& f,
+                    double friction) {
   Findings out;
   out.source = source;
+  out.friction = friction;
   out.tensor = answer;
   out.IND = f.IND();
   const StressState s = fromBlock(answer);
@@ -142,6 +145,8 @@ Findings findAnswer(const RunResult& r, const TensorBlock& answer, const std::st
     out.data[i].mohrShear = m.shear;
     out.data[i].dilationTendency = 1.0 - m.normal;
     out.data[i].slipTendency = 2.0 * m.shear;
+    out.data[i].normalStress = m.normal;
+    out.data[i].instability = analysis::instability(m.normal, m.shear, friction);
     // P and T: with n the downward normal (hanging wall into footwall) and s
     // the hanging wall's slip, P along n + s and T along s - n.
     const space::V3 n{d.normal[0], d.normal[1], d.normal[2]}, sl{d.slip[0], d.slip[1], d.slip[2]};
@@ -177,14 +182,14 @@ Findings findAnswer(const RunResult& r, const TensorBlock& answer, const std::st
   return out;
 }
 
-void settleAnswer(RunResult& r) {
+void settleAnswer(RunResult& r, double friction) {
   r.findings.reset();
-  if (!r.stage3) return;
+  if (!r.stage3 && !r.recommended) return;  // a large site has no final tensor: only a recommended one
   SlipMisfit f(slipData(r), r.inputs.IND);
   if (r.recommended) {
-    r.findings = findAnswer(r, r.recommended->block, r.recommended->source, f);
+    r.findings = findAnswer(r, r.recommended->block, r.recommended->source, f, friction);
   } else {
-    r.findings = findAnswer(r, *r.stage3, "four-stage search", f);
+    r.findings = findAnswer(r, *r.stage3, "four-stage search", f, friction);
   }
 }
 

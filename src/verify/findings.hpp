@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "analysis/instability.hpp"
 #include "shared/run_result.hpp"
 #include "verify/slip_misfit.hpp"
 
@@ -17,13 +18,15 @@ std::optional<AnswerErrors> calibratedErrors(const LeastSquaresErrors& e);
 
 // The findings of ANSWER (a results block in canonical form) on the data of F,
 // whose IND the misfit keeps. R: the completed run (its data, its four-stage
-// tensor, its least-squares errors and bootstrap).
-Findings findAnswer(const RunResult& r, const TensorBlock& answer, const std::string& source, SlipMisfit& f);
+// tensor, its least-squares errors and bootstrap). FRICTION: the friction
+// coefficient of the data's instability.
+Findings findAnswer(const RunResult& r, const TensorBlock& answer, const std::string& source, SlipMisfit& f,
+                    double friction = analysis::kDefaultFriction);
 
 // Which tensor is the answer of a completed run: the recommended tensor when
 // the verification has weighed it (r.recommended), else the report's final
 // tensor. Fills r.findings with its findings; a run without a final tensor
 // has none.
-void settleAnswer(RunResult& r);
+void settleAnswer(RunResult& r, double friction = analysis::kDefaultFriction);
 
 }  // namespace verify

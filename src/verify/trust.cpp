@@ -117,9 +117,12 @@ void assessTrust(RunResult& r, const TrustOptions& o) {
   const std::vector<SlipDatum> data = slipData(r);
   SlipMisfit f(data, r.inputs.IND);
   const std::int32_t IND = f.IND();
-  const StressState four = canonical(fromBlock(*r.stage3));
-  const double fourMisfit = f(four);
-  const Verification v = verificationSearch(f, {four});
+  // A large site has no four-stage tensor: the verification search starts
+  // from its global sample alone, and its best minimum is the answer.
+  const bool fourStage = r.stage3.has_value();
+  const StressState four = fourStage ? canonical(fromBlock(*r.stage3)) : StressState{};
+  const double fourMisfit = fourStage ? f(four) : 0.0;
+  const Verification v = verificationSearch(f, fourStage ? std::vector<StressState>{four} : std::vector<StressState>{});
   const LocalMinimum& best = v.minima.front();
   const double s2 = IND > 4 ? best.misfit / (IND - 4) : 0.0;
 
@@ -131,7 +134,7 @@ void assessTrust(RunResult& r, const TrustOptions& o) {
   const TensorBlock bestBlock = toBlock(best.state, best.misfit, f.all(best.state));
   const StressState bestStored = fromBlock(bestBlock);
   const double bestMisfit = f(bestStored);
-  if (bestMisfit < fourMisfit - kSameAnswer * s2 - 1e-12 * (1.0 + fourMisfit)) {
+  if (!fourStage || bestMisfit < fourMisfit - kSameAnswer * s2 - 1e-12 * (1.0 + fourMisfit)) {
     recState = bestStored;
     rec.source = "verification search";
     rec.misfit = bestMisfit;
@@ -144,8 +147,8 @@ void assessTrust(RunResult& r, const TrustOptions& o) {
 
   // The answers compared.
   double worstAxis = 0.0;
-  for (int k = 0; k < 3; ++k) worstAxis = std::max(worstAxis, lineAngleDeg(axisOf(rec.block, k), axisOf(*r.stage3, k)));
-  if (worstAxis > kDifferentAxisDeg || std::fabs(static_cast<double>(rec.block.ratio - r.stage3->ratio)) > kDifferentR) {
+  for (int k = 0; k < 3 && fourStage; ++k) worstAxis = std::max(worstAxis, lineAngleDeg(axisOf(rec.block, k), axisOf(*r.stage3, k)));
+  if (fourStage && (worstAxis > kDifferentAxisDeg || std::fabs(static_cast<double>(rec.block.ratio - r.stage3->ratio)) > kDifferentR)) {
     warn("four_stage_differs", "the four-stage search stopped at " + tensorText(*r.stage3, fourMisfit) +
          "; a verification search found " + tensorText(rec.block, rec.misfit) +
          ", a lower misfit: the JSON result and the graphical report give the latter");
@@ -217,7 +220,7 @@ void assessTrust(RunResult& r, const TrustOptions& o) {
     r.bootstrap = bootstrap(data, recState, bo);
   }
   r.recommended = rec;
-  settleAnswer(r);
+  settleAnswer(r, o.friction);
   if (r.findings && r.findings->confidence) confidenceWarnings(warn, *r.findings->confidence, rec.block.ratio);
 
   // A datum the answer would have slip the other way: its sense was most

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "analysis/instability.hpp"
 #include "shared/run_result.hpp"
 
 namespace verify {
@@ -16,6 +17,7 @@ struct TrustOptions {
   std::uint64_t seed = 1;
   unsigned threads = 0;  // bootstrap threads; 0: one per core
   std::function<void(std::int64_t done, std::int64_t total)> progress;  // of the bootstrap
+  double friction = analysis::kDefaultFriction;  // of the data's instability in the findings (--friction)
 };
 
 // Tolerances (documented in docs/json.md):

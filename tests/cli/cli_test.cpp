@@ -127,6 +127,29 @@ TEST(RunCommand, JsonHoldsTheReportsNumbersAndFollowsTheSchema) {
   EXPECT_EQ(std::system(check.c_str()), 0);
 }
 
+// --friction reaches each datum's instability: I from its normal stress s
+// and its slip tendency (twice its shear t), 2 (t + mu (1 - s)) / (mu +
+// sqrt(1 + mu^2)), for the friction the JSON gives.
+TEST(RunCommand, FrictionReachesTheDatasInstability) {
+  const std::map<std::string, std::string> files = {{"run.par", example("normal.par")},
+                                                    {"run.dat", example("normal.dat")}};
+  for (const double mu : {0.6, 0.25}) {
+    SCOPED_TRACE(mu);
+    std::vector<std::string> args = {"run", "run.par", "run.dat", "-o", "r.txt", "--json", "r.json", "-q"};
+    if (mu != 0.6) args.insert(args.end(), {"--friction", "0.25"});
+    const testrun::RunResult r = command(files, args);
+    ASSERT_EQ(r.status, 0) << r.errors;
+    const nlohmann::json j = nlohmann::json::parse(r.outputs.at("r.json"));
+    EXPECT_NEAR(j["result"]["friction"].get<double>(), mu, 1e-7);
+    ASSERT_EQ(j["data"].size(), 30u);
+    for (const auto& d : j["data"]) {
+      const double s = d["normal_stress"].get<double>(), t = d["slip_tendency"].get<double>() / 2;
+      EXPECT_NEAR(d["instability"].get<double>(), 2 * (t + mu * (1 - s)) / (mu + std::sqrt(1 + mu * mu)), 1e-6);
+      EXPECT_NEAR(s, 1 - d["dilation_tendency"].get<double>(), 1e-6);
+    }
+  }
+}
+
 // The dialogue runs what `quenor run` runs: a table of field data named at
 // its prompt gives the same report, and a table with errors ends it with
 // the same messages, nothing run.

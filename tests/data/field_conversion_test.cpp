@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/resource.h>
-
 #include "data/data_checks.hpp"
 #include "data/datum_vectors.hpp"
 #include "data/fixed_columns_writer.hpp"
@@ -422,35 +420,27 @@ TEST(FieldConversion, ConvertedLinesMapToTheTable) {
   EXPECT_EQ(w[0].message.substr(0, 24), "datum number is blank (c");
 }
 
-long peakMemoryKb() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return u.ru_maxrss;
-}
-
-// A site holds 300 faults: a table of 300 rows converts, one more row is an
-// error on that row's line of the table, and a table of two million rows is
-// refused there without being held whole.
-TEST(FieldConversion, AtMostASitesRows) {
+// A site holds any number of faults: a table of 1,200 rows converts whole,
+// numbered by their rows; those numbered beyond the record's three columns
+// are written as number 0, their numbers kept, and the checks of the data
+// file say nothing of the repeated 0.
+TEST(FieldConversion, EveryRowOfALargeTable) {
   const std::string head = "# site\n#\n#\n#\n\nstrike,dip,rake\n";  // the header on line 6
   std::string rows;
-  for (int k = 0; k < 300; ++k) rows += "10,40,-90\n";
-  const ConvertedData full = convertFieldData(head + rows, "t.csv", "");
-  EXPECT_TRUE(full.diagnostics.empty());
-  EXPECT_EQ(full.rows, 300);
-
-  std::string huge = head;
-  huge.reserve(head.size() + 2'000'000 * 10);
-  for (int k = 0; k < 2'000'000; ++k) huge += "10,40,-90\n";
-  const long before = peakMemoryKb();
-  const ConvertedData over = convertFieldData(huge, "t.csv", "");
-  EXPECT_LT(peakMemoryKb() - before, 64 * 1024) << "kB more at the peak";
-  ASSERT_EQ(over.diagnostics.size(), 1u);
-  EXPECT_EQ(formatDiagnostic(over.diagnostics[0]),
-            "t.csv:307: the table holds more than 300 data rows, the most a site holds: this row and those after "
-            "it are not read; split the table into sites of at most 300");
-  EXPECT_EQ(over.rows, 300);
-  EXPECT_EQ(over.csvLines.back(), 306);
+  for (int k = 0; k < 1200; ++k) rows += std::to_string(k % 360) + ",40,-90\n";
+  const ConvertedData c = convertFieldData(head + rows, "t.csv", "");
+  EXPECT_TRUE(c.diagnostics.empty());
+  ASSERT_EQ(c.rows, 1200);
+  EXPECT_EQ(c.csvLines.back(), 1206);
+  EXPECT_EQ(c.numbers[998], 999);
+  EXPECT_EQ(c.numbers.back(), 1200);
+  std::vector<std::string> lines;
+  std::istringstream text(c.dataFileText);
+  for (std::string l; std::getline(text, l);) lines.push_back(l);
+  EXPECT_EQ(lines[999].substr(69, 3), "999");
+  EXPECT_EQ(lines[1000].substr(69, 3), "  0");
+  EXPECT_EQ(lines[1200].substr(69, 3), "  0");
+  EXPECT_TRUE(checkConvertedData(c, "t.csv").empty());
 }
 
 // The examples of the four forms in docs/formats.md convert without a word.

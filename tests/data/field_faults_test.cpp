@@ -369,9 +369,9 @@ TEST(FieldFaults, ChecksNameLineColumnAndReason) {
        "dip_quadrant W contradicts the right-hand rule: strike 30 dips toward 120 (E or S)", true},
       // numbers
       {"strike,dip,rake,number\n10,40,-90,7\n\n20,40,-90,7\n", 4, "number", "number 7 is already used on line 2", true, 1},
-      {"strike,dip,rake,number\n10,40,-90,1234\n", 2, "number", "number '1234' is not a whole number from -99 to 999",
+      {"strike,dip,rake,number\n10,40,-90,1234567890\n", 2, "number", "number '1234567890' is not a whole number from -99 to 999999999",
        true},
-      {"strike,dip,rake,number\n10,40,-90,-100\n", 2, "number", "number '-100' is not a whole number from -99 to 999",
+      {"strike,dip,rake,number\n10,40,-90,-100\n", 2, "number", "number '-100' is not a whole number from -99 to 999999999",
        true},
       // characters a record of the data file cannot hold: the row is
       // refused whole, and the rows after a line break keep their lines

@@ -99,6 +99,53 @@ TEST(RightDihedra, SigmaOneLiesInTheCompressionalMaximum) {
   }
 }
 
+// The contours of the share: for one datum the share is 1 in its
+// compressional dihedra and 0 elsewhere, so its half line runs on the fault
+// plane and the plane normal to the slip, within a cell or two of the grid;
+// a quarter and three quarters of a site's data enclose sigma 1 in turn. The
+// picture draws the three lines, each one joined path.
+TEST(RightDihedra, ContoursFollowTheDihedraBoundaries) {
+  RunResult one = graphics_test::makeResult(site(250, 82, 340, 0, 0.3));
+  one.data.resize(1);
+  one.findings->data.resize(1);
+  const auto data = dataView(one);
+  const DihedraGrid g = rightDihedra(data, 90);
+  const auto segments = shareContour(g, data, 0.5);
+  ASSERT_GT(segments.size(), 60u);
+  for (const auto& seg : segments) {
+    for (const P2& p : seg) {
+      if (std::hypot(p.x, p.y) > 0.97) continue;  // the grid's last cells: the line is cut there
+      const V3 v = unprojectPoint(p);
+      const double off = std::min(std::fabs(std::asin(std::clamp(dot(v, data[0].normal), -1.0, 1.0))),
+                                  std::fabs(std::asin(std::clamp(dot(v, data[0].slip), -1.0, 1.0)))) / kDeg;
+      EXPECT_LT(off, 3.0) << p.x << " " << p.y;
+    }
+  }
+  EXPECT_TRUE(shareContour(g, data, 1.5).empty());
+
+  // Each level's line parts sigma 1 of a site from its sigma 3: the path
+  // from one to the other on the net crosses it an odd number of times.
+  const RunResult r = graphics_test::makeResult(site(250, 60, 340, 0, 0.3));
+  const auto all = dataView(r);
+  const DihedraGrid grid = rightDihedra(all, 90);
+  const P2 s1 = projectLine(250, 60), s3 = projectLine(340, 0.5);
+  auto side = [](P2 a, P2 b, P2 p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x) > 0; };
+  for (const double level : {0.25, 0.5, 0.75}) {
+    int crossings = 0;
+    for (const auto& seg : shareContour(grid, all, level)) {
+      crossings += side(s1, s3, seg[0]) != side(s1, s3, seg[1]) && side(seg[0], seg[1], s1) != side(seg[0], seg[1], s3);
+    }
+    EXPECT_EQ(crossings % 2, 1) << level;
+  }
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_string(rightDihedraSvg(r).c_str()));
+  for (const char* level : {"0.25", "0.50", "0.75"}) {
+    const pugi::xml_node c = doc.select_node((std::string("//path[@data-share='") + level + "']").c_str()).node();
+    ASSERT_TRUE(c) << level;
+    EXPECT_NE(std::string(c.attribute("class").value()).find("contour"), std::string::npos);
+  }
+}
+
 // The rose counts each plane once, in the petal of its strike, whatever the
 // dip direction; the picture draws each petal at both ends of the line.
 TEST(Rose, PetalsCountTheStrikes) {

@@ -196,7 +196,7 @@ TEST(Page, TextFromTheFilesIsEscapedAndMissingPartsAreDashes) {
   EXPECT_TRUE(doc.select_node("//td[.='\xe2\x80\x94']"));
   EXPECT_EQ(doc.select_nodes("//path[@class='shmax']").size(), 0u);
   // No nearest tensors: no such columns.
-  EXPECT_EQ(doc.select_node("//table[@class='data']/thead/tr").node().select_nodes("th").size(), 15u);
+  EXPECT_EQ(doc.select_node("//table[@class='data']/thead/tr").node().select_nodes("th").size(), 16u);
 
   // A run that stopped: the page still parses, says so and draws the data.
   RunResult stopped = makeResult(spec);

@@ -73,7 +73,6 @@ TEST(SiteMap, PlacesTheSitesWithAPosition) {
   // Across the antimeridian the longitudes are taken in 0..360: two degrees apart, not 358.
   const SiteMap m = siteMap({{"w", "", &west, {}, 30.0}, {"e", "", &east, {}, 120.0}, {"n", "", &none, {}, 0.0},
                              {"f", "", &failed, {}, {}}, {"p", "", nullptr, {}, {}}});
-  std::fprintf(stderr, "DBG %d %d %d %zu\n", west.completed(), west.findings.has_value(), west.inputs.latitude.has_value(), sizeof(RunResult));
   ASSERT_TRUE(m.geographic);
   ASSERT_EQ(m.sites.size(), 2u);
   EXPECT_EQ(m.leftOut, 1);
@@ -129,9 +128,9 @@ TEST(SiteMap, DrawnAtOneScaleWithTheirBars) {
     EXPECT_STREQ(bar.attribute("stroke").value(), regimeColour(m.sites[i].regime));
     centre[i] = {(s.a.x + s.b.x) / 2, (s.a.y + s.b.y) / 2};
     const P2 want = barDirection(*rows[i].shmax, m.sites[i].latitude, m.middleLatitude, true);
-    const double len = std::hypot(s.b.x - s.a.x, s.b.y - s.a.y);
-    EXPECT_NEAR((s.b.x - s.a.x) / len, want.x, 0.002) << rows[i].name;
-    EXPECT_NEAR((s.b.y - s.a.y) / len, want.y, 0.002) << rows[i].name;
+    const double len = std::hypot(s.b.x - s.a.x, s.b.y - s.a.y);  // 30 px, ends to 0.05 px
+    EXPECT_NEAR((s.b.x - s.a.x) / len, want.x, 0.005) << rows[i].name;
+    EXPECT_NEAR((s.b.y - s.a.y) / len, want.y, 0.005) << rows[i].name;
   }
   // East to the right, north up, one scale: screen offsets proportional to
   // the map's east and north offsets.

@@ -475,9 +475,11 @@ TEST(BadData, TablesAndTheEndOfTheData) {
       {"a label over two lines in a table", P, split, 1,
        R"(^quenor: run\.dat:5: label holds a line break \(the quoted field runs on to line 6\))", Report::Exact, "",
        ANSWERS, "", 2},
+      // The dialogue writes the text report: a table of more data than it
+      // holds is refused (quenor run takes it without the report).
       {"301 rows in a table", P, over300, 1,
-       R"(^quenor: run\.dat:307: the table holds more than 300 data rows, the most a site holds)", Report::Exact, "",
-       ANSWERS, "", 2},
+       R"(^quenor: input error in run\.dat, line 302: .*kept datum 301, beyond the limit of 300 kept data of the text report \(quenor run without -o)",
+       Report::Exact, "", ANSWERS, "", 1},
   });
 }
 
