@@ -211,36 +211,61 @@ std::string answer(const RunResult& r, const PageExtras& x) {
   const Findings& f = *r.findings;
   s += answerSource(f);
   const std::optional<AnswerErrors>& e = f.errors;
+  const std::optional<Confidence>& c = f.confidence;
   s += std::string("<p class=\"note\">Principal axes (trend and plunge in degrees), principal values of the "
                    "reduced tensor and ") +
-       (e ? "the errors of these axes (one standard error, the least-squares estimates calibrated by the "
-            "misfit: the ones to quote)."
-          : "no least-squares errors: those of the report belong to the four-stage tensor, not to these "
-            "axes; run with --bootstrap for confidence cones.") +
+       (c ? std::string("the confidence of the answer (") + escapeXml(c->method) +
+                "): the cones about each axis and the intervals of R that hold the true tensor with "
+                "probability 68 % and 95 %, the values to quote."
+          : std::string("no confidence.")) +
        "</p>\n<div class=\"answer-box\">\n<div class=\"scroll\"><table class=\"answer\">\n<thead><tr><th class=\"t\"></th>"
        "<th>Trend</th><th>Plunge</th><th>Value</th>";
-  if (e) s += "<th>Error of trend</th><th>Error of plunge</th>";
-  if (x.calibrated) s += "<th>Calibrated cone (" + escapeXml(x.calibrated->level) + ")</th>";
-  if (x.bootstrap) s += "<th>Bootstrap cone (" + escapeXml(x.bootstrap->level) + ")</th>";
+  if (c) s += "<th>68 % cone</th><th>95 % cone</th>";
   s += "</tr></thead>\n<tbody>\n";
   for (std::size_t k = 0; k < 3; ++k) {
     const Line& l = t->lines[k];
     const std::string line = lineText(l.trend, l.plunge);
     s += "<tr>" + cell(kSigma[k], "s") + cell(line.substr(0, 3) + kDegree) +
          cell(std::to_string(std::stoi(line.substr(4))) + kDegree) + cell(num(t->values[k], 3));
-    if (e) {
-      s += cell(axisSpreadText(e->azimuthDeg[k], kPlusMinus)) +
-           cell(axisSpreadText(e->plungeDeg[k], kPlusMinus));
+    if (c) {
+      // An undetermined cone is +infinity: it says nothing of the axis.
+      for (const double deg : {c->cone68Deg[k], c->cone95Deg[k]})
+        s += cell(std::isfinite(deg) ? axisSpreadText(deg, "") : std::string("undetermined"));
     }
-    if (x.calibrated) s += cell(axisSpreadText(x.calibrated->axisDeg[k], ""));
-    if (x.bootstrap) s += cell(axisSpreadText(x.bootstrap->coneDeg[k], ""));
     s += "</tr>\n";
   }
   s += "<tr>" + cell("R", "s") + "<td colspan=\"3\">" + num(t->R, 3) + "</td>";
-  if (e) s += "<td colspan=\"2\">" + ratioErrorText(e->R) + "</td>";
-  if (x.calibrated) s += cell(ratioErrorText(x.calibrated->R));
-  if (x.bootstrap) s += cell(num(x.bootstrap->Rlow, 2) + " to " + num(x.bootstrap->Rhigh, 2));
+  if (c) {
+    s += cell(num(c->R68[0], 2) + " to " + num(c->R68[1], 2)) + cell(num(c->R95[0], 2) + " to " + num(c->R95[1], 2));
+  }
   s += "</tr>\n</tbody>\n</table></div>\n";
+
+  // The text report's least-squares errors, when they belong to these axes,
+  // and the cones drawn from them and from a bootstrap, for comparison.
+  if (e || x.calibrated || x.bootstrap) {
+    s += "<p class=\"note\">" +
+         std::string(e ? "The text report's least-squares errors of these axes (ERR SUR DIREC, ERR SUR PEND, "
+                         "ERREUR SUR R, divided by \xe2\x88\x9a(N \xe2\x88\x92 4)); "
+                       : "") +
+         "for comparison with the confidence, not to quote.</p>\n<div class=\"scroll\"><table class=\"errors\">\n"
+         "<thead><tr><th class=\"t\"></th>";
+    if (e) s += "<th>Error of trend</th><th>Error of plunge</th>";
+    if (x.calibrated) s += "<th>Calibrated cone (" + escapeXml(x.calibrated->level) + ")</th>";
+    if (x.bootstrap) s += "<th>Bootstrap cone (" + escapeXml(x.bootstrap->level) + ")</th>";
+    s += "</tr></thead>\n<tbody>\n";
+    for (std::size_t k = 0; k < 3; ++k) {
+      s += "<tr>" + cell(kSigma[k], "s");
+      if (e) s += cell(axisSpreadText(e->azimuthDeg[k], kPlusMinus)) + cell(axisSpreadText(e->plungeDeg[k], kPlusMinus));
+      if (x.calibrated) s += cell(axisSpreadText(x.calibrated->axisDeg[k], ""));
+      if (x.bootstrap) s += cell(axisSpreadText(x.bootstrap->coneDeg[k], ""));
+      s += "</tr>\n";
+    }
+    s += "<tr>" + cell("R", "s");
+    if (e) s += "<td colspan=\"2\">" + ratioErrorText(e->R) + "</td>";
+    if (x.calibrated) s += cell(ratioErrorText(x.calibrated->R));
+    if (x.bootstrap) s += cell(num(x.bootstrap->Rlow, 2) + " to " + num(x.bootstrap->Rhigh, 2));
+    s += "</tr>\n</tbody>\n</table></div>\n";
+  }
 
   const auto mean = meanDeviation(r);
   s += "<table class=\"summary\"><tbody>\n";

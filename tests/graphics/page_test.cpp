@@ -232,9 +232,10 @@ TEST(Page, BootstrapAndCalibratedErrorsWhenGiven) {
 }
 
 // An error or a cone wider than 90 degrees, or an error of R above 1, tells
-// nothing of the axis or of R: the answer table says "undetermined" in its
-// place, prints the values up to those bounds, and keeps "unbounded" for an
-// error the data leave infinite.
+// nothing of the axis or of R: the answer table (the confidence) and the
+// table of the report's errors say "undetermined" in its place, print the
+// values up to those bounds, and keep "unbounded" for an error the data
+// leave infinite.
 TEST(Page, MeaninglessErrorsAreUndetermined) {
   RunResult r = makeResult(normalExample());
   ASSERT_TRUE(r.findings && r.findings->errors);
@@ -250,12 +251,23 @@ TEST(Page, MeaninglessErrorsAreUndetermined) {
   b.Rlow = 0.2, b.Rhigh = 0.41;
   b.level = "68 %";
   x.bootstrap = b;
+  Confidence& c = *r.findings->confidence;
+  c.cone68Deg[1] = std::numeric_limits<double>::infinity();
+  c.cone95Deg[1] = std::numeric_limits<double>::infinity();
   pugi::xml_document doc;
   parse(doc, htmlPage(r, x));
-  const auto rows = doc.select_nodes("//table[@class='answer']/tbody/tr");
+  // The answer table: the confidence, an undetermined cone said so.
+  const auto answerRows = doc.select_nodes("//table[@class='answer']/tbody/tr");
+  ASSERT_EQ(answerRows.size(), 4u);
+  const auto sigma2 = answerRows[1].node().select_nodes("td");
+  ASSERT_EQ(sigma2.size(), 6u);
+  EXPECT_STREQ(sigma2[4].node().text().get(), "undetermined");
+  EXPECT_STREQ(sigma2[5].node().text().get(), "undetermined");
+  EXPECT_NE(std::string(answerRows[0].node().select_nodes("td")[5].node().text().get()), "undetermined");
+  // The report's errors and the cones made from them, apart: error of
+  // trend, error of plunge, calibrated cone, bootstrap cone.
+  const auto rows = doc.select_nodes("//table[@class='errors']/tbody/tr");
   ASSERT_EQ(rows.size(), 4u);
-  // Columns after the axis, trend, plunge and value: error of trend, error
-  // of plunge, calibrated cone, bootstrap cone.
   const std::vector<std::vector<std::string>> axes = {
       {"undetermined", "undetermined", "8.0\xc2\xb0", "undetermined"},
       {"\xc2\xb1" "90.0\xc2\xb0", "unbounded", "undetermined", "12.0\xc2\xb0"},
@@ -263,17 +275,17 @@ TEST(Page, MeaninglessErrorsAreUndetermined) {
   };
   for (std::size_t k = 0; k < 3; ++k) {
     const auto cells = rows[k].node().select_nodes("td");
-    ASSERT_EQ(cells.size(), 8u);
+    ASSERT_EQ(cells.size(), 5u);
     for (std::size_t c = 0; c < 4; ++c) {
-      EXPECT_STREQ(cells[4 + c].node().text().get(), axes[k][c].c_str()) << "axis " << k + 1 << ", column " << c;
+      EXPECT_STREQ(cells[1 + c].node().text().get(), axes[k][c].c_str()) << "axis " << k + 1 << ", column " << c;
     }
   }
   // R: the least-squares error, the calibrated one (1 is still a value), the bootstrap interval.
   const auto cells = rows[3].node().select_nodes("td");
-  ASSERT_EQ(cells.size(), 5u);
-  EXPECT_STREQ(cells[2].node().text().get(), "undetermined");
-  EXPECT_STREQ(cells[3].node().text().get(), "\xc2\xb1" "1.000");
-  EXPECT_STREQ(cells[4].node().text().get(), "0.20 to 0.41");
+  ASSERT_EQ(cells.size(), 4u);
+  EXPECT_STREQ(cells[1].node().text().get(), "undetermined");
+  EXPECT_STREQ(cells[2].node().text().get(), "\xc2\xb1" "1.000");
+  EXPECT_STREQ(cells[3].node().text().get(), "0.20 to 0.41");
 }
 
 // When the verification search found a lower misfit, the answer table, the
