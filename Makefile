@@ -91,9 +91,10 @@ deb: configure
 BENCH_BUILD ?= build-bench
 bench: deps-bench
 	cmake -S . -B $(BENCH_BUILD) $(call generator,$(BENCH_BUILD)) -DCMAKE_BUILD_TYPE=Release -DQUENOR_BENCH=ON > /dev/null
-	cmake --build $(BENCH_BUILD) -j $(JOBS) --target bench_run bench_bootstrap
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target bench_run bench_bootstrap bench_large_site
 	$(BENCH_BUILD)/bench/bench_run
 	$(BENCH_BUILD)/bench/bench_bootstrap
+	$(BENCH_BUILD)/bench/bench_large_site
 
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60

@@ -18,13 +18,18 @@
 # table of them all in millions; QUICK=1 measures the dialogue alone.
 #
 # Measured with the screened global sample (500 orientations times 8 R, the
-# refinements that join a known minimum stopped), millions:
+# refinements that join a known minimum stopped), millions; in brackets the
+# same runs before it (2000 orientations times 10 R in double, every start
+# refined to its end):
 #
 #   | input             | dialogue | quenor run (text only) | + --json | + --html | + --bootstrap 100 |
 #   |-------------------|----------|------------------------|----------|----------|-------------------|
-#   | examples/normal   |   7.8    |  18.0 (125.1 before)   |  +7.9    |  +25.5   |  +123.7           |
-#   | examples/capacity |  44.1    | 126.7 (781.1 before)   |  +53.0   | +140.0   |  +658.6           |
-#   | capacity_resample |  51.9    |  99.0                  |   -      |   -      |  +618.1           |
+#   | examples/normal   |   7.8    |  16.4 (125.1)          |  +8.3    |  +34.0   |  +123.7           |
+#   | examples/capacity |  44.1    | 128.0 (781.1)          |  +55.2   | +160.9   |  +658.5           |
+#   | capacity_resample |  51.9    | 100.3                  |   -      |   -      |  +618.1           |
+#
+# Of `quenor run` on capacity, the verification search is 63.5 M (697 M
+# before): the screen 32.9 M, the refinements 29.2 M.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")

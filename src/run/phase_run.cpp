@@ -29,28 +29,25 @@ StressPhase refined(const phases::Phase& p, const std::vector<verify::SlipDatum>
   out.members = p.members;
   out.share = p.share;
   verify::StressState state = p.state;
-  if (p.members > kParameters) {
-    verify::SlipMisfit f(members, 0);
-    const verify::Verification v = verify::verificationSearch(f, {p.state});
-    const verify::LocalMinimum* best = v.minima.empty() ? nullptr : &v.minima.front();
-    if (v.fromStart && (!best || v.fromStart->misfit < best->misfit)) best = &*v.fromStart;
-    if (best) state = best->state;
-    state = verify::fromBlock(verify::toBlock(state, 0.0, 0.0));  // as stored
-    out.misfit = f(state);
-    out.tensor = verify::toBlock(state, out.misfit, out.misfit);
-    out.confidence = verify::linearisedConfidence(members, f.IND(), verify::fromBlock(out.tensor));
+  if (members.empty()) {
+    out.tensor = verify::toBlock(state, 0.0, 0.0);
   } else {
-    double misfit = 0.0;
-    for (const verify::SlipDatum& d : members) {
-      const double dev = verify::deviation(state, d);
-      misfit += dev * dev;
+    verify::SlipMisfit f(members, 0);
+    const bool refine = p.members > kParameters;
+    if (refine) {
+      const verify::Verification v = verify::verificationSearch(f, {p.state});
+      const verify::LocalMinimum* best = v.minima.empty() ? nullptr : &v.minima.front();
+      if (v.fromStart && (!best || v.fromStart->misfit < best->misfit)) best = &*v.fromStart;
+      if (best) state = best->state;
     }
-    out.misfit = misfit;
-    out.tensor = verify::toBlock(state, misfit, misfit);
+    state = verify::fromBlock(verify::toBlock(state, 0.0, 0.0));  // as stored
+    out.misfit = f.all(state);
+    out.tensor = verify::toBlock(state, out.misfit, out.misfit);
+    if (refine) out.confidence = verify::linearisedConfidence(members, f.IND(), state);
   }
   const std::int32_t dof = out.members > kParameters ? out.members - kParameters : out.members;
   out.meanDeviationDeg = dof > 0 ? std::sqrt(out.misfit / dof) * 180.0 / std::numbers::pi : 0.0;
-    const analysis::Regime regime = analysis::classifyRegime(out.tensor);
+  const analysis::Regime regime = analysis::classifyRegime(out.tensor);
   out.regimeCode = analysis::regimeCode(regime);
   out.regimeAscii = analysis::regimeAsciiName(regime);
   out.shmaxAzimuth = analysis::shmaxAzimuth(out.tensor);

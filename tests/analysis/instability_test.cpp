@@ -71,7 +71,10 @@ TEST(Instability, LargestIsOneOnThePlanesTheFrictionPredicts) {
         const double I = instabilityOf(c, a, n);
         ASSERT_LE(I, 1.0 + 1e-12) << "normal " << 360.0 * j / steps << "/" << plunge;
         ASSERT_GE(I, -1e-12);
-        if (I > best) best = I, bestNormal = n;
+        if (I > best) {
+          best = I;
+          bestNormal = n;
+        }
       }
     }
     EXPECT_NEAR(best, 1.0, 1e-3);

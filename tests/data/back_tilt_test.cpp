@@ -80,7 +80,10 @@ TEST(BackTilt, ATiltedSiteBackTiltedFitsItsTensorAgain) {
     std::vector<data::DataRecord> tilted;
     for (const faultgen::FaultDatum& d : site) {
       V3 n = data::tilt({d.normal.x, d.normal.y, d.normal.z}, b), s = data::tilt({d.slip.x, d.slip.y, d.slip.z}, b);
-      if (n.z > 0) n = -1.0 * n, s = -1.0 * s;
+      if (n.z > 0) {
+        n = -1.0 * n;
+        s = -1.0 * s;
+      }
       data::FieldFault f;
       f.number = d.number;
       f.normal = n;

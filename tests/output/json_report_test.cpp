@@ -308,13 +308,41 @@ TEST_F(JsonSchema, EveryKindOfRunValidates) {
   afterStage3.error = "cannot write site.txt: No space left on device";
   RunResult noErrors = completedRun();
   noErrors.errors.reset();
+  // Separated into two phases (--phases): one refined with its confidence,
+  // one too small for either; no other K a candidate (margin infinite); a
+  // datum in the outlier class.
+  RunResult phased = completedRun();
+  PhaseSeparation s;
+  s.chosenK = 2;
+  s.margin = std::numeric_limits<double>::infinity();
+  s.criterion = {{1, 40.5, true}, {2, 31.25, false}};
+  for (std::int32_t id = 1; id <= 2; ++id) {
+    StressPhase p;
+    p.id = id;
+    p.tensor = *phased.stage3;
+    p.members = 1;
+    p.share = 1.0 / 3.0;
+    p.regimeCode = "SS";
+    p.regimeAscii = "strike-slip";
+    if (id == 1) {
+      Confidence c;
+      c.method = "linearised";
+      c.cone95Deg[1] = std::numeric_limits<double>::infinity();  // undetermined: null
+      p.confidence = c;
+    }
+    s.phases.push_back(p);
+  }
+  s.phaseOf = {1, 2, 0};
+  s.membership = {{0.75, 0.125, 0.125}, {0.0, 1.0, 0.0}, {0.25, 0.25, 0.5}};
+  phased.phases = s;
+  phased.warnings.push_back({"site.dat", 0, "phase 2 has only 1 members: its tensor rests on few data", "phases", {}});
 
   const char* what[] = {"completed", "failed", "imposed, 4 data", "not finite",
-                        "failed after stage 3", "no errors", "verified, bootstrap"};
+                        "failed after stage 3", "no errors", "verified, bootstrap", "phases"};
   const std::vector<std::string> found = problems(
       {output::runJson(completedRun(), {"1.2.3"}), output::runJson(failedRun()),
        output::runJson(imposedRun()), output::runJson(notFinite), output::runJson(afterStage3),
-       output::runJson(noErrors), output::runJson(verifiedRun())});
+       output::runJson(noErrors), output::runJson(verifiedRun()), output::runJson(phased)});
   for (std::size_t i = 0; i < found.size(); ++i) EXPECT_EQ(found[i], "") << what[i];
 }
 
