@@ -7,12 +7,30 @@ namespace graphics {
 
 bool compressional(const V3& v, const V3& n, const V3& s) { return dot(v, n) * dot(v, s) > 0; }
 
-double compressionalShare(const std::vector<DatumView>& data, const V3& v) {
+namespace {
+
+// Each datum's normal and slip side by side, for the grid's many lines.
+struct Pair {
+  V3 normal, slip;
+};
+
+std::vector<Pair> pairsOf(const std::vector<DatumView>& data) {
+  std::vector<Pair> out;
+  out.reserve(data.size());
+  for (const DatumView& d : data) out.push_back({d.normal, d.slip});
+  return out;
+}
+
+double shareOf(const std::vector<Pair>& data, const V3& v) {
   if (data.empty()) return 0;
   int in = 0;
-  for (const DatumView& d : data) in += compressional(v, d.normal, d.slip);
+  for (const Pair& d : data) in += dot(v, d.normal) * dot(v, d.slip) > 0;
   return static_cast<double>(in) / static_cast<double>(data.size());
 }
+
+}  // namespace
+
+double compressionalShare(const std::vector<DatumView>& data, const V3& v) { return shareOf(pairsOf(data), v); }
 
 P2 DihedraGrid::centre(int row, int column) const {
   return {-1 + (2.0 * column + 1) / cells, 1 - (2.0 * row + 1) / cells};
@@ -22,29 +40,30 @@ DihedraGrid rightDihedra(const std::vector<DatumView>& data, int cells) {
   DihedraGrid g;
   g.cells = cells;
   g.share.assign(static_cast<std::size_t>(cells * cells), -1);
+  const std::vector<Pair> pairs = pairsOf(data);
   for (int i = 0; i < cells; ++i) {
     for (int j = 0; j < cells; ++j) {
       const P2 c = g.centre(i, j);
       if (c.x * c.x + c.y * c.y > 1) continue;
-      g.share[static_cast<std::size_t>(i * cells + j)] = compressionalShare(data, unprojectPoint(c));
+      g.share[static_cast<std::size_t>(i * cells + j)] = shareOf(pairs, unprojectPoint(c));
+    }
+  }
+  g.extended = g.share;
+  for (int i = 0; i < cells; ++i) {
+    for (int j = 0; j < cells; ++j) {
+      double& x = g.extended[static_cast<std::size_t>(i * cells + j)];
+      if (x >= 0) continue;
+      const P2 c = g.centre(i, j);
+      const double r = std::hypot(c.x, c.y);
+      x = shareOf(pairs, unprojectPoint({c.x / r, c.y / r}));
     }
   }
   return g;
 }
 
-std::vector<std::array<P2, 2>> shareContour(const DihedraGrid& g, const std::vector<DatumView>& data, double level) {
+std::vector<std::array<P2, 2>> shareContour(const DihedraGrid& g, double level) {
   const int n = g.cells;
-  // Every centre's share, those outside the primitive taken on it.
-  std::vector<double> v(g.share);
-  for (int i = 0; i < n; ++i) {
-    for (int j = 0; j < n; ++j) {
-      double& x = v[static_cast<std::size_t>(i * n + j)];
-      if (x >= 0) continue;
-      const P2 c = g.centre(i, j);
-      const double r = std::hypot(c.x, c.y);
-      x = compressionalShare(data, unprojectPoint({c.x / r, c.y / r}));
-    }
-  }
+  const std::vector<double>& v = g.extended;
   // Averaged over the 3 x 3 centres about each: the share steps by 1/N
   // from cell to cell, and its raw line would be a staircase.
   std::vector<double> mean(v.size());

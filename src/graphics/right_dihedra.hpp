@@ -26,6 +26,9 @@ double compressionalShare(const std::vector<DatumView>& data, const V3& v);
 struct DihedraGrid {
   int cells = 0;
   std::vector<double> share;
+  // Every centre's share, those outside the primitive taken on it (the
+  // horizontal line in their direction): what the contours are drawn from.
+  std::vector<double> extended;
   double at(int row, int column) const { return share[static_cast<std::size_t>(row * cells + column)]; }
   // Centre of a cell on the projection plane.
   P2 centre(int row, int column) const;
@@ -37,9 +40,9 @@ DihedraGrid rightDihedra(const std::vector<DatumView>& data, int cells = 80);
 // share averaged on the 3 x 3 centres about each (the raw share steps by 1/N
 // from cell to cell), at or above LEVEL inside, each crossing placed by
 // linear interpolation. Centres outside the primitive take the share of the
-// horizontal line in their direction, so that the line runs on to the
+// horizontal line in their direction (DihedraGrid::extended), so that the line runs on to the
 // primitive (where the picture's mask cuts it); squares with no centre
 // within a cell of the primitive are left out.
-std::vector<std::array<P2, 2>> shareContour(const DihedraGrid& g, const std::vector<DatumView>& data, double level);
+std::vector<std::array<P2, 2>> shareContour(const DihedraGrid& g, double level);
 
 }  // namespace graphics

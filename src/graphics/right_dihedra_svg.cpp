@@ -109,7 +109,7 @@ std::string rightDihedraSvg(const RunResult& r, const PlotOptions& o) {
   s += "</g>\n";
   // Contours of a quarter, a half and three quarters of the data.
   for (const double level : {0.25, 0.5, 0.75}) {
-    const std::string d = joinedPath(n, shareContour(g, data, level));
+    const std::string d = joinedPath(n, shareContour(g, level));
     if (!d.empty()) {
       s += "<path class=\"contour" + std::string(level == 0.5 ? " half" : "") + "\" data-share=\"" +
            num(level, 2) + "\" d=\"" + d + "\"/>\n";

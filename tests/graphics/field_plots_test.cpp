@@ -110,7 +110,7 @@ TEST(RightDihedra, ContoursFollowTheDihedraBoundaries) {
   one.findings->data.resize(1);
   const auto data = dataView(one);
   const DihedraGrid g = rightDihedra(data, 90);
-  const auto segments = shareContour(g, data, 0.5);
+  const auto segments = shareContour(g, 0.5);
   ASSERT_GT(segments.size(), 60u);
   for (const auto& seg : segments) {
     for (const P2& p : seg) {
@@ -121,7 +121,7 @@ TEST(RightDihedra, ContoursFollowTheDihedraBoundaries) {
       EXPECT_LT(off, 3.0) << p.x << " " << p.y;
     }
   }
-  EXPECT_TRUE(shareContour(g, data, 1.5).empty());
+  EXPECT_TRUE(shareContour(g, 1.5).empty());
 
   // Each level's line parts sigma 1 of a site from its sigma 3: the path
   // from one to the other on the net crosses it an odd number of times.
@@ -132,7 +132,7 @@ TEST(RightDihedra, ContoursFollowTheDihedraBoundaries) {
   auto side = [](P2 a, P2 b, P2 p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x) > 0; };
   for (const double level : {0.25, 0.5, 0.75}) {
     int crossings = 0;
-    for (const auto& seg : shareContour(grid, all, level)) {
+    for (const auto& seg : shareContour(grid, level)) {
       crossings += side(s1, s3, seg[0]) != side(s1, s3, seg[1]) && side(seg[0], seg[1], s1) != side(seg[0], seg[1], s3);
     }
     EXPECT_EQ(crossings % 2, 1) << level;
