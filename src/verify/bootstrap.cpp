@@ -130,7 +130,7 @@ BootstrapSummary bootstrap(const std::vector<SlipDatum>& selected, const StressS
   // A thread the system cannot give leaves its share to the others (the
   // results do not depend on which thread draws a resample).
   try {
-    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+    for (unsigned t = 1; t < threads; ++t) pool.push_back(o.startThread ? o.startThread(work) : std::thread(work));
   } catch (const std::system_error&) {
   }
   work();

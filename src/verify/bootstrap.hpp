@@ -22,6 +22,7 @@
 // h = p (n - 1).
 #include <cstdint>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include "shared/run_result.hpp"
@@ -41,6 +42,9 @@ struct BootstrapOptions {
   std::vector<StressState> starts;
   // Told of resamples done (from any thread); may be empty.
   std::function<void(std::int64_t done, std::int64_t total)> progress;
+  // Starts one more thread of resamples (empty: std::thread). A thread the
+  // system cannot give (std::system_error) leaves its resamples to the others.
+  std::function<std::thread(std::function<void()>)> startThread;
   VerificationOptions search = coarseSearch();
   static VerificationOptions coarseSearch();
 };

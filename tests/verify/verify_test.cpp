@@ -9,6 +9,9 @@
 #include <iterator>
 #include <random>
 #include <vector>
+#include <thread>
+#include <system_error>
+#include <functional>
 
 #include "fault_generator.hpp"
 #include "shared/run_result.hpp"
@@ -427,6 +430,21 @@ TEST(Bootstrap, SameResultWithOneOrTwoThreadsAndSeedDependent) {
   EXPECT_LE(one.cone68Deg[0], one.cone95Deg[0]);
   EXPECT_LE(one.R95[0], one.R68[0]);
   EXPECT_LE(one.R68[1], one.R95[1]);
+  // Threads the system refuses, at once or after one: the others draw
+  // their resamples, to the same numbers.
+  for (const int given : {0, 1}) {
+    int started = 0;
+    o.threads = 3;
+    o.startThread = [&](std::function<void()> work) {
+      if (started++ >= given) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+      return std::thread(std::move(work));
+    };
+    const BootstrapSummary refused = bootstrap(data, start, o);
+    ASSERT_EQ(refused.samples.size(), 24u);
+    for (std::size_t i = 0; i < one.samples.size(); ++i) EXPECT_EQ(refused.samples[i].R, one.samples[i].R) << i;
+    EXPECT_EQ(refused.cone95Deg[2], one.cone95Deg[2]);
+  }
+  o.startThread = nullptr;
   o.seed = 8;
   const BootstrapSummary other = bootstrap(data, start, o);
   EXPECT_NE(other.samples[0].R, one.samples[0].R);
