@@ -371,6 +371,44 @@ std::string dataTable(const RunResult& r) {
   return s + "</tbody>\n</table></div>\n";
 }
 
+// The stress phases of a separated site (--phases): the evidence for their
+// number, then one answer row per phase with its members, and the data of
+// the outlier class.
+std::string stressPhases(const RunResult& r) {
+  if (!r.phases) return "";
+  const PhaseSeparation& p = *r.phases;
+  std::string s = "<h2>Stress phases</h2>\n<p class=\"note\">The selected data separated into " +
+                  std::to_string(p.chosenK) + (p.chosenK == 1 ? " phase" : " phases") +
+                  " and an outlier class by a mixture of tensors";
+  if (std::isfinite(p.margin)) s += " (BIC margin " + num(p.margin, 1) + " over the next best number)";
+  s += "; each phase's tensor refined on its members, with its 95 % cones (linearised). The answer above "
+       "and the pictures are those of all the data.</p>\n<div class=\"scroll\"><table class=\"phases\">\n"
+       "<thead><tr><th>Phase</th><th>Members</th>";
+  for (int k = 0; k < 3; ++k) s += std::string("<th>") + kSigma[k] + "</th>";
+  s += "<th>R</th><th>Regime</th><th>SHmax</th>";
+  for (int k = 0; k < 3; ++k) s += std::string("<th>") + kSigma[k] + " cone</th>";
+  s += "<th>Data</th></tr></thead>\n<tbody>\n";
+  // The data numbers of each class (0: the outliers).
+  std::vector<std::string> numbers(p.phases.size() + 1);
+  for (std::size_t i = 0; i < p.phaseOf.size() && i < r.data.size(); ++i) {
+    std::string& list = numbers[static_cast<std::size_t>(p.phaseOf[i])];
+    list += (list.empty() ? "" : ", ") + std::to_string(r.data[i].number);
+  }
+  for (const StressPhase& ph : p.phases) {
+    s += "<tr>" + cell(std::to_string(ph.id)) + cell(std::to_string(ph.members));
+    for (const PrincipalAxis& a : ph.tensor.sigma) s += cell(lineText(a.azimuth, a.plunge));
+    s += cell(num(ph.tensor.ratio, 2)) + cell(escapeXml(ph.regimeAscii)) + cell(shmaxText(ph.shmaxAzimuth));
+    for (int k = 0; k < 3; ++k) {
+      const double deg = ph.confidence ? ph.confidence->cone95Deg[k] : HUGE_VAL;
+      s += cell(std::isfinite(deg) ? axisSpreadText(deg, "") : std::string(kDash));
+    }
+    s += cell(numbers[static_cast<std::size_t>(ph.id)]) + "</tr>\n";
+  }
+  s += "<tr>" + cell("outliers") + "<td colspan=\"10\"></td>" + cell(numbers[0].empty() ? kDash : numbers[0]) +
+       "</tr>\n</tbody>\n</table></div>\n";
+  return s;
+}
+
 }  // namespace
 
 std::string htmlPage(const RunResult& r, const PageExtras& x) {
@@ -388,6 +426,7 @@ std::string htmlPage(const RunResult& r, const PageExtras& x) {
   s += "</p>\n</header>\n";
   s += warnings(r);
   s += answer(r, x);
+  s += stressPhases(r);
 
   const PlotOptions o = plotOptions(x);
   s += "<h2>Pictures</h2>\n<div class=\"figs\">\n";

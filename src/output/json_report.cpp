@@ -331,7 +331,7 @@ Json result(const RunResult& run) {
                                      {"sigma2", derived(f.fourStageAxisDeg[1])},
                                      {"sigma3", derived(f.fourStageAxisDeg[2])}};
   j["four_stage_R_change"] = derived(f.fourStageRatioChange);
-  if (!run.stage3) {
+  if (run.fourStageSkipped) {
     // A large site: the four-stage search did not run.
     for (const char* key : {"four_stage_misfit", "four_stage_axis_angles_deg", "four_stage_R_change"}) j[key] = nullptr;
   }
@@ -439,7 +439,7 @@ Json runJsonValue(const RunResult& run, const JsonExtras& extras) {
     const DatumFinding* fit = run.findings ? &run.findings->data[i] : nullptr;
     kept += fit && fit->kept ? 1 : 0;
     Json d = datum(run.data[i], fit);
-    if (!run.stage3) d["four_stage"] = nullptr;  // a large site: no four-stage search
+    if (run.fourStageSkipped) d["four_stage"] = nullptr;  // a large site: no four-stage search
     if (run.phases && i < run.phases->phaseOf.size()) {
       const std::int32_t id = run.phases->phaseOf[i];
       d["phase"] = id > 0 ? Json(id) : Json(nullptr);

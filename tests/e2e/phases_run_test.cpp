@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -72,7 +73,7 @@ TEST(PhasesRun, TwoPhasesAreFoundAndEveryDatumIsInItsOwn) {
   const std::vector<FaultDatum> generated = twoPhaseData();
   const std::string data = dataFile("two phases", generated);
   const testrun::RunResult plain = run(data, {});
-  const testrun::RunResult phased = run(data, {"--phases", "auto"});
+  const testrun::RunResult phased = run(data, {"--phases", "auto", "--html", "page.html"});
   ASSERT_EQ(phased.status, 0) << phased.errors;
   ASSERT_EQ(plain.status, 0) << plain.errors;
   // The text report is the same, on all the data.
@@ -117,6 +118,19 @@ TEST(PhasesRun, TwoPhasesAreFoundAndEveryDatumIsInItsOwn) {
     EXPECT_LT(e2e::lineAngleDeg(axisOf(p, "sigma1"), truth.a1), 3.0) << k;
     EXPECT_LT(e2e::lineAngleDeg(axisOf(p, "sigma3"), truth.a3), 3.0) << k;
     EXPECT_EQ(p.at("confidence").at("method"), "linearised");
+  }
+  // The page: a row per phase with its axes as the JSON gives them, its members listed.
+  const std::string page = phased.outputs.at("page.html");
+  EXPECT_NE(page.find("<h2>Stress phases</h2>"), std::string::npos);
+  for (const Json& p : s.at("phases")) {
+    std::string row = "<tr><td>" + p.at("id").dump() + "</td><td>" + p.at("members").dump() + "</td>";
+    for (const char* sigma : {"sigma1", "sigma2", "sigma3"}) {
+      char text[16];
+      std::snprintf(text, sizeof text, "%03ld/%02ld", std::lround(p.at(sigma).at("azimuth").get<double>()) % 360,
+                    std::lround(p.at(sigma).at("plunge").get<double>()));
+      row += std::string("<td>") + text + "</td>";
+    }
+    EXPECT_NE(page.find(row), std::string::npos) << row;
   }
 
   if (std::system("/usr/bin/python3 -c 'import jsonschema' 2>/dev/null") != 0) {
