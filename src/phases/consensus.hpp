@@ -18,7 +18,13 @@ struct ConsensusOptions {
   int minMembers = 6;          // fewer data make no phase
   // A sample of 2000 orientations times 10 R: the starts must reach the
   // basin of every phase, not only of the best minimum.
-  verify::VerificationOptions search{{2000, 10}};
+  verify::VerificationOptions search = denseSearch();
+  static verify::VerificationOptions denseSearch() {
+    verify::VerificationOptions o;
+    o.global.orientations = 2000;
+    o.global.ratios = 10;
+    return o;
+  }
 };
 
 struct Consensus {

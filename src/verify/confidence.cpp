@@ -8,7 +8,9 @@
 
 #include "verify/local_search.hpp"
 #include "verify/verification_search.hpp"
+#include "verify/simplex.hpp"
 #include "verify/stress_state.hpp"
+#include "verify/symmetric_eigen.hpp"
 
 namespace verify {
 
@@ -221,48 +223,6 @@ struct Spread {
   std::vector<SlipDatum> inlierData;  // when the misfit keeps data beyond the inliers
 };
 
-// Eigenvalues and eigenvectors (columns of V) of a symmetric matrix, by
-// Jacobi rotations.
-void eigenOf(Mat4 a, double values[4], Mat4& V) {
-  V = Mat4{};
-  for (int i = 0; i < 4; ++i) V[i][i] = 1.0;
-  for (int sweep = 0; sweep < 60; ++sweep) {
-    double off = 0.0;
-    for (int p = 0; p < 4; ++p)
-      for (int q = p + 1; q < 4; ++q) off += a[p][q] * a[p][q];
-    if (off < 1e-30) break;
-    for (int p = 0; p < 4; ++p) {
-      for (int q = p + 1; q < 4; ++q) {
-        if (a[p][q] == 0.0) continue;
-        const double theta = 0.5 * (a[q][q] - a[p][p]) / a[p][q];
-        const double t = (theta >= 0.0 ? 1.0 : -1.0) / (std::fabs(theta) + std::sqrt(theta * theta + 1.0));
-        const double c = 1.0 / std::sqrt(t * t + 1.0), sn = t * c;
-        for (int k = 0; k < 4; ++k) {
-          const double akp = a[k][p], akq = a[k][q];
-          a[k][p] = c * akp - sn * akq;
-          a[k][q] = sn * akp + c * akq;
-        }
-        for (int k = 0; k < 4; ++k) {
-          const double apk = a[p][k], aqk = a[q][k];
-          a[p][k] = c * apk - sn * aqk;
-          a[q][k] = sn * apk + c * aqk;
-        }
-        for (int k = 0; k < 4; ++k) {
-          const double vkp = V[k][p], vkq = V[k][q];
-          V[k][p] = c * vkp - sn * vkq;
-          V[k][q] = sn * vkp + c * vkq;
-        }
-      }
-    }
-  }
-  for (int i = 0; i < 4; ++i) values[i] = a[i][i];
-}
-
-// The tensor X = (w, dR) away from STATE.
-StressState moved(const StressState& state, const std::array<double, 4>& x) {
-  return {rotated(state.axes, {x[0], x[1], x[2]}), state.R + x[3]};
-}
-
 // Far from the answer the misfit is no longer quadratic: where R nears 0 or
 // 1, two axes turn almost freely in their plane. Along each principal
 // direction of the spread, the misfit itself is followed out to where it
@@ -270,9 +230,9 @@ StressState moved(const StressState& state, const std::array<double, 4>& x) {
 // standard deviations out; a direction along which it rises more slowly is
 // widened by as much (never narrowed).
 void followMisfit(Mat4& C, const Mat4& H, SlipMisfit& f, const StressState& state) {
-  double lambda[4];
+  std::array<double, 4> lambda{};
   Mat4 V;
-  eigenOf(C, lambda, V);
+  symmetricEigen<4>(C, lambda, &V);
   const double f0 = f(state);
   Mat4 out{};
   for (int j = 0; j < 4; ++j) {
@@ -294,7 +254,7 @@ void followMisfit(Mat4& C, const Mat4& H, SlipMisfit& f, const StressState& stat
         const auto rise = [&](double t) {
           std::array<double, 4> x{};
           for (int i = 0; i < 4; ++i) x[i] = sign * t * v[i];
-          return f(moved(state, x)) - f0;
+          return f(chartState(state, x)) - f0;
         };
         if (rise(t0) >= target) continue;
         double lo = t0, hi = t0;

@@ -74,7 +74,7 @@ std::vector<HistogramClass> histogramOf(const RunResult& r, const std::vector<Da
 // stresses are equal, or an axis is vertical and R is within its uncertainty
 // of the value that makes the other two equal (0 for sigma1 vertical: sigma2
 // = sigma3; 1 for sigma3 vertical: sigma1 = sigma2).
-void shmaxOf(const RunResult& r, Findings& out) {
+void shmaxOf(Findings& out) {
   const TensorBlock& b = out.tensor;
   out.shmaxAzimuth = analysis::shmaxAzimuth(b);
   if (!out.shmaxAzimuth) {
@@ -178,7 +178,7 @@ Findings findAnswer(const RunResult& r, const TensorBlock& answer, const std::st
     b.pullR = out.confidence->pullR;
     out.confidence = b;
   }
-  shmaxOf(r, out);
+  shmaxOf(out);
   return out;
 }
 

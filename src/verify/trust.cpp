@@ -234,7 +234,7 @@ void assessTrust(RunResult& r, const TrustOptions& o) {
                                     "datum " + std::to_string(d.number) + format(" deviates %.0f deg", deg) +
                                         " from the answer's shear stress, more than 90: its sense of slip (" +
                                         sense + ") is probably reversed",
-                                    "sense_reversed"});
+                                    "sense_reversed", {}});
   }
 }
 
