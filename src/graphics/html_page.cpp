@@ -1,6 +1,7 @@
 // The graphical report as one page, its pictures as files, a batch's index.
 #include "graphics/html_page.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -330,6 +331,17 @@ std::string dataTable(const RunResult& r) {
   if (nearest) {
     for (int k = 0; k < 3; ++k) s += std::string("<th>Nearest ") + kSigma[k] + "</th>";
   }
+  // A table's text ids and the columns the program does not read, as the
+  // table wrote them.
+  bool ids = false;
+  std::vector<std::string> extra;
+  for (const DatumResult& d : r.data) {
+    ids = ids || !d.id.empty();
+    for (const auto& [name, text] : d.fields)
+      if (std::find(extra.begin(), extra.end(), name) == extra.end()) extra.push_back(name);
+  }
+  if (ids) s += "<th class=\"t\">Id</th>";
+  for (const std::string& name : extra) s += "<th class=\"t field\">" + escapeXml(name) + "</th>";
   s += "</tr></thead>\n<tbody>\n";
   const std::vector<DatumView> fit = dataView(r);
   for (std::size_t i = 0; i < r.data.size() && i < fit.size(); ++i) {
@@ -365,6 +377,11 @@ std::string dataTable(const RunResult& r) {
       for (int k = 0; k < 3; ++k) {
         s += d.nearest ? cell(lineText(d.nearest->azimuth[k], d.nearest->plunge[k])) : cell(kDash);
       }
+    }
+    if (ids) s += cell(escapeXml(d.id), "t");
+    for (const std::string& name : extra) {
+      const auto it = std::find_if(d.fields.begin(), d.fields.end(), [&](const auto& f) { return f.first == name; });
+      s += cell(it == d.fields.end() ? std::string() : escapeXml(it->second), "t");
     }
     s += "</tr>\n";
   }

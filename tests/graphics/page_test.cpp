@@ -198,6 +198,25 @@ TEST(Page, TextFromTheFilesIsEscapedAndMissingPartsAreDashes) {
   // No nearest tensors: no such columns.
   EXPECT_EQ(doc.select_node("//table[@class='data']/thead/tr").node().select_nodes("th").size(), 16u);
 
+  // A table's text ids and unused columns, a column each, as written (a
+  // datum without one of them leaves its cell empty).
+  RunResult table = makeResult(spec);
+  table.data[0].id = "LM-01 <a>";
+  table.data[0].fields = {{"notes", "calcite & quartz"}, {"outcrop", "\xc3\xa9boulis"}};
+  table.data[1].fields = {{"outcrop", "road cut"}};
+  pugi::xml_document withFields;
+  parse(withFields, htmlPage(table, {}));
+  EXPECT_TRUE(withFields.select_node("//table[@class='data']/thead/tr/th[.='Id']"));
+  EXPECT_TRUE(withFields.select_node("//table[@class='data']/thead/tr/th[.='notes']"));
+  const auto first = withFields.select_nodes("//table[@class='data']/tbody/tr[1]/td");
+  const auto second = withFields.select_nodes("//table[@class='data']/tbody/tr[2]/td");
+  ASSERT_EQ(first.size(), 19u);
+  EXPECT_STREQ(first[16].node().text().get(), "LM-01 <a>");
+  EXPECT_STREQ(first[17].node().text().get(), "calcite & quartz");
+  EXPECT_STREQ(first[18].node().text().get(), "\xc3\xa9boulis");
+  EXPECT_STREQ(second[17].node().text().get(), "");
+  EXPECT_STREQ(second[18].node().text().get(), "road cut");
+
   // A run that stopped: the page still parses, says so and draws the data.
   RunResult stopped = makeResult(spec);
   stopped.stage3.reset();
