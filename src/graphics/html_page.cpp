@@ -189,7 +189,12 @@ std::string pageHead(const std::string& title) {
 
 // Where the answer comes from, said once: the search that gave it and how
 // far the report's four-stage tensor is from it.
-std::string answerSource(const Findings& f) {
+std::string answerSource(const RunResult& r, const Findings& f) {
+  if (r.fourStageSkipped) {
+    return "<p class=\"note source\">The answer was found by the verification search over all orientations and "
+           "R alone: the four-stage search and the text report hold at most 300 data. Every picture, deviation "
+           "and table on this page describes it.</p>\n";
+  }
   if (f.source != "verification search") {
     return "<p class=\"note source\">The answer is the final tensor of the report's four-stage search; a "
            "verification search over all orientations and R found none that fits better. Every picture, "
@@ -210,7 +215,7 @@ std::string answer(const RunResult& r, const PageExtras& x) {
   const auto t = answerTensor(r);
   if (!t || !r.findings) return s + "<p>The run did not reach a final tensor.</p>\n";
   const Findings& f = *r.findings;
-  s += answerSource(f);
+  s += answerSource(r, f);
   const std::optional<AnswerErrors>& e = f.errors;
   const std::optional<Confidence>& c = f.confidence;
   s += std::string("<p class=\"note\">Principal axes (trend and plunge in degrees), principal values of the "
@@ -294,12 +299,19 @@ std::string warnings(const RunResult& r) {
   }
   if (r.warnings.empty()) return s;
   s += "<div class=\"warnings\"><strong>Warnings</strong>\n<ul>\n";
-  for (const RunWarning& w : r.warnings) {
+  // A long list shows its first remarks and folds the rest away.
+  constexpr std::size_t kShown = 12;
+  const std::size_t shown = r.warnings.size() > kShown + 2 ? kShown : r.warnings.size();
+  for (std::size_t i = 0; i < r.warnings.size(); ++i) {
+    const RunWarning& w = r.warnings[i];
+    if (i == shown) {
+      s += "</ul>\n<details><summary>" + std::to_string(r.warnings.size() - shown) + " more</summary>\n<ul>\n";
+    }
     std::string where = w.file;
     if (w.line > 0) where += ":" + std::to_string(w.line);
     s += "<li>" + escapeXml(where.empty() ? w.message : where + ": " + w.message) + "</li>\n";
   }
-  return s + "</ul>\n</div>\n";
+  return s + (shown < r.warnings.size() ? "</ul>\n</details>\n</div>\n" : "</ul>\n</div>\n");
 }
 
 // What the nets' dots are, and how many of the resamples they show.
