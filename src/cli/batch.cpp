@@ -234,6 +234,7 @@ int runBatch(const BatchRequest& request) {
         options.trust.friction = request.friction;
         options.trust.threads = budget.bootstrapPerSite;
         options.phases = phaseOptions(request.phases);
+        options.bedding = request.bedding;
         outcomes[i] = runSite(files, options);
         if (request.json) {
           std::string why;

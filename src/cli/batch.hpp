@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "data/back_tilt.hpp"
 #include "data/csv_table.hpp"
 
 namespace cli {
@@ -30,6 +31,7 @@ struct BatchRequest {
   double friction = 0.6;  // --friction: of the data's instability and the Mohr diagram's line
   data::CsvLayout table;  // --sep, --decimal: 0 where found from each table
   std::optional<int> phases;  // --phases: 0 auto, else the number of phases
+  std::optional<data::Bedding> bedding;  // --bedding, --overturned: every site back-tilted by it
   // Starts one more thread of sites (null: std::thread). A thread the system
   // cannot give (std::system_error) leaves its sites to the others.
   std::function<std::thread(std::function<void()>)> startThread;

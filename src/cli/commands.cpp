@@ -21,6 +21,7 @@
 #include "output/json_report.hpp"
 #include "layout/atomic_file.hpp"
 #include "layout/message_text.hpp"
+#include "data/back_tilt.hpp"
 #include "data/field_conversion.hpp"
 #include "run/data_input.hpp"
 #include "run/default_parameters.hpp"
@@ -134,6 +135,7 @@ struct RunRequest {
   data::CsvLayout table;
   std::string station;  // --station: of a table of stations, the one run
   std::optional<int> phases;  // --phases: 0 auto, else the number of phases
+  std::optional<data::Bedding> bedding;  // --bedding, --overturned
 };
 
 // The station a run of DATA takes, told before anything runs: a table of
@@ -230,6 +232,7 @@ int runOne(RunRequest request) {
   options.trust.friction = request.friction;
   options.trust.progress = [&](std::int64_t done, std::int64_t total) { resamples.update(done, total); };
   options.phases = phaseOptions(request.phases);
+  options.bedding = request.bedding;
   const SiteOutcome out = runSite(files, options);
   bar.finish();
   resamples.finish();
@@ -361,6 +364,40 @@ void addTableOptions(CLI::App* command, data::CsvLayout& layout) {
       ->check(kDecimalMark);
 }
 
+// --bedding DIPDIR/DIP and --overturned: the bedding the data are
+// back-tilted by before the analysis.
+const CLI::Validator kBedding(
+    [](std::string& text) -> std::string {
+      if (data::parseBedding(text)) return "";
+      return "the bedding is DIPDIR/DIP, a dip direction from 0 to 360 and a dip from 0 to 90 in degrees "
+             "(for example 090/30), not '" + text + "'";
+    },
+    "DIPDIR/DIP");
+
+void addBeddingOptions(CLI::App* command, std::optional<data::Bedding>& bedding) {
+  CLI::Option* given =
+      command
+          ->add_option_function<std::string>(
+              "--bedding",
+              [&bedding](const std::string& text) {
+                const bool overturned = bedding && bedding->overturned;
+                bedding = data::parseBedding(text);
+                if (bedding) bedding->overturned = overturned;
+              },
+              "Back-tilt every plane and striation about the strike of the bedding DIPDIR/DIP (e.g. 090/30) "
+              "until it is horizontal, before the analysis; the JSON gives the tilt test")
+          ->check(kBedding);
+  command
+      ->add_flag_callback(
+          "--overturned",
+          [&bedding] {
+            if (!bedding) bedding = data::Bedding{};
+            bedding->overturned = true;
+          },
+          "The bedding of --bedding is overturned: turned back by 180 - DIP, up through the vertical")
+      ->needs(given);
+}
+
 // --phases: "auto", or the number of phases from 1 to kMaxPhases.
 constexpr int kMaxPhases = 4;
 const CLI::Validator kPhases(
@@ -396,9 +433,10 @@ int runCommandLine(int argc, char** argv, bool outputClosed) {
       "\nCommands (quenor COMMAND --help for each):\n"
       "  quenor run [PARAMS] DATA [-o REPORT] [--json FILE] [--html FILE] [--svg DIR]\n"
       "             [--station NAME] [--bootstrap N] [--seed S] [--phases auto|K]\n"
-      "             [--strict] [-q]\n"
+      "             [--bedding DIPDIR/DIP [--overturned]] [--strict] [-q]\n"
       "  quenor batch [PARAMS] DATA... --out DIR [--json] [--html] [--jobs N]\n"
-      "             [--bootstrap N] [--seed S] [--phases auto|K] [--strict] [-q]\n"
+      "             [--bootstrap N] [--seed S] [--phases auto|K]\n"
+      "             [--bedding DIPDIR/DIP [--overturned]] [--strict] [-q]\n"
       "  quenor convert IN [-o OUT] [--title TEXT]\n"
       "DATA may be the fixed-column data file or a table of faults (.csv, .tsv); a table\n"
       "with a station column holds one site per station (batch runs each).\n"
@@ -430,6 +468,7 @@ int runCommandLine(int argc, char** argv, bool outputClosed) {
   addTableOptions(run, one.table);
   run->add_option("--station", one.station, "Of a table with a station column, the station to run");
   addPhasesOption(run, one.phases);
+  addBeddingOptions(run, one.bedding);
 
   BatchRequest many;
   CLI::App* batch = app.add_subcommand("batch", "Analyse many sites with one parameters file, in parallel");
@@ -454,6 +493,7 @@ int runCommandLine(int argc, char** argv, bool outputClosed) {
       ->check(CLI::Range(0.0, 10.0));
   addTableOptions(batch, many.table);
   addPhasesOption(batch, many.phases);
+  addBeddingOptions(batch, many.bedding);
 
   const std::string first = argv[1];
   if (!first.empty() && first[0] != '-' && first != "run" && first != "batch" &&

@@ -411,7 +411,8 @@ std::string stressPhases(const RunResult& r) {
                   " and an outlier class by a mixture of tensors";
   if (std::isfinite(p.margin)) s += " (BIC margin " + num(p.margin, 1) + " over the next best number)";
   s += "; each phase's tensor refined on its members, with its 95 % cones (linearised). The answer above "
-       "and the pictures are those of all the data.</p>\n<div class=\"scroll\"><table class=\"phases\">\n"
+       "is that of all the data; the pictures colour each datum by its phase (grey: outliers) and show each "
+       "phase's axes as small stars in its colour.</p>\n<div class=\"scroll\"><table class=\"phases\">\n"
        "<thead><tr><th>Phase</th><th>Members</th>";
   for (int k = 0; k < 3; ++k) s += std::string("<th>") + kSigma[k] + "</th>";
   s += "<th>R</th><th>Regime</th><th>SHmax</th>";
@@ -479,8 +480,10 @@ std::string htmlPage(const RunResult& r, const PageExtras& x) {
               "lies, with each datum's P and T axes; \xcf\x83\xe2\x82\x81 of the answer should lie in the "
               "darkest region, \xcf\x83\xe2\x82\x83 in the white.");
   s += figure(mohrSvg(r, o),
-              "Mohr diagram of the answer, each datum numbered where there is room (every number on hover); "
-              "filled: kept in the misfit, hollow: left out; tinted: above the friction line \xce\xbc = " +
+              "Mohr diagram of the answer, each datum numbered where there is room (every number on hover); " +
+                  std::string(r.phases ? "colour: phase; filled: in a phase, hollow: outlier of the phases"
+                                   : "filled: kept in the misfit, hollow: left out") +
+                  "; tinted: above the friction line \xce\xbc = " +
                   num(o.friction, 2) + ".");
   s += figure(histogramSvg(r, o),
               "Deviations between the striations and the shear stress of the answer; "

@@ -7,6 +7,7 @@
 
 #include "graphics/label_room.hpp"
 #include "graphics/mohr.hpp"
+#include "graphics/phase_marks.hpp"
 #include "graphics/pictures.hpp"
 #include "graphics/result_view.hpp"
 #include "graphics/svg_text.hpp"
@@ -49,7 +50,9 @@ std::optional<Label> placeLabel(double x, double y, double w, std::vector<Box>& 
 // circles stay round).
 std::string mohrSvg(const RunResult& r, const PlotOptions& o) {
   const bool small = o.small;
-  const double W = small ? 200 : 640, H = small ? 120 : 400;
+  // A separated site: a row more for the key of the phases.
+  const bool phased = !small && r.phases.has_value();
+  const double W = small ? 200 : 640, H = small ? 120 : phased ? 426 : 400;
   const double x0 = small ? 10 : 80, U = small ? 180 : 500, base = small ? 105 : 320;
   auto X = [&](double sn) { return x0 + U * sn; };
   auto Y = [&](double tau) { return base - U * tau; };
@@ -119,7 +122,7 @@ std::string mohrSvg(const RunResult& r, const PlotOptions& o) {
     std::vector<Placed> placed;
     for (int pass = 0; pass < 2; ++pass) {
       for (const DatumView& d : data) {
-        if (d.kept != (pass == 1)) continue;
+        if (drawnOut(d) == (pass == 1)) continue;
         placed.push_back({X(d.mohr.normal), Y(d.mohr.shear), &d});
       }
     }
@@ -139,14 +142,19 @@ std::string mohrSvg(const RunResult& r, const PlotOptions& o) {
     }
     for (const Placed& p : placed) {
       const DatumView& d = *p.d;
-      const std::string c = deviationColour(d.deviationDeg);
+      const std::string c = datumColour(d);
       const std::string id = std::to_string(d.number);
       const bool above = mu > 0 && d.mohr.shear > mu * d.mohr.normal;
-      points += "<circle class=\"mp" + std::string(above ? " above" : "") + "\" data-datum=\"" + id + "\" cx=\"" +
-                num(p.x) + "\" cy=\"" + num(p.y) + "\" r=\"" + (small ? "2" : "4.5") + "\" stroke=\"" +
-                (d.kept ? std::string("#222") : c) + "\" fill=\"" + (d.kept ? c : std::string("#fff")) + "\">" +
+      const bool out = drawnOut(d);
+      const std::string phase = d.phase < 0   ? ""
+                                : d.phase == 0 ? ", outlier of the phases"
+                                               : ", phase " + std::to_string(d.phase);
+      points += "<circle class=\"mp" + std::string(above ? " above" : "") + phaseClass(d) + "\" data-datum=\"" + id +
+                "\" cx=\"" + num(p.x) + "\" cy=\"" + num(p.y) + "\" r=\"" + (small ? "2" : "4.5") + "\" stroke=\"" +
+                (out ? c : std::string("#222")) + "\" fill=\"" + (out ? std::string("#fff") : c) + "\">" +
                 "<title>datum " + id + ", deviation " + num(d.deviationDeg, 1) + "\xc2\xb0" +
-                (d.kept ? "" : ", left out") + (above ? ", above the friction line" : "") + "</title></circle>\n";
+                (d.kept ? "" : ", left out") + phase + (above ? ", above the friction line" : "") +
+                "</title></circle>\n";
       if (!small) {
         const auto l = placeLabel(p.x, p.y, 5.6 * static_cast<double>(id.size()), boxes);
         if (l) {
@@ -163,15 +171,36 @@ std::string mohrSvg(const RunResult& r, const PlotOptions& o) {
     const double x = X(0), y = 24;
     s += "<circle class=\"kmp\" cx=\"" + num(x + 5) + "\" cy=\"" + num(y - 4) +
          "\" r=\"4.5\" stroke=\"#222\" fill=\"#777\"/><text class=\"small\" x=\"" + num(x + 15) +
-         "\" y=\"" + num(y) + "\">kept best</text>\n";
+         "\" y=\"" + num(y) + "\">" + (phased ? "in a phase" : "kept best") + "</text>\n";
     s += "<circle class=\"kmp\" cx=\"" + num(x + 95) + "\" cy=\"" + num(y - 4) +
          "\" r=\"4.5\" stroke=\"#777\" fill=\"#fff\"/><text class=\"small\" x=\"" + num(x + 105) +
-         "\" y=\"" + num(y) + "\">left out</text>\n";
+         "\" y=\"" + num(y) + "\">" + (phased ? "outlier" : "left out") + "</text>\n";
     s += "<rect class=\"friction-zone\" x=\"" + num(x + 170) + "\" y=\"" + num(y - 10) +
          "\" width=\"12\" height=\"12\"/><text class=\"small\" x=\"" + num(x + 187) + "\" y=\"" + num(y) +
          "\">above the friction line</text>\n";
     s += "<text class=\"small\" x=\"" + num(x + 340) + "\" y=\"" + num(y) +
-         "\">colour: deviation; numbers: data</text>\n";
+         "\">colour: " + (phased ? "phase" : "deviation") + "; numbers: data</text>\n";
+  }
+  if (phased) {
+    // The key of the phases in one row below the plot.
+    const PhaseSeparation& p = *r.phases;
+    double x = X(0);
+    const double y = H - 8;
+    s += "<g class=\"phase-key\">";
+    for (int id = 1; id <= static_cast<int>(p.phases.size()) + 1; ++id) {
+      const bool none = id > static_cast<int>(p.phases.size());
+      int members = 0;
+      for (const std::int32_t ph : p.phaseOf) members += ph == (none ? 0 : id);
+      const std::string c = phaseColour(none ? 0 : id);
+      const std::string label = (none ? std::string("outliers") : "phase " + std::to_string(id)) + ", " +
+                                std::to_string(members) + (members == 1 ? " datum" : " data");
+      s += "<g class=\"phase-entry " + (none ? std::string("phase-none") : "phase" + std::to_string(id)) +
+           "\"><circle class=\"kmp\" cx=\"" + num(x + 5) + "\" cy=\"" + num(y - 4) + "\" r=\"4.5\" stroke=\"" +
+           (none ? c : std::string("#222")) + "\" fill=\"" + (none ? std::string("#fff") : c) +
+           "\"/><text class=\"small\" x=\"" + num(x + 15) + "\" y=\"" + num(y) + "\">" + label + "</text></g>";
+      x += 30 + 6.2 * static_cast<double>(label.size());
+    }
+    s += "</g>\n";
   }
   return s + "</svg>\n";
 }

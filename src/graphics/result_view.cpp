@@ -48,6 +48,7 @@ std::vector<DatumView> dataView(const RunResult& r) {
     w.dilationTendency = f.dilationTendency;
     w.p = {f.pAzimuth, f.pPlunge};
     w.t = {f.tAzimuth, f.tPlunge};
+    if (r.phases) w.phase = i < r.phases->phaseOf.size() ? r.phases->phaseOf[i] : 0;
     v.push_back(w);
   }
   return v;

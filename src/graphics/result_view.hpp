@@ -32,6 +32,9 @@ struct DatumView {
   MohrPoint mohr;  // on the answer's Mohr diagram
   double slipTendency = 0, dilationTendency = 0;  // under the answer
   Line p, t;  // the datum's own P and T axes
+  // Its stress phase's id, 0 for an outlier of the separation; -1 when the
+  // site was not separated into phases.
+  int phase = -1;
 };
 std::vector<DatumView> dataView(const RunResult& r);
 

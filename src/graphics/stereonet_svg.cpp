@@ -8,6 +8,7 @@
 #include "graphics/cone_angles.hpp"
 #include "graphics/label_room.hpp"
 #include "graphics/net_marks.hpp"
+#include "graphics/phase_marks.hpp"
 #include "graphics/pictures.hpp"
 #include "graphics/result_view.hpp"
 #include "graphics/stereonet.hpp"
@@ -57,8 +58,8 @@ std::string bootstrapKey(double x, double y, const BootstrapResult& b) {
 }
 
 std::string datumAttrs(const DatumView& d, const char* cls) {
-  const std::string c = deviationColour(d.deviationDeg);
-  return "class=\"" + std::string(cls) + (d.kept ? "" : " out") + "\" data-datum=\"" +
+  const std::string c = datumColour(d);
+  return "class=\"" + std::string(cls) + (drawnOut(d) ? " out" : "") + phaseClass(d) + "\" data-datum=\"" +
          std::to_string(d.number) + "\" stroke=\"" + c + "\"";
 }
 
@@ -162,15 +163,16 @@ std::string stereonetSvg(const RunResult& r, const PlotOptions& o) {
   std::string circles, arrows;
   for (int pass = 0; pass < 2; ++pass) {
     for (const DatumView& d : data) {
-      if (d.kept != (pass == 1)) continue;
+      const bool out = drawnOut(d);
+      if (out == (pass == 1)) continue;
       std::vector<P2> pts;
       for (const P2& p : greatCircle(d.normal, o.small ? 36 : 72)) pts.push_back(n.at(p));
       circles += "<polyline " + datumAttrs(d, dense ? "gc thin" : "gc") + " points=\"" + pointsText(pts) + "\"/>\n";
       const SlipMark m = slipMark(d.normal, d.slip);
       const bool half = m.sense == SlipSense::Dextral || m.sense == SlipSense::Sinistral;
       arrows += "<path " + datumAttrs(d, half ? "slip half" : "slip") +
-                (half ? "" : " fill=\"" + (d.kept ? deviationColour(d.deviationDeg) : std::string("#fff")) + "\"") +
-                " d=\"" + slipPath(n, m, scale, !d.kept) + "\"/>\n";
+                (half ? "" : " fill=\"" + (out ? std::string("#fff") : datumColour(d)) + "\"") +
+                " d=\"" + slipPath(n, m, scale, out) + "\"/>\n";
     }
   }
   s += circles + arrows;
@@ -180,6 +182,7 @@ std::string stereonetSvg(const RunResult& r, const PlotOptions& o) {
   // The cones over the stars: a cone narrower than a star stays in sight.
   const std::string coneCurves = tensor ? cones(n, *tensor, coneSet, drew68, drew95) : "";
   if (tensor) s += axesMarks(n, *tensor, o.small, arrowsOfShmax);
+  if (r.phases) s += phaseAxesMarks(n, *r.phases, o.small);
   s += coneCurves;
   if (o.small) return svgOpen(size, "stereonet") + s + "</svg>\n";
 
@@ -216,10 +219,15 @@ std::string stereonetSvg(const RunResult& r, const PlotOptions& o) {
     y += 18;
   }
   y += 4;
-  s += outKey(x, y);
-  y += 44;
-  s += colourBar(x, y, 130);
-  y += 130 + 8;
+  if (r.phases) {
+    y += 4;
+    s += phaseKey(x, y, r, false);
+  } else {
+    s += outKey(x, y);
+    y += 44;
+    s += colourBar(x, y, 130);
+    y += 130 + 8;
+  }
   if (drew68 || drew95) {
     for (int level = 0; level < 2; ++level) {
       if (!(level == 0 ? drew68 : drew95)) continue;
@@ -251,21 +259,22 @@ std::string tangentLineationSvg(const RunResult& r, const PlotOptions& o) {
   std::string poles, arrows;
   for (int pass = 0; pass < 2; ++pass) {
     for (const DatumView& d : data) {
-      if (d.kept != (pass == 1)) continue;
+      const bool out = drawnOut(d);
+      if (out == (pass == 1)) continue;
       const TangentLineation t = tangentLineation(d.normal, d.slip);
       const P2 p = n.at(t.pole);
       const P2 u = Net::dir(t.direction);
       const double len = 22 * scale;
-      const std::string c = deviationColour(d.deviationDeg);
-      const std::string fill = d.kept ? c : std::string("#fff");
+      const std::string c = datumColour(d);
+      const std::string fill = out ? std::string("#fff") : c;
       arrows += "<path " + datumAttrs(d, "tl") + " fill=\"" + fill + "\" d=\"" +
                 arrowPath(p, {p.x + len * u.x, p.y + len * u.y}, 7 * scale) + "\"/>\n";
       // A datum left out: a hollow pole in its colour with a cross.
-      poles += "<circle class=\"pole" + std::string(d.kept ? "" : " out") + "\" data-datum=\"" +
-               std::to_string(d.number) + "\" fill=\"" + fill + "\"" + (d.kept ? "" : " stroke=\"" + c + "\"") +
-               " cx=\"" + num(p.x) + "\" cy=\"" + num(p.y) + "\" r=\"" + num((d.kept ? 3 : 3.6) * scale) + "\"/>\n";
-      if (!d.kept) {
-        poles += "<path class=\"pole-cross\" data-datum=\"" + std::to_string(d.number) + "\" stroke=\"" + c +
+      poles += "<circle class=\"pole" + std::string(out ? " out" : "") + phaseClass(d) + "\" data-datum=\"" +
+               std::to_string(d.number) + "\" fill=\"" + fill + "\"" + (out ? " stroke=\"" + c + "\"" : "") +
+               " cx=\"" + num(p.x) + "\" cy=\"" + num(p.y) + "\" r=\"" + num((out ? 3.6 : 3) * scale) + "\"/>\n";
+      if (out) {
+        poles += "<path class=\"pole-cross" + phaseClass(d) + "\" data-datum=\"" + std::to_string(d.number) + "\" stroke=\"" + c +
                  "\" d=\"" + crossPath(p, 2.5 * scale) + "\"/>\n";
       }
     }
@@ -274,6 +283,7 @@ std::string tangentLineationSvg(const RunResult& r, const PlotOptions& o) {
   const auto tensor = answerTensor(r);
   if (o.shmax) s += shmaxMarks(arrowsOfShmax, o.small);
   if (tensor) s += axesMarks(n, *tensor, o.small, arrowsOfShmax);
+  if (r.phases) s += phaseAxesMarks(n, *r.phases, o.small);
   if (o.small) return svgOpen(size, "tangent-lineation") + s + "</svg>\n";
   const double x = 470;
   double y = 30;
@@ -286,12 +296,16 @@ std::string tangentLineationSvg(const RunResult& r, const PlotOptions& o) {
   s += "<text class=\"small\" x=\"" + num(x + 30) + "\" y=\"" + num(y + 15) + "\">arrow: slip of the</text>\n";
   s += "<text class=\"small\" x=\"" + num(x + 30) + "\" y=\"" + num(y + 30) + "\">hanging wall</text>\n";
   y += 52;
-  s += "<circle class=\"kpole\" fill=\"#fff\" stroke=\"#333\" cx=\"" + num(x + 4) + "\" cy=\"" + num(y - 4) +
-       "\" r=\"3.6\"/><path class=\"pole-cross\" stroke=\"#333\" d=\"" + crossPath({x + 4, y - 4}, 2.5) + "\"/>";
-  s += "<text class=\"small\" x=\"" + num(x + 30) + "\" y=\"" + num(y) + "\">left out of the best</text>\n";
-  y += 40;
-  s += colourBar(x, y, 130);
-  y += 130;
+  if (r.phases) {
+    s += phaseKey(x, y, r, true);
+  } else {
+    s += "<circle class=\"kpole\" fill=\"#fff\" stroke=\"#333\" cx=\"" + num(x + 4) + "\" cy=\"" + num(y - 4) +
+         "\" r=\"3.6\"/><path class=\"pole-cross\" stroke=\"#333\" d=\"" + crossPath({x + 4, y - 4}, 2.5) + "\"/>";
+    s += "<text class=\"small\" x=\"" + num(x + 30) + "\" y=\"" + num(y) + "\">left out of the best</text>\n";
+    y += 40;
+    s += colourBar(x, y, 130);
+    y += 130;
+  }
   if (o.bootstrap) {
     y += 36;
     s += bootstrapKey(x, y, *o.bootstrap);

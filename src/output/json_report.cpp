@@ -429,6 +429,16 @@ Json phaseSeparation(const std::optional<PhaseSeparation>& s) {
   return j;
 }
 
+// The bedding the data were back-tilted by, and the tilt test.
+Json tiltTest(const std::optional<TiltTest>& t) {
+  if (!t) return nullptr;
+  const auto misfit = [](const std::optional<double>& m) { return m ? derived(*m) : Json(nullptr); };
+  return {{"bedding", {{"dip_direction", derived(t->dipDirection)}, {"dip", derived(t->dip)}, {"overturned", t->overturned}}},
+          {"misfit_after", misfit(t->misfitAfter)},
+          {"misfit_before", misfit(t->misfitBefore)},
+          {"better", t->better.empty() ? Json(nullptr) : Json(t->better)}};
+}
+
 }  // namespace
 
 Json runJsonValue(const RunResult& run, const JsonExtras& extras) {
@@ -485,6 +495,7 @@ Json runJsonValue(const RunResult& run, const JsonExtras& extras) {
   j["histogram"] = run.findings ? histogram(run.findings->histogram) : Json::array();
   j["warnings"] = warnings(run.warnings);
   j["phases"] = phaseSeparation(run.phases);
+  j["tilt"] = tiltTest(run.tilt);
   return j;
 }
 

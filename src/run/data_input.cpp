@@ -62,12 +62,13 @@ FieldDataInput readFieldData(const std::string& dataFile, const std::string& tit
   return convertTable(text, dataFile, title, layout, nullptr, station);
 }
 
-DataInput takeDataFile(RunContext& run, const std::string& dataFile, CsvLayout layout, const std::string& station) {
+DataInput takeDataFile(RunContext& run, const std::string& dataFile, CsvLayout layout, const std::string& station,
+                       const Bedding* bedding) {
   std::string text, why;
   if (!run.io.readRest(DATA_UNIT, text, capacity::INPUT_BYTES, &why)) {
     run.io.endRun("quenor: cannot read " + dataFile + ": " + why);
   }
-  return takeDataText(run, dataFile, std::move(text), layout, station);
+  return takeDataText(run, dataFile, std::move(text), layout, station, bedding);
 }
 
 InputBytes readInputFile(const std::string& path) {
@@ -85,7 +86,7 @@ InputBytes readInputFile(const std::string& path) {
 }
 
 DataInput takeDataText(RunContext& run, const std::string& dataFile, std::string text, CsvLayout layout,
-                       const std::string& station) {
+                       const std::string& station, const Bedding* bedding) {
   DataInput out;
   if (isTable(dataFile, text, layout)) {
     // The run reads the data file the table converts to; the warnings of
@@ -113,6 +114,11 @@ DataInput takeDataText(RunContext& run, const std::string& dataFile, std::string
                            "' names a station of a table, and this is a data file of one site");
     }
     run.dataBytes = std::move(text);
+  }
+  // The faults turned back with their beds: the run reads the data back-tilted.
+  if (bedding != nullptr) {
+    out.measuredText = std::move(run.dataBytes);
+    run.dataBytes = backTiltDataFile(out.measuredText, *bedding);
   }
   // An empty file stays on its unit, at its end; bytes read before the run
   // with nothing in them read as an empty file.

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/back_tilt.hpp"
 #include "data/csv_table.hpp"
 #include "shared/run_result.hpp"
 
@@ -50,14 +51,19 @@ struct DataInput {
   std::vector<std::vector<std::pair<std::string, std::string>>> tableFields;  // the columns not read
   std::string station;  // the station read, and its position
   std::optional<double> latitude, longitude, x, y;
+  // Back-tilted: the data file as measured, before it was turned (the run
+  // reads the back-tilted one, line for line the same records).
+  std::string measuredText;
 };
 // STATION: of a table of stations, the one read (see data::readFieldFaults).
+// BEDDING (null: none): the data file, checked as measured, is back-tilted
+// by it (data::backTiltDataFile) before the unit reads it.
 DataInput takeDataFile(RunContext& run, const std::string& dataFile, data::CsvLayout layout = {},
-                       const std::string& station = {});
+                       const std::string& station = {}, const data::Bedding* bedding = nullptr);
 // The same with the data file's bytes already read (TEXT): the unit is not
 // read, and then reads those bytes.
 DataInput takeDataText(RunContext& run, const std::string& dataFile, std::string text, data::CsvLayout layout,
-                       const std::string& station);
+                       const std::string& station, const data::Bedding* bedding = nullptr);
 
 // An input file read whole: its bytes, or why they could not be read
 // ("cannot open NAME: reason", "cannot read NAME: reason").

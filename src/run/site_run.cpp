@@ -18,6 +18,7 @@
 #include "run/driver.hpp"
 #include "run/large_site.hpp"
 #include "run/phase_run.hpp"
+#include "run/tilt_test.hpp"
 #include "context/run_context.hpp"
 
 using namespace data;
@@ -90,8 +91,10 @@ SiteOutcome runSite(const SiteFiles& files, const SiteOptions& options) {
   DataInput data;
   try {
     if (files.parametersText.empty()) takeParametersFile(*run, files.parameters);
-    data = files.dataText ? takeDataText(*run, files.data, files.dataText->text, options.table, files.station)
-                          : takeDataFile(*run, files.data, options.table, files.station);
+    const Bedding* bedding = options.bedding ? &*options.bedding : nullptr;
+    data = files.dataText
+               ? takeDataText(*run, files.data, files.dataText->text, options.table, files.station, bedding)
+               : takeDataFile(*run, files.data, options.table, files.station, bedding);
   } catch (const layout::RunEnded& end) {
     return failed(std::move(out), end.message);
   }
@@ -108,6 +111,16 @@ SiteOutcome runSite(const SiteFiles& files, const SiteOptions& options) {
                                       std::to_string(out.result.warnings.size()) +
                                       " warning(s) on the data, and --strict makes them errors");
   }
+  if (options.bedding) {
+    const Bedding& b = *options.bedding;
+    char bed[64];
+    std::snprintf(bed, sizeof bed, "%g/%g%s", b.dipDirection, b.dip, b.overturned ? " overturned" : "");
+    out.result.warnings.push_back(RunWarning{files.data, 0,
+                                             std::string("the data were back-tilted by the bedding ") + bed +
+                                                 " (--bedding) before the analysis: the text report shows the "
+                                                 "back-tilted records",
+                                             "back_tilted", {}});
+  }
   run->result.warnings = out.result.warnings;
 
   // A large site: its data read whatever their number, no four-stage search
@@ -120,7 +133,9 @@ SiteOutcome runSite(const SiteFiles& files, const SiteOptions& options) {
                                       ": the report " + files.report +
                                       " cannot be written; run without -o (--json and --html give the answer)");
   }
+  std::vector<verify::SlipDatum> measured;
   if (large) {
+    if (options.bedding) measured = measuredData(large->result, data.measuredText);
     placeOnTableLines(large->result, data);
     out.result = std::move(large->result);
     out.result.warnings.push_back(reportNotWritten(out.result));
@@ -143,6 +158,7 @@ SiteOutcome runSite(const SiteFiles& files, const SiteOptions& options) {
       if (!end.kept.empty()) out.failedReport = end.kept.front();
       return out;
     }
+    if (options.bedding) measured = measuredData(run->result, data.measuredText);
     placeOnTableLines(run->result, data);
     out.result = std::move(run->result);
     if (files.report == "-" && std::fflush(reportStream) != 0) {
@@ -153,6 +169,7 @@ SiteOutcome runSite(const SiteFiles& files, const SiteOptions& options) {
   // After the report: nothing of this goes into it.
   verify::assessTrust(out.result, options.trust);
   if (options.phases) separatePhases(out.result, *options.phases);
+  if (options.bedding) out.result.tilt = tiltTest(out.result, *options.bedding, measured);
   return out;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/back_tilt.hpp"
 #include "data/csv_table.hpp"
 #include "phases/separation.hpp"
 #include "run/data_input.hpp"
@@ -52,6 +53,9 @@ struct SiteOptions {
   // After the trust assessment: the selected data separated into stress
   // phases (--phases; absent: not separated).
   std::optional<phases::PhaseOptions> phases;
+  // The bedding the data are back-tilted by before the analysis (--bedding;
+  // absent: the data as measured), and the tilt test then made.
+  std::optional<data::Bedding> bedding;
 };
 
 // How a site run went, besides its result value.

@@ -254,6 +254,19 @@ struct PhaseSeparation {
   double margin = 0.0;
 };
 
+// The data back-tilted by a bedding (--bedding), and the tilt test: the
+// best misfit of the data back-tilted (the answer's) against the best misfit
+// of the data as measured, the same IND smallest squared deviations.
+struct TiltTest {
+  double dipDirection = 0.0, dip = 0.0;  // the bedding, degrees
+  bool overturned = false;
+  // rad^2; absent when the run gave no answer.
+  std::optional<double> misfitAfter, misfitBefore;
+  // "after", "before", or "neither" when they differ by no more than the
+  // rounding of the back-tilted records can make; "" without both misfits.
+  std::string better;
+};
+
 // A remark on the inputs that did not stop the run.
 struct RunWarning {
   std::string file;
@@ -308,6 +321,8 @@ struct RunResult {
   std::optional<Findings> findings;
   // The data separated into stress phases (--phases; absent otherwise).
   std::optional<PhaseSeparation> phases;
+  // The data back-tilted by a bedding (--bedding; absent otherwise).
+  std::optional<TiltTest> tilt;
   // How the run ended: 0 after a whole run; otherwise the message that ended it.
   int exitStatus = 0;
   std::string error;
