@@ -202,7 +202,7 @@ TEST(Page, TextFromTheFilesIsEscapedAndMissingPartsAreDashes) {
   // datum without one of them leaves its cell empty).
   RunResult table = makeResult(spec);
   table.data[0].id = "LM-01 <a>";
-  table.data[0].fields = {{"notes", "calcite & quartz"}, {"outcrop", "\xc3\xa9boulis"}};
+  table.data[0].fields = {{"notes", "calcite & quartz"}, {"outcrop", "\xc3\xa9" "boulis"}};
   table.data[1].fields = {{"outcrop", "road cut"}};
   pugi::xml_document withFields;
   parse(withFields, htmlPage(table, {}));
@@ -213,7 +213,7 @@ TEST(Page, TextFromTheFilesIsEscapedAndMissingPartsAreDashes) {
   ASSERT_EQ(first.size(), 19u);
   EXPECT_STREQ(first[16].node().text().get(), "LM-01 <a>");
   EXPECT_STREQ(first[17].node().text().get(), "calcite & quartz");
-  EXPECT_STREQ(first[18].node().text().get(), "\xc3\xa9boulis");
+  EXPECT_STREQ(first[18].node().text().get(), "\xc3\xa9" "boulis");
   EXPECT_STREQ(second[17].node().text().get(), "");
   EXPECT_STREQ(second[18].node().text().get(), "road cut");
 

@@ -151,8 +151,8 @@ inline RunResult completedRun() {
 
   r.histogram.push_back({0, 6, 0.0f, 0.1f, 1, {1}});
   r.histogram.push_back({6, 11, 0.1f, 0.2f, 2, {7}});
-  r.warnings.push_back({"site.dat", 4, "datum 2: dip quadrant 'X' is not N, S, E or W"});
-  r.warnings.push_back({"site.par", 0, "INDX 1: the imposed axes are not read"});
+  r.warnings.push_back({"site.dat", 4, "datum 2: dip quadrant 'X' is not N, S, E or W", "dip_quadrant_letter", {}});
+  r.warnings.push_back({"site.par", 0, "INDX 1: the imposed axes are not read", "", {}});
   r.findings = findingsOf(r, *r.stage3, "four-stage search", 0.0077, 1.23456);
   return r;
 }
