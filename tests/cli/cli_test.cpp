@@ -14,6 +14,7 @@
 #include "quenor_process.hpp"
 #include "scratch_dir.hpp"
 #include "text_match.hpp"
+#include "json_schema.hpp"
 
 namespace {
 
@@ -115,16 +116,8 @@ TEST(RunCommand, JsonHoldsTheReportsNumbersAndFollowsTheSchema) {
   EXPECT_EQ(j["data"][0]["number"], 1);
 
   // Validated against the schema by an independent validator, when there is one.
-  if (std::system("/usr/bin/python3 -c 'import jsonschema' 2>/dev/null") != 0) {
-    GTEST_SKIP() << "no jsonschema module for /usr/bin/python3";
-  }
-  const testrun::ScratchDir scratch{"quenor-cli-schema"};
-  const std::string path = scratch.path("result.json");
-  std::ofstream(path) << r.outputs.at("r.json");
-  const std::string check = "/usr/bin/python3 -c 'import json,sys,jsonschema; "
-                            "jsonschema.validate(json.load(open(sys.argv[2])), json.load(open(sys.argv[1])))' " +
-                            std::string(QUENOR_SOURCE_DIR) + "/docs/json-schema.json " + path;
-  EXPECT_EQ(std::system(check.c_str()), 0);
+  if (!testrun::schemaValidatorPresent()) GTEST_SKIP() << "no jsonschema module for /usr/bin/python3";
+  EXPECT_TRUE(testrun::followsTheSchema(r.outputs.at("r.json")));
 }
 
 // --friction reaches each datum's instability: I from its normal stress s

@@ -16,6 +16,7 @@
 #include "quenor_process.hpp"
 #include "quenor_run.hpp"
 #include "scratch_dir.hpp"
+#include "json_schema.hpp"
 
 using namespace faultgen;
 using Json = nlohmann::json;
@@ -442,22 +443,8 @@ TEST(Bootstrap, JsonFollowsTheSchemaAndTheSeed) {
   EXPECT_FALSE(plain.report.empty());
   EXPECT_TRUE(first.report == plain.report);
 
-  if (std::system("/usr/bin/python3 -c 'import jsonschema' 2>/dev/null") != 0) {
-    GTEST_SKIP() << "no jsonschema module for /usr/bin/python3";
-  }
-  const testrun::ScratchDir scratch{"quenor-trust"};
-  const std::string path = scratch.path("bootstrap.json");
-  {
-    std::FILE* f = std::fopen(path.c_str(), "w");
-    ASSERT_NE(f, nullptr);
-    const std::string text = first.json.dump();
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::fclose(f);
-  }
-  const std::string check = "/usr/bin/python3 -c 'import json,sys,jsonschema; "
-                            "jsonschema.validate(json.load(open(sys.argv[2])), json.load(open(sys.argv[1])))' " +
-                            std::string(QUENOR_SOURCE_DIR) + "/docs/json-schema.json " + path;
-  EXPECT_EQ(std::system(check.c_str()), 0);
+  if (!testrun::schemaValidatorPresent()) GTEST_SKIP() << "no jsonschema module for /usr/bin/python3";
+  EXPECT_TRUE(testrun::followsTheSchema(first.json.dump()));
 }
 
 // A plane whose pole is sigma3 of the truth carries almost no shear near the
