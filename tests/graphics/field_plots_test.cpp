@@ -10,6 +10,7 @@
 #include "graphics/pictures.hpp"
 #include "graphics/result_view.hpp"
 #include "graphics/right_dihedra.hpp"
+#include "verify/findings.hpp"
 #include "result_fixture.hpp"
 
 using namespace graphics;
