@@ -469,7 +469,7 @@ Json runJsonValue(const RunResult& run, const JsonExtras& extras) {
             {"misfit", real(run.stage1->misfit)}};
   }
 
-  Json j = {{"format", "quenor-result"}, {"version", 2}};
+  Json j = {{"format", "quenor-result"}, {"version", 3}};
   j["program_version"] =
       extras.programVersion.empty() ? Json(nullptr) : Json(utf8Text(extras.programVersion));
   j["status"] = ok ? "ok" : "failed";
