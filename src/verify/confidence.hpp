@@ -11,20 +11,32 @@
 //   C = s^2 (SUM g_i g_i^T)^-1 / c(q)
 //
 // - s, the spread of one deviation, is robust: s0 = median |theta| / 0.6745
-//   over the data, the data within 3 s0 of the answer are the inliers, and
-//   s^2 = SUM_inliers theta^2 / ((n_in - 4) k), k = 0.9733 correcting the sum
-//   for the 3 s0 cut of a normal spread;
+//   over the data, the data within 2.5 s0 of the answer are the inliers, and
+//   s^2 = SUM_inliers theta^2 / ((n_in - 4) k), k = 0.911 correcting the sum
+//   for the 2.5 s0 cut of a normal spread;
 // - when the misfit keeps fewer data than there are inliers (POURC trims
 //   data that are not outliers), the sum runs over the inliers and the
-//   trimmed estimator's variance is that of a trimmed mean: q = IND / n_in,
+//   variance is that of a least-trimmed-squares estimate: q = IND / n_in,
 //   z the normal quantile of (1 + q)/2, c(q) = q - 2 z phi(z) (0.56 at
 //   q = 0.9: a variance 1.8 times that of the untrimmed fit);
 // - otherwise the sum runs over the kept data, with s^2 = their misfit /
 //   (IND - 4), and c = 1.
 //
+// Far from the answer the misfit is not quadratic (R near 0 or 1 lets two
+// axes turn almost freely): along each principal direction of C the misfit
+// itself is followed out to two standard deviations, and a direction along
+// which it rises more slowly than its model is widened by as much.
+//
 // A cone's half-angle is the radius about the axis that holds probability p
 // of the axis's two-dimensional normal spread in the plane perpendicular to
-// it (the spread of w x a_k); R's intervals are R -+ z_p sd(R), cut to [0, 1].
+// it (the spread of w x a_k), widened as Student's t for the n - 4 degrees of
+// freedom of s; R's intervals are R -+ t_p sd(R), cut to [0, 1].
+//
+// When the misfit keeps data beyond the inliers (outliers at POURC 100),
+// they pull the answer: the tensor a trimmed misfit of the inliers' number
+// of data finds over all the data is the centre of the spread, and the
+// cones about the answer hold that spread carried by the pull.
+//
 // With the bootstrap, the bootstrap's percentile cones and intervals.
 #include <cstdint>
 #include <vector>
