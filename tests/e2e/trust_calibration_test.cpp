@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "confidence_sets.hpp"
 #include "fault_generator.hpp"
 #include "quenor_process.hpp"
 #include "quenor_run.hpp"
@@ -57,19 +58,10 @@ double wrap180(double a) {
   return a;
 }
 
-struct Share {
-  int held = 0, total = 0;
-  void add(bool h) {
-    held += h ? 1 : 0;
-    ++total;
-  }
-  double value() const { return total ? static_cast<double>(held) / total : 0; }
-};
-
 }  // namespace
 
 TEST(Calibration, SixtyEightPercentIntervalsHoldAboutTwoThirdsOfTheErrors) {
-  Share calibrated, boot;
+  e2e::Share calibrated, boot;
   Random g(2024);
   int sets = 0;
   for (int n = 0; n < 44; ++n) {
