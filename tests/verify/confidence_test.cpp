@@ -9,36 +9,18 @@
 #include <vector>
 
 #include "fault_generator.hpp"
+#include "generated_data.hpp"
 #include "verify/confidence.hpp"
 #include "verify/local_search.hpp"
 #include "verify/slip_misfit.hpp"
 #include "verify/stress_state.hpp"
 
 using namespace verify;
+using namespace verifytest;
 
 namespace {
 
 constexpr double kTurnHalf = 3.14159265358979323846;
-
-
-Vec3 vectorOfGen(const faultgen::Vec3& v) { return {v.x, v.y, v.z}; }
-
-StressState stateOfTruth(const faultgen::Tensor& t) {
-  const faultgen::Stress s = faultgen::makeStress(t);
-  return {{vectorOfGen(s.a1), vectorOfGen(s.a2), vectorOfGen(s.a3)}, t.R};
-}
-
-std::vector<SlipDatum> dataOf(const faultgen::Tensor& t, int count, std::uint64_t seed, double noise,
-                              double outliers = 0) {
-  faultgen::Options o;
-  o.count = count;
-  o.seed = seed;
-  o.noiseDeg = noise;
-  o.outlierShare = outliers;
-  std::vector<SlipDatum> out;
-  for (const faultgen::FaultDatum& d : faultgen::generate(t, o)) out.push_back({vectorOfGen(d.normal), vectorOfGen(d.slip), 1});
-  return out;
-}
 
 // The tensor the misfit of DATA (IND kept) finds near the truth.
 StressState fitted(const std::vector<SlipDatum>& data, std::int32_t IND, const StressState& near) {
@@ -76,8 +58,8 @@ TEST(ConeHalfAngle, HoldsTheShareOfATwoDimensionalNormalSpread) {
 }
 
 TEST(SignedDeviation, IsTheDeviationWithTheSideOfTheShearStress) {
-  const StressState s = stateOfTruth(kTensor);
-  for (const SlipDatum& d : dataOf(kTensor, 20, 3, 15)) {
+  const StressState s = truthOf(kTensor);
+  for (const SlipDatum& d : exactData(kTensor, 20, 3, 15)) {
     const double t = signedDeviation(s, d);
     EXPECT_NEAR(std::fabs(t), deviation(s, d), 1e-9);
     // The slip turned about the normal by a small angle turns the signed
@@ -94,16 +76,16 @@ TEST(SignedDeviation, IsTheDeviationWithTheSideOfTheShearStress) {
 }
 
 TEST(LinearisedConfidence, FollowsTheSpreadAndTheNumberOfData) {
-  const StressState truth = stateOfTruth(kTensor);
+  const StressState truth = truthOf(kTensor);
   // Exact data: the answer is known within rounding.
-  const std::vector<SlipDatum> exact = dataOf(kTensor, 30, 5, 0);
+  const std::vector<SlipDatum> exact = exactData(kTensor, 30, 5, 0);
   const Confidence e = linearisedConfidence(exact, 30, fitted(exact, 30, truth));
   EXPECT_EQ(e.method, "linearised");
   for (int k = 0; k < 3; ++k) EXPECT_LT(e.cone95Deg[k], 0.1);
   EXPECT_LT(e.R95[1] - e.R95[0], 0.01);
 
   // Four times the data, half the cones; the 95 % cone beyond the 68 % one.
-  const std::vector<SlipDatum> few = dataOf(kTensor, 40, 11, 8), many = dataOf(kTensor, 160, 11, 8);
+  const std::vector<SlipDatum> few = exactData(kTensor, 40, 11, 8), many = exactData(kTensor, 160, 11, 8);
   const StressState fewFit = fitted(few, 40, truth);
   const Confidence a = linearisedConfidence(few, 40, fewFit);
   const Confidence b = linearisedConfidence(many, 160, fitted(many, 160, truth));
@@ -121,10 +103,10 @@ TEST(LinearisedConfidence, FollowsTheSpreadAndTheNumberOfData) {
 }
 
 TEST(LinearisedConfidence, TrimmedInliersWidenAndKeptOutliersPull) {
-  const StressState truth = stateOfTruth(kTensor);
+  const StressState truth = truthOf(kTensor);
   // A tenth of clean data left out of the misfit: the trimmed estimator
   // varies more than the fit of them all.
-  const std::vector<SlipDatum> clean = dataOf(kTensor, 60, 21, 8);
+  const std::vector<SlipDatum> clean = exactData(kTensor, 60, 21, 8);
   const Confidence all = linearisedConfidence(clean, 60, fitted(clean, 60, truth));
   const Confidence trimmed = linearisedConfidence(clean, 54, fitted(clean, 54, truth));
   EXPECT_GT(trimmed.trimmingFactor, 1.3);
@@ -132,7 +114,7 @@ TEST(LinearisedConfidence, TrimmedInliersWidenAndKeptOutliersPull) {
 
   // Outliers the misfit keeps: counted, their pull measured and held by
   // the cones.
-  const std::vector<SlipDatum> mixed = dataOf(kTensor, 60, 23, 8, 0.15);
+  const std::vector<SlipDatum> mixed = exactData(kTensor, 60, 23, 8, 0.15);
   const StressState pulled = fitted(mixed, 60, truth);
   const Confidence c = linearisedConfidence(mixed, 60, pulled);
   EXPECT_GT(c.pullingData, 0);

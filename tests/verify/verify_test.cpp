@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "fault_generator.hpp"
+#include "generated_data.hpp"
 #include "shared/run_result.hpp"
 #include "verify/bootstrap.hpp"
 #include "verify/fast_acos.hpp"
@@ -26,34 +27,11 @@
 #include "verify/verification_search.hpp"
 
 using namespace verify;
+using namespace verifytest;
 
 namespace {
 
 constexpr double PI = 3.14159265358979323846;
-
-Vec3 fromGen(const faultgen::Vec3& v) { return {v.x, v.y, v.z}; }
-
-// The truth of a generated tensor as a stress state.
-StressState truthOf(const faultgen::Tensor& t) {
-  const faultgen::Stress s = faultgen::makeStress(t);
-  return {{fromGen(s.a1), fromGen(s.a2), fromGen(s.a3)}, t.R};
-}
-
-// Exact data of a tensor: the generator's planes and slips before rounding.
-std::vector<SlipDatum> exactData(const faultgen::Tensor& t, int count, std::uint64_t seed, double noise = 0) {
-  faultgen::Options o;
-  o.count = count;
-  o.seed = seed;
-  o.noiseDeg = noise;
-  std::vector<SlipDatum> out;
-  for (const faultgen::FaultDatum& d : faultgen::generate(t, o)) {
-    SlipDatum s;
-    s.normal = fromGen(d.normal);
-    s.slip = fromGen(d.slip);
-    out.push_back(s);
-  }
-  return out;
-}
 
 // Deviation written out: t = T n, tau = t - (t.n) n, acos(s.tau/|tau|).
 double directDeviation(const StressState& st, const SlipDatum& d) {
