@@ -95,17 +95,31 @@ void confidenceWarnings(Warner& warn, const Confidence& c, double R) {
              (pulled.empty() ? std::string() : format(": axes pulled more than %.0f deg are not decided by the data", kPulledAxisDeg)),
          pulled);
   }
-  std::vector<std::string> wide;
-  std::string list;
+  // Wide cones (beyond 30 degrees, or undetermined), and the axes whose
+  // cone, though narrower, still lets them miss by more than 10 degrees.
+  std::vector<std::string> wide, imprecise;
+  std::string wideList, impreciseList;
   for (int k = 0; k < 3; ++k) {
-    if (std::isfinite(c.cone95Deg[k]) && c.cone95Deg[k] <= kWideConeDeg) continue;
-    wide.push_back(kSigma[k]);
-    list += std::string(list.empty() ? "" : ", ") + kSigma[k] + " " + coneText(c.cone95Deg[k]);
+    const double cone = c.cone95Deg[k];
+    if (!std::isfinite(cone) || cone > kWideConeDeg) {
+      wide.push_back(kSigma[k]);
+      wideList += std::string(wideList.empty() ? "" : ", ") + kSigma[k] + " " + coneText(cone);
+    } else if (cone > kImpreciseConeDeg) {
+      imprecise.push_back(kSigma[k]);
+      impreciseList += std::string(impreciseList.empty() ? "" : ", ") + kSigma[k] + " " + coneText(cone);
+    }
   }
   if (!wide.empty()) {
     warn("wide_cone", "the 95 % cone (" + c.method + ") is wider than " + format("%.0f deg", kWideConeDeg) +
-                          " for " + list + ": the direction is poorly determined",
+                          " for " + wideList + ": the direction is poorly determined",
          wide);
+  }
+  if (!imprecise.empty()) {
+    warn("imprecise_axes", "the 95 % cone (" + c.method + ") is wider than " + format("%.0f deg", kImpreciseConeDeg) +
+                               " for " + impreciseList + ": the data allow an error of more than " +
+                               format("%.0f deg", kImpreciseConeDeg) + " on " +
+                               (imprecise.size() == 1 ? "that axis" : "those axes"),
+         imprecise);
   }
 }
 

@@ -38,7 +38,11 @@ inline constexpr double kDifferentR = 0.02;
 // do not decide between them.
 inline constexpr double kUndecidedAxisDeg = 20.0;
 inline constexpr std::int32_t kFewData = 8;
+// A 95 % cone wider than kWideConeDeg leaves the axis poorly determined;
+// one wider than kImpreciseConeDeg leaves it free to be off by more than that
+// angle, the error by which an answer is said to miss an axis.
 inline constexpr double kWideConeDeg = 30.0;
+inline constexpr double kImpreciseConeDeg = 10.0;
 // Kept outliers that pull an axis further than this (degrees) leave it
 // undecided by the data.
 inline constexpr double kPulledAxisDeg = 10.0;

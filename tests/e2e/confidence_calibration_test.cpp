@@ -6,6 +6,12 @@
 // the outliers out, or has none, must hold 60-76 % of the axes in the 68 %
 // cones and 90-98 % in the 95 % ones; the design whose misfit keeps 10 % of
 // outliers is printed, and must hold at least 50 % and 80 %.
+//
+// The warnings: of the sets of 20 data or more whose answer misses an axis
+// by more than 10 degrees though the truth fits no better, at least 85 %
+// name every missed axis (95 % over 1,200 sets); of those the data decide
+// (the truth's own cones within 8 degrees) whose answer is right, where the
+// misfit has no outliers or trims them, at most 5 % carry one (1.8 %).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -30,12 +36,13 @@ e2e::Coverage measured(double outliers, int pourc) {
 }  // namespace
 
 TEST(Confidence, ConesHoldTheTruthAsOftenAsTheySay) {
-  e2e::Share axes68, axes95, R68, R95;
+  e2e::Share axes68, axes95, R68, R95, missesWarned, falseAlarms;
   for (const auto& [outliers, pourc] : {std::pair{0.0, 90}, std::pair{0.0, 100}, std::pair{0.1, 90}}) {
     const e2e::Coverage c = measured(outliers, pourc);
     EXPECT_EQ(c.failed, 0);
     for (auto [into, from] : {std::pair{&axes68, &c.axes68}, std::pair{&axes95, &c.axes95},
-                              std::pair{&R68, &c.R68}, std::pair{&R95, &c.R95}}) {
+                              std::pair{&R68, &c.R68}, std::pair{&R95, &c.R95},
+                              std::pair{&missesWarned, &c.missesWarned}, std::pair{&falseAlarms, &c.falseAlarms}}) {
       into->held += from->held;
       into->total += from->total;
     }
@@ -51,4 +58,11 @@ TEST(Confidence, ConesHoldTheTruthAsOftenAsTheySay) {
   const e2e::Coverage kept = measured(0.1, 100);
   EXPECT_GE(kept.axes68.value(), 0.50);
   EXPECT_GE(kept.axes95.value(), 0.80);
+
+  missesWarned.held += kept.missesWarned.held;
+  missesWarned.total += kept.missesWarned.total;
+  std::printf("misses named %d of %d, false alarms %d of %d\n", missesWarned.held, missesWarned.total,
+              falseAlarms.held, falseAlarms.total);
+  EXPECT_GE(missesWarned.value(), 0.85);
+  EXPECT_LE(falseAlarms.value(), 0.05);
 }

@@ -1,6 +1,7 @@
 #include "confidence_sets.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,8 @@
 #include "fault_generator.hpp"
 #include "quenor_process.hpp"
 #include "quenor_run.hpp"
+#include "verify/confidence.hpp"
+#include "verify/stress_state.hpp"
 
 using namespace faultgen;
 using Json = nlohmann::json;
@@ -69,6 +72,26 @@ double truthMisfit(const Stress& S, const Json& data, int IND) {
   return sum;
 }
 
+// The cones the truth's own information gives: the linearised confidence
+// about the true tensor over the true inliers alone, as an analyst who knew
+// the tensor and which data are outliers would state it. A set whose cones
+// are all within 10 degrees is one the data decide.
+std::array<double, 3> truthCones(const Tensor& t, const std::vector<FaultDatum>& data) {
+  const Stress S = makeStress(t);
+  verify::StressState truth;
+  truth.axes = {verify::Vec3{S.a1.x, S.a1.y, S.a1.z}, verify::Vec3{S.a2.x, S.a2.y, S.a2.z},
+                verify::Vec3{S.a3.x, S.a3.y, S.a3.z}};
+  truth.R = t.R;
+  truth = verify::canonical(truth);
+  std::vector<verify::SlipDatum> inliers;
+  for (const FaultDatum& d : data) {
+    if (d.outlier) continue;
+    inliers.push_back({verify::Vec3{d.normal.x, d.normal.y, d.normal.z}, verify::Vec3{d.slip.x, d.slip.y, d.slip.z}, 1});
+  }
+  const Confidence c = verify::linearisedConfidence(inliers, static_cast<std::int32_t>(inliers.size()), truth);
+  return {c.cone95Deg[0], c.cone95Deg[1], c.cone95Deg[2]};
+}
+
 }  // namespace
 
 Coverage measureConfidence(const SetDesign& design) {
@@ -86,7 +109,8 @@ Coverage measureConfidence(const SetDesign& design) {
     p.iecho = 0;
     p.ntir = 300;
     p.pourc = design.pourc;
-    const Json j = runJson(parametersFile(p), dataFile("CONFIDENCE", generate(t, o)), design.bootstrap);
+    const std::vector<FaultDatum> generated = generate(t, o);
+    const Json j = runJson(parametersFile(p), dataFile("CONFIDENCE", generated), design.bootstrap);
     ++c.runs;
     if (j.is_null() || j.at("result").is_null() || j.at("confidence").is_null()) {
       ++c.failed;
@@ -124,12 +148,17 @@ Coverage measureConfidence(const SetDesign& design) {
       all = all && warned.count(kNames[k]) > 0;
     }
     if (missed && truthNoBetter) c.missesWarned.add(all);
-    if (!missed && t.R >= 0.15 && t.R <= 0.85) c.falseAlarms.add(!warned.empty());
+    const std::array<double, 3> truthCone = truthCones(t, generated);
+    const bool decided = *std::max_element(truthCone.begin(), truthCone.end()) <= 8.0;
+    if (!missed && decided) c.falseAlarms.add(!warned.empty());
+    if (!missed && t.R >= 0.15 && t.R <= 0.85) c.alarmsMidR.add(!warned.empty());
     if (const char* path = std::getenv("QUENOR_MEASURE_RECORDS")) {
       // One line per set, for studies by hand.
       Json rec = {{"design", design.name}, {"n", o.count}, {"R", t.R}, {"answer_R", result.at("R")},
                   {"miss", {miss[0], miss[1], miss[2]}}, {"truth_no_better", truthNoBetter},
                   {"confidence", conf}, {"warnings", Json::array()}};
+      rec["truth_cone95"] = {std::isfinite(truthCone[0]) ? truthCone[0] : 999.0, std::isfinite(truthCone[1]) ? truthCone[1] : 999.0,
+                             std::isfinite(truthCone[2]) ? truthCone[2] : 999.0};
       for (const Json& w : j.at("warnings"))
         rec["warnings"].push_back({{"code", w.value("code", "")}, {"axes", w.value("axes", Json::array())}});
       if (std::FILE* out = std::fopen(path, "a")) {
@@ -140,7 +169,8 @@ Coverage measureConfidence(const SetDesign& design) {
     // The other warnings' axes, and each threshold's cone warnings.
     std::set<std::string> other;
     for (const Json& w : j.at("warnings")) {
-      if (!w.contains("axes") || w.value("code", "") == "wide_cone") continue;
+      const std::string code = w.value("code", "");
+      if (!w.contains("axes") || code == "wide_cone" || code == "imprecise_axes") continue;
       for (const Json& a : w.at("axes")) other.insert(a.get<std::string>());
     }
     for (int i = 0; i < 4; ++i) {
@@ -152,7 +182,7 @@ Coverage measureConfidence(const SetDesign& design) {
       bool every = true;
       for (int k = 0; k < 3; ++k) every = every && (miss[k] <= 10 || named.count(kNames[k]) > 0);
       if (missed && truthNoBetter) c.missesAt[i].add(every);
-      if (!missed && t.R >= 0.15 && t.R <= 0.85) c.alarmsAt[i].add(!named.empty());
+      if (!missed && decided) c.alarmsAt[i].add(!named.empty());
     }
   }
   if (!cones.empty()) {

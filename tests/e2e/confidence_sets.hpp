@@ -44,9 +44,17 @@ struct Coverage {
   // degrees though the truth fits no better: those whose warnings name every
   // missed axis.
   Share missesWarned;
-  // Sets the data decide (R 0.15 to 0.85, 20 data or more) whose answer has
-  // every axis within 10 degrees: those that carry a warning naming an axis.
+  // Sets whose answer has every axis within 10 degrees (20 data or more)
+  // and that the data decide: those that carry a warning naming an axis.
+  // Decided: the truth's own 95 % cones (the linearised confidence about the
+  // true tensor over the true inliers, as an analyst who knew both would
+  // state it) are all within 8 degrees, a margin below the 10 degrees of a
+  // miss for the noise of any estimate of the cones.
   Share falseAlarms;
+  // The same over the sets with R between 0.15 and 0.85 whatever their
+  // cones (a looser sense of "decided": it holds sets of 20 data with 10
+  // degrees of noise whose axes the data fix only to 15 degrees).
+  Share alarmsMidR;
 };
 
 Coverage measureConfidence(const SetDesign& d);
