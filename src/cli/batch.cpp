@@ -13,6 +13,7 @@
 #include "cli/folder_lock.hpp"
 #include "cli/output_paths.hpp"
 #include "cli/outputs.hpp"
+#include "cli/phase_reports.hpp"
 #include "cli/progress.hpp"
 #include "graphics/html_page.hpp"
 #include "analysis/regime.hpp"
@@ -23,6 +24,7 @@
 #include "output/summary_csv.hpp"
 #include "output/wsm_csv.hpp"
 #include "run/data_input.hpp"
+#include "run/focal_input.hpp"
 #include "run/phase_run.hpp"
 #include "run/site_run.hpp"
 #include "verify/trust.hpp"
@@ -126,6 +128,10 @@ int runBatch(const BatchRequest& request) {
   std::vector<cli::NamedPath> outputs;
   for (const std::string& stem : stems) {
     outputs.push_back({(dir / (stem + ".txt")).string(), "the report of site " + stem});
+    if (request.reportPhases) {
+      for (NamedPath& p : phaseReportOutputs((dir / (stem + ".txt")).string(), "site " + stem))
+        outputs.push_back(std::move(p));
+    }
     if (request.json) outputs.push_back({(dir / (stem + ".json")).string(), "the JSON of site " + stem});
     if (request.html) outputs.push_back({(dir / (stem + ".html")).string(), "the page of site " + stem});
   }
@@ -235,7 +241,30 @@ int runBatch(const BatchRequest& request) {
         options.trust.threads = budget.bootstrapPerSite;
         options.phases = phaseOptions(request.phases);
         options.bedding = request.bedding;
-        outcomes[i] = runSite(files, options);
+        std::optional<FocalInput> focal;
+        if (request.focal) {
+          focal = focalInput(files.data, files.dataText, request.table, files.station, request.friction);
+          files.dataText = focal->table;
+        }
+        if (focal && !focal->errors.empty()) {
+          outcomes[i] = SiteOutcome{};
+          outcomes[i].result.inputs.dataFile = files.data;
+          outcomes[i].result.inputs.station = files.station;
+          outcomes[i].result.exitStatus = 1;
+          for (const std::string& e : focal->errors)
+            outcomes[i].result.error += (outcomes[i].result.error.empty() ? "" : "\n") + e;
+        } else {
+          outcomes[i] = runSite(files, options);
+        }
+        if (focal) {
+          markNodalPlanes(outcomes[i].result, *focal);
+          std::vector<RunWarning>& w = outcomes[i].result.warnings;
+          w.insert(w.begin(), focal->warnings.begin(), focal->warnings.end());
+        }
+        if (request.reportPhases) {
+          for (const std::string& e : writePhaseReports(outcomes[i], files.report))
+            jsonErrors[i] += (jsonErrors[i].empty() ? "" : "\n") + e;
+        }
         if (request.json) {
           std::string why;
           const std::string path = (dir / (stems[i] + ".json")).string();

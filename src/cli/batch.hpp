@@ -31,6 +31,8 @@ struct BatchRequest {
   double friction = 0.6;  // --friction: of the data's instability and the Mohr diagram's line
   data::CsvLayout table;  // --sep, --decimal: 0 where found from each table
   std::optional<int> phases;  // --phases: 0 auto, else the number of phases
+  bool focal = false;  // --focal: the data are tables of focal mechanisms
+  bool reportPhases = false;  // --report-phases: STEM.phaseN.txt for each phase of each site
   std::optional<data::Bedding> bedding;  // --bedding, --overturned: every site back-tilted by it
   // Starts one more thread of sites (null: std::thread). A thread the system
   // cannot give (std::system_error) leaves its sites to the others.

@@ -11,11 +11,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "cli/batch.hpp"
 #include "cli/output_paths.hpp"
 #include "cli/outputs.hpp"
+#include "cli/phase_reports.hpp"
 #include "cli/progress.hpp"
 #include "graphics/html_page.hpp"
 #include "output/json_report.hpp"
@@ -25,6 +27,7 @@
 #include "data/field_conversion.hpp"
 #include "run/data_input.hpp"
 #include "run/default_parameters.hpp"
+#include "run/focal_input.hpp"
 #include "run/phase_run.hpp"
 #include "run/site_run.hpp"
 #include "verify/trust.hpp"
@@ -135,6 +138,8 @@ struct RunRequest {
   data::CsvLayout table;
   std::string station;  // --station: of a table of stations, the one run
   std::optional<int> phases;  // --phases: 0 auto, else the number of phases
+  bool reportPhases = false;  // --report-phases: a text report per phase beside the report
+  bool focal = false;  // --focal: DATA is a table of focal mechanisms
   std::optional<data::Bedding> bedding;  // --bedding, --overturned
 };
 
@@ -177,6 +182,9 @@ int checkRunOutputs(const RunRequest& request) {
   if (request.control.writeParams != kUnset) outputs.push_back({request.control.writeParams, "--write-params"});
   if (request.json != kUnset) outputs.push_back({request.json, "--json"});
   if (request.html != kUnset) outputs.push_back({request.html, "--html"});
+  if (request.reportPhases) {
+    for (cli::NamedPath& p : phaseReportOutputs(request.report, "the report (-o)")) outputs.push_back(std::move(p));
+  }
   std::error_code ec;
   if (request.svgDir != kUnset) {
     if (request.svgDir.empty() || !std::filesystem::is_directory(request.svgDir, ec)) {
@@ -219,6 +227,14 @@ int runOne(RunRequest request) {
   if (const int status = writeParameters(request.control, files.parametersText); status != 0) return status;
   files.data = request.data;
   files.dataText = bytes;
+  // Focal mechanisms: the run reads the table of the planes chosen.
+  std::optional<FocalInput> focal;
+  if (request.focal) {
+    focal = focalInput(request.data, bytes, request.table, request.station, request.friction);
+    for (const std::string& e : focal->errors) tell("%s\n", e.c_str());
+    if (!focal->errors.empty()) return 1;
+    files.dataText = focal->table;
+  }
   files.station = request.station;
   files.report = request.report;
   SiteOptions options;
@@ -233,12 +249,20 @@ int runOne(RunRequest request) {
   options.trust.progress = [&](std::int64_t done, std::int64_t total) { resamples.update(done, total); };
   options.phases = phaseOptions(request.phases);
   options.bedding = request.bedding;
-  const SiteOutcome out = runSite(files, options);
+  SiteOutcome out = runSite(files, options);
   bar.finish();
   resamples.finish();
+  if (focal) {
+    markNodalPlanes(out.result, *focal);
+    out.result.warnings.insert(out.result.warnings.begin(), focal->warnings.begin(), focal->warnings.end());
+  }
+  const std::vector<std::string> phaseReportErrors =
+      request.reportPhases ? writePhaseReports(out, request.report) : std::vector<std::string>{};
   for (const RunWarning& w : out.result.warnings) tell("%s\n", warningLine(w).c_str());
   int status = out.result.exitStatus;
   if (status != 0) tell("%s\n", out.result.error.c_str());
+  for (const std::string& e : phaseReportErrors) tell("%s\n", e.c_str());
+  if (!phaseReportErrors.empty()) status = 1;
   if (request.json != kUnset) {
     std::string why;
     const output::JsonExtras extras{QUENOR_VERSION};
@@ -362,6 +386,12 @@ void addTableOptions(CLI::App* command, data::CsvLayout& layout) {
           "--decimal", [&layout](const std::string& text) { layout.decimal = decimalMarkOf(text); },
           "A table's decimal mark: '.' or ',' (default: found from its rows)")
       ->check(kDecimalMark);
+  command
+      ->add_option_function<std::string>(
+          "--weight-by", [&layout](const std::string&) { layout.weightByQuality = true; },
+          "Weigh a table's data by its quality column (1 best to 4: weights 1, 0.75, 0.5, 0.25) in place of "
+          "a weight column")
+      ->check(CLI::IsMember({"quality"}));
 }
 
 // --bedding DIPDIR/DIP and --overturned: the bedding the data are
@@ -417,6 +447,28 @@ void addPhasesOption(CLI::App* command, std::optional<int>& phases) {
       ->check(kPhases);
 }
 
+// --report-phases, on run and batch: given with --phases only (checked once
+// the command line is read, reportPhasesRefused).
+void addReportPhasesOption(CLI::App* command, bool& reportPhases) {
+  command->add_flag("--report-phases", reportPhases,
+                    "With --phases: also write each phase's text report, the four-stage search on its members, "
+                    "as REPORT.phaseN.txt beside the report");
+}
+
+// Why --report-phases cannot be taken (exit status 2), or "": it needs
+// --phases, and a report named by a file.
+std::string reportPhasesRefused(bool reportPhases, const std::optional<int>& phases, const std::string& report) {
+  if (!reportPhases) return "";
+  if (!phases) return "--report-phases writes one text report per stress phase, and needs --phases auto or --phases K";
+  if (report == "-") return "--report-phases writes REPORT.phaseN.txt beside the text report REPORT: name it with -o REPORT";
+  return "";
+}
+
+// --focal, on run and batch.
+constexpr const char* kFocalHelp =
+    "DATA is a table of focal mechanisms (strike, dip, rake of either nodal plane): each event's fault plane "
+    "is the nodal plane more unstable under the answer (--friction)";
+
 // Resamples of the bootstrap at most: 10,000 give percentiles of the cones
 // to a fraction of a degree; more only take longer.
 constexpr std::int32_t kMaxResamples = 10000;
@@ -468,6 +520,8 @@ int runCommandLine(int argc, char** argv, bool outputClosed) {
   addTableOptions(run, one.table);
   run->add_option("--station", one.station, "Of a table with a station column, the station to run");
   addPhasesOption(run, one.phases);
+  addReportPhasesOption(run, one.reportPhases);
+  run->add_flag("--focal", one.focal, kFocalHelp);
   addBeddingOptions(run, one.bedding);
 
   BatchRequest many;
@@ -493,6 +547,8 @@ int runCommandLine(int argc, char** argv, bool outputClosed) {
       ->check(CLI::Range(0.0, 10.0));
   addTableOptions(batch, many.table);
   addPhasesOption(batch, many.phases);
+  addReportPhasesOption(batch, many.reportPhases);
+  batch->add_flag("--focal", many.focal, kFocalHelp);
   addBeddingOptions(batch, many.bedding);
 
   const std::string first = argv[1];
@@ -523,6 +579,14 @@ int runCommandLine(int argc, char** argv, bool outputClosed) {
     std::string what = e.what();
     tell("quenor: %s (see quenor --help)\n", what.c_str());
     return 2;
+  }
+  for (const auto& [reportPhases, phases, report] :
+       {std::tuple{run->parsed() && one.reportPhases, one.phases, one.report},
+        std::tuple{batch->parsed() && many.reportPhases, many.phases, std::string("STEM.txt")}}) {
+    if (const std::string why = reportPhasesRefused(reportPhases, phases, report); !why.empty()) {
+      tell("quenor: %s (see quenor --help)\n", why.c_str());
+      return 2;
+    }
   }
   if (run->parsed()) {
     for (const auto& [path, role] : {std::pair{&one.report, "the report (-o)"}, std::pair{&one.json, "--json"},

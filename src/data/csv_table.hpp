@@ -25,6 +25,9 @@ namespace data {
 struct CsvLayout {
   char delimiter = 0;  // ',', ';' or '\t'
   char decimal = 0;    // '.' or ','
+  // --weight-by quality: a table of faults weighs its data by their quality
+  // rank (field_faults.hpp), not by a weight column.
+  bool weightByQuality = false;
 };
 
 struct CsvRow {

@@ -60,7 +60,7 @@ ConvertedData convertFieldData(std::string_view text, std::string_view fileName,
   out.y = table.y;
   out.form = std::string(formColumns(table.form));
 
-  std::vector<DataRecord> records;
+  std::vector<DataRecord> records, lines;
   bool labelCut = false;
   for (const FieldFault& f : table.faults) {
     const WrittenRecord w = writeFaultRecord(f);
@@ -73,6 +73,19 @@ ConvertedData convertFieldData(std::string_view text, std::string_view fileName,
                                      "JSON and the page keep every label whole; later labels are cut alike)",
                                  false});
     }
+    out.weighted = out.weighted || f.weight != 1.0;
+    if (!f.senseKnown) {
+      UnknownSenseRows& u = out.unknownSense;
+      lines.push_back(w.record);
+      if (f.number > kLargestRecordNumber) lines.back().NUM = 0;
+      u.numbers.push_back(f.number);
+      u.csvLines.push_back(f.line);
+      u.labels.push_back(f.label);
+      u.ids.push_back(f.id);
+      u.fields.push_back(f.extra);
+      u.weights.push_back(f.weight);
+      continue;
+    }
     records.push_back(w.record);
     // A row numbered beyond the record's three columns (a table of more than
     // 999 rows numbered by their rows) is written as number 0; its number is
@@ -83,6 +96,7 @@ ConvertedData convertFieldData(std::string_view text, std::string_view fileName,
     out.labels.push_back(f.label);
     out.ids.push_back(f.id);
     out.fields.push_back(f.extra);
+    out.weights.push_back(f.weight);
     out.largestRoundingDeg = std::max(out.largestRoundingDeg, w.lossDeg);
   }
   std::stable_sort(out.diagnostics.begin(), out.diagnostics.end(),
@@ -91,6 +105,7 @@ ConvertedData convertFieldData(std::string_view text, std::string_view fileName,
   std::string heading(title.empty() ? baseName(fileName) : title);
   if (title.empty() && !table.station.empty()) heading = table.station + " (" + heading + ")";
   out.dataFileText = fixedColumnsFile(heading, records);
+  if (!lines.empty()) out.unknownSense.dataFileText = fixedColumnsFile(heading, lines);
   return out;
 }
 

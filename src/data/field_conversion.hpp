@@ -19,6 +19,19 @@ namespace data {
 // The largest datum number the record's three columns hold.
 inline constexpr int kLargestRecordNumber = 999;
 
+// Rows of a table written as records of a data file, with what each row
+// holds besides its record.
+struct UnknownSenseRows {
+  // A data file of the rows of unknown sense, each written with the letter
+  // its slip, taken one way along the line, reads as ("" when none): the
+  // run reads their planes and lines from it, and takes them as lines.
+  std::string dataFileText;
+  std::vector<int> csvLines, numbers;
+  std::vector<std::string> labels, ids;
+  std::vector<std::vector<std::pair<std::string, std::string>>> fields;
+  std::vector<double> weights;
+};
+
 struct ConvertedData {
   std::string dataFileText;                  // title, records, end record ("" when the header is unusable)
   std::vector<FieldDiagnostic> diagnostics;  // by line of the file
@@ -31,6 +44,11 @@ struct ConvertedData {
   // The columns the program does not read, of each written record's row:
   // header name and text, in the table's order.
   std::vector<std::vector<std::pair<std::string, std::string>>> fields;
+  std::vector<double> weights;  // each written record's weight (1 without weights)
+  bool weighted = false;        // the table weighs its data (a weight column, or --weight-by quality)
+  // The rows of unknown sense: not in the data file (its four-stage search
+  // needs a sense), but kept for the answer.
+  UnknownSenseRows unknownSense;
   std::string station;                       // the station read ("" without a station column)
   std::optional<double> latitude, longitude, x, y;  // the site's position, where the table gives it
   double largestRoundingDeg = 0;             // largest angle between a fault's plane normal or slip and

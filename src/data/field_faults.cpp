@@ -18,7 +18,7 @@ namespace {
 
 // clang-format off
 enum Col { STRIKE, DIP, RAKE, DIP_DIRECTION, TREND, PLUNGE, SENSE, DIP_QUADRANT, PITCH, PITCH_QUADRANT,
-           NUMBER, LABEL, STATION, LATITUDE, LONGITUDE, EAST, NORTH, NCOL };
+           NUMBER, LABEL, STATION, LATITUDE, LONGITUDE, EAST, NORTH, WEIGHT, QUALITY, NCOL };
 
 // Header keys (see headerKey) naming each column, its canonical name first.
 const std::vector<std::string_view> NAMES[NCOL] = {
@@ -43,6 +43,8 @@ const std::vector<std::string_view> NAMES[NCOL] = {
     {"longitude", "lon", "long", "lng"},
     {"x", "easting"},
     {"y", "northing"},
+    {"weight", "poids"},
+    {"quality", "qualite", "quality_rank"},
 };
 // clang-format on
 
@@ -200,7 +202,7 @@ bool parseSense(std::string_view s, char& sense) {
 
 constexpr std::string_view SENSES =
     "N (normal, normale), I or R (reverse, inverse, thrust, chevauchante), D (dextral, dextre, right-lateral) "
-    "or S (sinistral, senestre, left-lateral)";
+    "or S (sinistral, senestre, left-lateral); U, X, ? or blank when it is not known";
 
 // The line ends a field holds (LF, CR-LF or a lone CR each one).
 int lineEnds(std::string_view field) {
@@ -328,6 +330,14 @@ struct RowReader {
     return true;
   }
 
+  // A sense that says it is not known (U, ?, X, unknown, inconnu), or one
+  // left blank where BLANK_UNKNOWN: true, with 'unknown' set.
+  bool unknownSense(bool blankUnknown) const {
+    const std::string k = columnKey(text(SENSE));
+    if (text(SENSE).empty()) return blankUnknown;
+    return text(SENSE) == "?" || k == "u" || k == "x" || k == "unknown" || k == "inconnu" || k == "indetermine";
+  }
+
   bool sense(char& s, bool optional) {
     const std::string_view t = text(SENSE);
     const std::string n(name(SENSE));
@@ -345,6 +355,9 @@ struct RowReader {
   // The hanging wall's slip along 'line' by the sense, or an error naming why
   // the sense cannot decide it.
   bool orient(const Dir3& line, double dipDirection, char s, Dir3& slip) {
+    // Unknown sense: the line either way; taken down the dip, or along the
+    // strike when it is horizontal (the record's letter then fits it).
+    if (s == ' ') return orientSlip(line, dipDirection, 'N', slip) || orientSlip(line, dipDirection, 'D', slip);
     if (orientSlip(line, dipDirection, s, slip)) return true;
     const bool vertical = s == 'N' || s == 'I';
     error(SENSE, std::string(name(SENSE)) + " " + s +
@@ -362,7 +375,9 @@ void readRake(RowReader& r, FieldFault& f) {
   ok = r.planeDip(dip) && ok;
   ok = r.angle(RAKE, -180, 180, rake) && ok;
   char s = ' ';
-  const bool senseGiven = r.sense(s, true);
+  const bool unknown = r.has(SENSE) && !r.text(SENSE).empty() && r.unknownSense(false);
+  const bool senseGiven = !unknown && r.sense(s, true);
+  f.senseKnown = !unknown;
   char q = ' ';
   if (r.has(DIP_QUADRANT) && r.quadrant(DIP_QUADRANT, q, true) && ok &&
       azimuthGap(strike + 90.0, letterAzimuth(q)) >= 90.0 - 1e-9) {
@@ -402,7 +417,8 @@ void readTrend(RowReader& r, FieldFault& f) {
   ok = r.angle(TREND, 0, 360, trend) && ok;
   ok = r.angle(PLUNGE, 0, 90, plunge) && ok;
   char s = ' ';
-  ok = r.sense(s, false) && ok;
+  f.senseKnown = !r.unknownSense(true);
+  ok = (!f.senseKnown || r.sense(s, false)) && ok;
   if (!ok) return;
   f.dipDirection = wrap360(dd);
   f.dip = dip;
@@ -460,7 +476,8 @@ void readPitch(RowReader& r, FieldFault& f) {
   const bool anyEnd = pitchOk && (pitch == 0 || pitch == 90);
   const bool qpGiven = r.quadrant(PITCH_QUADRANT, qp, anyEnd);
   ok = (qpGiven || anyEnd) && ok;
-  ok = r.sense(s, false) && ok;
+  f.senseKnown = !r.unknownSense(true);
+  ok = (!f.senseKnown || r.sense(s, false)) && ok;
   if (!ok) return;
   bool warned = false;
   const double dd = quadrantDipDirection(r, strike, qd, warned);
@@ -495,7 +512,8 @@ void readAzimuth(RowReader& r, FieldFault& f) {
   ok = r.planeDip(dip) && ok;
   ok = r.quadrant(DIP_QUADRANT, qd) && ok;
   ok = r.angle(TREND, 0, 360, azimuth) && ok;
-  ok = r.sense(s, false) && ok;
+  f.senseKnown = !r.unknownSense(true);
+  ok = (!f.senseKnown || r.sense(s, false)) && ok;
   if (!ok) return;
   bool warned = false;
   const double dd = quadrantDipDirection(r, strike, qd, warned);
@@ -508,7 +526,7 @@ void readAzimuth(RowReader& r, FieldFault& f) {
   if (!r.orient(unit(line), dd, s, f.slip)) return;
 
   const auto whole = [](double v) { return v == std::floor(v); };
-  if (warned || !whole(strike) || !whole(dip) || !whole(azimuth)) return;
+  if (warned || !f.senseKnown || !whole(strike) || !whole(dip) || !whole(azimuth)) return;
   DataRecord R;
   R.DIR = static_cast<std::int32_t>(strike);
   R.PEND = static_cast<std::int32_t>(dip);
@@ -522,6 +540,8 @@ void readAzimuth(RowReader& r, FieldFault& f) {
 }
 
 }  // namespace
+
+double qualityWeight(int rank) { return rank >= 1 && rank <= 4 ? (5 - rank) / 4.0 : 0.0; }
 
 std::string_view formColumns(FieldForm form) {
   return form == FieldForm::Unknown ? std::string_view() : formOf(form).title;
@@ -722,6 +742,14 @@ FieldTable readFieldFaults(std::string_view text, std::string_view fileName, Csv
   for (Col c : {NUMBER, LABEL, STATION, LATITUDE, LONGITUDE, EAST, NORTH})
     if (at[c] >= 0) used[static_cast<std::size_t>(at[c])] = true;
   if (form.form == FieldForm::Rake && at[SENSE] >= 0) used[static_cast<std::size_t>(at[SENSE])] = true;
+  // The weights: the weight column, or under --weight-by quality the quality
+  // column (which is otherwise a column like any other, kept as written).
+  const Col weightColumn = layout.weightByQuality ? QUALITY : WEIGHT;
+  if (layout.weightByQuality && !has(QUALITY)) {
+    fail(table.headerLine, "", "--weight-by quality needs a quality column (1 best to 4; found: " + found + ")");
+    return out;
+  }
+  if (has(weightColumn)) used[static_cast<std::size_t>(at[weightColumn])] = true;
 
   // The ids are the data's numbers when every one of the station's is a
   // number (each then a whole number from -99 to 999999999, the data file's
@@ -823,6 +851,26 @@ FieldTable readFieldFaults(std::string_view text, std::string_view fileName, Csv
                           std::to_string(seen->second));
     }
     f.label = std::string(r.text(LABEL));
+    if (has(weightColumn)) {
+      const std::string_view t = r.text(weightColumn);
+      const std::string n(r.name(weightColumn));
+      double v = 0;
+      if (t.empty()) {
+        r.error(weightColumn, n + " is missing");
+      } else if (!parseNumber(t, r.decimal, v) || !std::isfinite(v)) {
+        r.error(weightColumn, n + " '" + std::string(t) + "' is not a number");
+      } else if (weightColumn == QUALITY) {
+        if (v != std::floor(v) || v < 1 || v > 4) {
+          r.error(QUALITY, n + " '" + std::string(t) + "' is not a quality rank (1 best, 2, 3 or 4)");
+        } else {
+          f.weight = qualityWeight(static_cast<int>(v));
+        }
+      } else if (v < 0) {
+        r.error(WEIGHT, n + " " + std::string(t) + " is negative (a weight is 0 or more)");
+      } else {
+        f.weight = v;
+      }
+    }
     for (Position& p : positions) {
       if (r.text(p.column).empty()) continue;
       double v = 0;

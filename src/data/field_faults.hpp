@@ -16,6 +16,16 @@
 //           AMBIGUITY_DEG of the line it has to tell the sides of is read by
 //           the data file's rule, with the data file's warning.
 //
+// A sense written U, X or ? (unknown, inconnu), or left blank, marks a
+// striation whose sense of slip is not known: a line, either way along it
+// (the rake form's blank sense is no mark: its rake gives the sense).
+//
+// Weights: a weight column (any real from 0 up) weighs each datum in the
+// answer's misfit. Under --weight-by quality the quality column does
+// instead: rank 1 (best) weighs 1, 2 weighs 0.75, 3 0.5 and 4 0.25
+// (qualityWeight); without that option the quality column is kept as
+// written, like any other.
+//
 // Optional columns: number or id, label, station, latitude and longitude
 // (or x and y), and any other column, kept as it is. Ids that are all
 // numbers are the data's numbers (whole, -99 to 999999999; the data file
@@ -49,6 +59,9 @@ namespace data {
 
 enum class FieldForm { Unknown, Rake, Trend, Pitch, Azimuth };
 
+// The weight of a quality rank: 1 for 1 (best), 0.75, 0.5, 0.25 for 4.
+double qualityWeight(int rank);
+
 // The columns of a form, as "strike, dip, rake".
 std::string_view formColumns(FieldForm form);
 
@@ -70,6 +83,8 @@ struct FieldFault {
   field::Dir3 slip;         // hanging wall's unit slip, in the plane
   bool trendGiven = false;  // the striation was given by its trend
   char sense = ' ';         // the sense column's letter (N, I, D, S), ' ' when none
+  bool senseKnown = true;   // false: U, X, ? or blank; the slip then one way along the line
+  double weight = 1.0;      // the weight column's, or the quality rank's (qualityWeight)
   // The azimuth form's row as the data file's record, where the row is one
   // (whole degrees, a dip quadrant that tells the sides apart): strike, dip,
   // letters and azimuth as written (an azimuth of 0 as 360), the sense as

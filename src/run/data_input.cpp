@@ -1,12 +1,15 @@
 #include "run/data_input.hpp"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "data/data_checks.hpp"
 #include "data/field_conversion.hpp"
 #include "layout/atomic_file.hpp"
 #include "layout/io.hpp"
 #include "layout/message_text.hpp"
+#include "run/large_site.hpp"
 #include "shared/constants.hpp"
 #include "context/run_context.hpp"
 
@@ -44,7 +47,17 @@ FieldDataInput convertTable(const std::string& text, const std::string& dataFile
   }
   // The data file's checks on the records written, on the table's lines:
   // convert and run warn alike.
-  for (RunWarning& w : checkConvertedData(c, dataFile)) in.warnings.push_back(std::move(w));
+  if (c.rows > 0) {
+    for (RunWarning& w : checkConvertedData(c, dataFile)) in.warnings.push_back(std::move(w));
+  }
+  if (const std::size_t n = c.unknownSense.csvLines.size(); n > 0) {
+    in.warnings.push_back(RunWarning{dataFile, 0,
+                                     std::to_string(n) + " row(s) of unknown sense of slip (first on line " +
+                                         std::to_string(c.unknownSense.csvLines.front()) +
+                                         ") are left out of the data file and the text report's four-stage "
+                                         "search, which need a sense; the answer (JSON, page) takes them as lines",
+                                     "sense_unknown_excluded", {}});
+  }
   if (kept != nullptr) *kept = std::move(converted);
   return in;
 }
@@ -101,12 +114,28 @@ DataInput takeDataText(RunContext& run, const std::string& dataFile, std::string
     out.tableIds = std::move(c.ids);
     out.tableNumbers = std::move(c.numbers);
     out.tableFields = std::move(c.fields);
+    out.tableWeights = std::move(c.weights);
+    out.weighted = c.weighted;
+    out.unknownSense = std::move(c.unknownSense);
     out.station = std::move(c.station);
     out.latitude = c.latitude;
     out.longitude = c.longitude;
     out.x = c.x;
     out.y = c.y;
     run.dataBytes = std::move(table.dataFileText);
+    if (c.rows == 0 && !out.unknownSense.dataFileText.empty()) {
+      // Only rows of unknown sense: the unit reads them, and no four-stage
+      // search runs.
+      out.noKnownSense = true;
+      run.dataBytes = out.unknownSense.dataFileText;
+      out.tableLines = out.unknownSense.csvLines;
+      out.tableLabels = out.unknownSense.labels;
+      out.tableIds = out.unknownSense.ids;
+      out.tableNumbers = out.unknownSense.numbers;
+      out.tableFields = out.unknownSense.fields;
+      out.tableWeights = out.unknownSense.weights;
+      out.unknownSense = {};
+    }
   } else {
     out.warnings = checkDataFile(text, dataFile);
     if (!station.empty()) {
@@ -119,6 +148,9 @@ DataInput takeDataText(RunContext& run, const std::string& dataFile, std::string
   if (bedding != nullptr) {
     out.measuredText = std::move(run.dataBytes);
     run.dataBytes = backTiltDataFile(out.measuredText, *bedding);
+    if (!out.unknownSense.dataFileText.empty()) {
+      out.unknownSense.dataFileText = backTiltDataFile(out.unknownSense.dataFileText, *bedding);
+    }
   }
   // An empty file stays on its unit, at its end; bytes read before the run
   // with nothing in them read as an empty file.
@@ -146,9 +178,51 @@ void placeOnTableLines(RunResult& result, const DataInput& data) {
       if (k < data.tableIds.size()) d.id = data.tableIds[k];
       if (k < data.tableNumbers.size()) d.number = data.tableNumbers[k];
       if (k < data.tableFields.size()) d.fields = data.tableFields[k];
+      if (k < data.tableWeights.size()) d.weight = data.tableWeights[k];
+    }
+    if (data.noKnownSense) {
+      d.senseKnown = false;
+      d.sense = 'U';  // the record's letter was only the line's way
     }
     d.line = tableLine(data.tableLines, d.line);
   }
+}
+
+void addUnknownSense(RunResult& result, const DataInput& data, const std::string& parametersBytes) {
+  if (data.unknownSense.dataFileText.empty()) return;
+  RunContext lines;
+  lines.parametersBytes = parametersBytes;
+  lines.dataBytes = data.unknownSense.dataFileText;
+  lines.result.inputs = result.inputs;
+  std::optional<LargeSite> read = readLargeSite(lines, true);
+  if (!read) return;
+  // Their own rows: lines, labels, ids, numbers, columns and weights.
+  DataInput own;
+  own.isTable = true;
+  own.tableLines = data.unknownSense.csvLines;
+  own.tableLabels = data.unknownSense.labels;
+  own.tableIds = data.unknownSense.ids;
+  own.tableNumbers = data.unknownSense.numbers;
+  own.tableFields = data.unknownSense.fields;
+  own.tableWeights = data.unknownSense.weights;
+  own.noKnownSense = true;
+  own.station = data.station;
+  own.latitude = data.latitude;
+  own.longitude = data.longitude;
+  own.x = data.x;
+  own.y = data.y;
+  placeOnTableLines(read->result, own);
+  std::vector<DatumResult> merged;
+  merged.reserve(result.data.size() + read->result.data.size());
+  std::merge(std::make_move_iterator(result.data.begin()), std::make_move_iterator(result.data.end()),
+             std::make_move_iterator(read->result.data.begin()), std::make_move_iterator(read->result.data.end()),
+             std::back_inserter(merged), [](const DatumResult& a, const DatumResult& b) { return a.line < b.line; });
+  result.data = std::move(merged);
+  result.dataRead += read->result.dataRead;
+  // The answer's IND: POURC of all its data, at least 5 where they allow.
+  const auto N = static_cast<std::int64_t>(result.data.size());
+  const auto IND = static_cast<std::int32_t>(result.inputs.POURC * N / 100);
+  result.inputs.IND = static_cast<std::int32_t>(std::clamp<std::int64_t>(IND, std::min<std::int64_t>(N, 5), N));
 }
 
 void takeParametersFile(RunContext& run, const std::string& parametersFile) {

@@ -9,6 +9,7 @@
 
 #include "data/back_tilt.hpp"
 #include "data/csv_table.hpp"
+#include "data/field_conversion.hpp"
 #include "shared/run_result.hpp"
 
 struct RunContext;
@@ -49,6 +50,15 @@ struct DataInput {
   std::vector<std::string> tableIds;     // its id as written
   std::vector<int> tableNumbers;         // its datum's number (a record may hold 0 for it)
   std::vector<std::vector<std::pair<std::string, std::string>>> tableFields;  // the columns not read
+  std::vector<double> tableWeights;  // its weight (1 without weights)
+  bool weighted = false;             // the table weighs its data
+  // The table's rows of unknown sense, which the data file leaves out
+  // (addUnknownSense puts them in the run's data).
+  data::UnknownSenseRows unknownSense;
+  // Every row of the table has an unknown sense: the unit reads them (each
+  // with the letter of its slip taken one way), and no four-stage search
+  // may run on them.
+  bool noKnownSense = false;
   std::string station;  // the station read, and its position
   std::optional<double> latitude, longitude, x, y;
   // Back-tilted: the data file as measured, before it was turned (the run
@@ -84,6 +94,12 @@ void takeParametersFile(RunContext& run, const std::string& parametersFile);
 // labels in place of the data file's three characters, their ids and the
 // columns not read; the run given the table's station and position.
 void placeOnTableLines(RunResult& result, const DataInput& data);
+
+// The rows of unknown sense of a table (DATA.unknownSense) into the data of
+// RESULT, by their table lines, read with the run's parameters
+// (PARAMETERSBYTES: the selection applies to them) and marked as lines; IND
+// then of all the data at POURC. Nothing without such rows.
+void addUnknownSense(RunResult& result, const DataInput& data, const std::string& parametersBytes);
 
 // The one-line form of a warning: "quenor: FILE:LINE: MESSAGE", its bytes
 // made printable (layout::messageText).

@@ -24,11 +24,11 @@ bool bindBytes(RunContext& run, int unit, std::string& bytes, std::string_view n
 
 }  // namespace
 
-std::optional<LargeSite> readLargeSite(const RunContext& from) {
+std::optional<LargeSite> readLargeSite(const RunContext& from, bool always) {
   // A title, more than capacity::DATA records and the end record: fewer
   // lines hold no large site.
   const auto lines = std::count(from.dataBytes.begin(), from.dataBytes.end(), '\n') + 1;
-  if (from.parametersBytes.empty() || lines < capacity::DATA + 2) return std::nullopt;
+  if (from.parametersBytes.empty() || (lines < capacity::DATA + 2 && !always)) return std::nullopt;
 
   auto run = std::make_unique<RunContext>();
   run->anyNumberOfData = true;
@@ -55,7 +55,7 @@ std::optional<LargeSite> readLargeSite(const RunContext& from) {
   } catch (const layout::RunEnded&) {
     return std::nullopt;
   }
-  if (run->TIR.NDATA <= capacity::DATA) return std::nullopt;
+  if (run->TIR.NDATA <= capacity::DATA && !always) return std::nullopt;
 
   LargeSite out;
   try {

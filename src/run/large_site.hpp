@@ -22,7 +22,9 @@ struct LargeSite {
 // result's inputs and warnings the start of the large site's. Absent when the
 // kept data fit the four-stage search, or when the reading ends before their
 // number is known: the run then reads them itself, and says why it ends.
-std::optional<LargeSite> readLargeSite(const RunContext& run);
+// ALWAYS: read them whatever their number, for a site whose four-stage
+// search cannot run (no datum of known sense).
+std::optional<LargeSite> readLargeSite(const RunContext& run, bool always = false);
 
 // The remark of a large site whose text report is not written.
 RunWarning reportNotWritten(const RunResult& r);

@@ -1,6 +1,8 @@
 #include "run/phase_run.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <cstdint>
 #include <numbers>
 #include <utility>
@@ -78,6 +80,60 @@ void separatePhases(RunResult& r, const phases::PhaseOptions& o) {
   out.membership = s.membership;
   r.phases = std::move(out);
   for (const std::string& w : s.warnings) r.warnings.push_back(RunWarning{r.inputs.dataFile, 0, w, "phases", {}});
+}
+
+std::string phaseDataFile(std::string_view dataFile, const std::vector<std::int32_t>& lines,
+                          const std::vector<std::int32_t>& phaseOf, std::int32_t id) {
+  std::vector<std::int32_t> wanted;
+  for (std::size_t i = 0; i < lines.size() && i < phaseOf.size(); ++i)
+    if (phaseOf[i] == id) wanted.push_back(lines[i]);
+  std::sort(wanted.begin(), wanted.end());
+  std::string out;
+  std::int32_t line = 1;
+  std::size_t next = 0;
+  for (std::size_t at = 0; at < dataFile.size() && (line == 1 || next < wanted.size()); ++line) {
+    std::size_t end = dataFile.find('\n', at);
+    end = end == std::string_view::npos ? dataFile.size() : end + 1;
+    const std::string_view text = dataFile.substr(at, end - at);
+    if (line == 1 || (next < wanted.size() && wanted[next] == line)) {
+      out += text;
+      if (out.back() != '\n') out += '\n';
+      if (line != 1) ++next;
+    }
+    at = end;
+  }
+  if (out.empty()) out = "\n";
+  return out + "  999\n";
+}
+
+std::vector<PhaseSite> phaseSites(const SiteOutcome& site) {
+  const RunResult& r = site.result;
+  std::vector<PhaseSite> out;
+  if (!r.completed() || !r.phases || site.dataFileLines.size() != r.data.size()) return out;
+  // As the run control's check counts the data in the misfit.
+  constexpr std::int64_t kLeastInMisfit = 5;
+  for (const StressPhase& p : r.phases->phases) {
+    PhaseSite s;
+    s.id = p.id;
+    s.members = p.members;
+    const std::int64_t IND = static_cast<std::int64_t>(r.inputs.POURC) * p.members / 100;
+    if (IND < kLeastInMisfit) {
+      s.tooFew = "phase " + std::to_string(p.id) + " has " + std::to_string(p.members) + " member" +
+                 (p.members == 1 ? "" : "s") + ", which leave " + std::to_string(IND) +
+                 " in the misfit (POURC " + std::to_string(r.inputs.POURC) +
+                 "), and the four-stage search needs at least " + std::to_string(kLeastInMisfit) +
+                 ": no text report of this phase";
+      out.push_back(std::move(s));
+      continue;
+    }
+    s.files.parameters = r.inputs.parametersFile;
+    s.files.parametersText = site.parametersRead;
+    s.files.data = r.inputs.dataFile + " (phase " + std::to_string(p.id) + ")";
+    s.files.dataText = std::make_shared<const InputBytes>(
+        InputBytes{phaseDataFile(site.dataFileRead, site.dataFileLines, r.phases->phaseOf, p.id), {}});
+    out.push_back(std::move(s));
+  }
+  return out;
 }
 
 std::optional<phases::PhaseOptions> phaseOptions(std::optional<int> K) {

@@ -41,6 +41,13 @@ SiteOutcome failed(SiteOutcome out, const std::string& message) {
   return out;
 }
 
+// The parameters and data file the run read, each datum's line in it.
+void keepWhatWasRead(SiteOutcome& out, const RunContext& run, const RunResult& result) {
+  out.parametersRead = run.parametersBytes;
+  out.dataFileRead = run.dataBytes;
+  for (const DatumResult& d : result.data) out.dataFileLines.push_back(d.line);
+}
+
 }  // namespace
 
 SiteOutcome runSite(const SiteFiles& files, const SiteOptions& options) {
@@ -121,12 +128,26 @@ SiteOutcome runSite(const SiteFiles& files, const SiteOptions& options) {
                                                  "back-tilted records",
                                              "back_tilted", {}});
   }
+  if (data.weighted) {
+    out.result.warnings.push_back(RunWarning{files.data, 0,
+                                             "the data are weighted: the weights act on the answer, its "
+                                             "confidence and the bootstrap, not on the text report's "
+                                             "four-stage search",
+                                             "weighted_data", {}});
+  }
   run->result.warnings = out.result.warnings;
 
   // A large site: its data read whatever their number, no four-stage search
-  // and no text report (run/large_site.hpp).
-  std::optional<LargeSite> large = readLargeSite(*run);
+  // and no text report (run/large_site.hpp). So too a site whose data all
+  // have an unknown sense.
+  std::optional<LargeSite> large = readLargeSite(*run, data.noKnownSense);
   if (large && !large->error.empty()) return failed(std::move(out), large->error);
+  if (large && data.noKnownSense && files.report != "-" && !files.reportOptional) {
+    return failed(std::move(out), "quenor: " + files.data +
+                                      ": no datum has a known sense of slip, and the text report's four-stage "
+                                      "search needs one: the report " + files.report +
+                                      " cannot be written; run without -o (--json and --html give the answer)");
+  }
   if (large && files.report != "-" && !files.reportOptional) {
     return failed(std::move(out), "quenor: " + files.data + " keeps " + std::to_string(large->result.data.size()) +
                                       " data, and the text report holds at most " + std::to_string(capacity::DATA) +
@@ -136,9 +157,18 @@ SiteOutcome runSite(const SiteFiles& files, const SiteOptions& options) {
   std::vector<verify::SlipDatum> measured;
   if (large) {
     if (options.bedding) measured = measuredData(large->result, data.measuredText);
+    keepWhatWasRead(out, *run, large->result);
     placeOnTableLines(large->result, data);
     out.result = std::move(large->result);
-    out.result.warnings.push_back(reportNotWritten(out.result));
+    if (data.noKnownSense) {
+      out.result.warnings.push_back(RunWarning{out.result.inputs.dataFile, 0,
+                                               "no datum has a known sense of slip: the text report's four-stage "
+                                               "search cannot run and no text report is written (the answer "
+                                               "comes from the verification search)",
+                                               "report_not_written", {}});
+    } else {
+      out.result.warnings.push_back(reportNotWritten(out.result));
+    }
   } else {
     std::FILE* reportStream = files.reportStream != nullptr ? files.reportStream : stdout;
     if (files.report == "-") {
@@ -159,6 +189,7 @@ SiteOutcome runSite(const SiteFiles& files, const SiteOptions& options) {
       return out;
     }
     if (options.bedding) measured = measuredData(run->result, data.measuredText);
+    keepWhatWasRead(out, *run, run->result);
     placeOnTableLines(run->result, data);
     out.result = std::move(run->result);
     if (files.report == "-" && std::fflush(reportStream) != 0) {
@@ -166,7 +197,9 @@ SiteOutcome runSite(const SiteFiles& files, const SiteOptions& options) {
       out.result.error = "quenor: cannot write the report on standard output: " + layout::systemReason();
     }
   }
-  // After the report: nothing of this goes into it.
+  // After the report: nothing of this goes into it. The rows of unknown
+  // sense join the data first.
+  addUnknownSense(out.result, data, run->parametersBytes);
   verify::assessTrust(out.result, options.trust);
   if (options.phases) separatePhases(out.result, *options.phases);
   if (options.bedding) out.result.tilt = tiltTest(out.result, *options.bedding, measured);

@@ -62,6 +62,11 @@ struct SiteOptions {
 struct SiteOutcome {
   RunResult result;  // exitStatus 0 after a whole run, 1 otherwise (error says why)
   std::string failedReport;  // REPORT.failed when the run kept what it wrote
+  // What the four-stage search read: the parameters, and the data file (a
+  // table converted, back-tilted) with the line of each datum of
+  // result.data in it. Empty when the run ended before its data were read.
+  std::string parametersRead, dataFileRead;
+  std::vector<std::int32_t> dataFileLines;
 };
 
 // Runs the analysis of one site. Never throws for an input error: the

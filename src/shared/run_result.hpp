@@ -72,12 +72,22 @@ struct DatumResult {
   char pitchQuadrant = ' ';
   std::int32_t striationAzimuth = 0;  // 0: the pitch gives the striation
   char sense = ' ';
+  // false: a table gave no sense of slip (U, ?, X or blank): the slip is a
+  // line, the four-stage search did not read the datum, and its deviation
+  // is taken as a line (0 to pi/2).
+  bool senseKnown = true;
+  // The datum's weight as a table gives it (its weight column, or its
+  // quality rank under --weight-by quality); 1 without weights.
+  double weight = 1.0;
   float normal[3] = {};  // unit normal of the plane, downward
   float slip[3] = {};    // unit slip vector
   float deviation = 0.0f;  // radians, under the final tensor
   std::int32_t rank = 0;   // 1 = best fitting
   bool kept = false;       // among the IND best (rank <= IND)
   std::optional<NearestTensor> nearest;
+  // A focal mechanism's plane (--focal): 1 the nodal plane as given, 2 the
+  // other one; 0 for a datum that is not a focal mechanism.
+  std::int32_t nodalPlane = 0;
   // A table's columns the program does not read: header name and text, in
   // the table's order.
   std::vector<std::pair<std::string, std::string>> fields;
@@ -182,6 +192,15 @@ struct Confidence {
   double pullR = 0.0;
 };
 
+// The tensor -S of an answer S: sigma1 and sigma3 exchanged, R become
+// 1 - R. Data of unknown sense fit it exactly as well as S: with no datum of
+// known sense the run gives both.
+struct OppositeTensor {
+  TensorBlock tensor;
+  double misfit = 0.0;     // the same as the answer's
+  double misfitAll = 0.0;
+};
+
 // Everything derived from the answer of a run, computed once after the
 // searches: the JSON, the page, the pictures, summary.csv, the batch index
 // and the summary line read only this (the text report keeps the four-stage
@@ -211,6 +230,8 @@ struct Findings {
   std::optional<AnswerErrors> errors;
   // How far the answer holds: the bootstrap's when one ran, else linearised.
   std::optional<Confidence> confidence;
+  // No datum has a known sense: the opposite tensor, as good as the answer.
+  std::optional<OppositeTensor> opposite;
 };
 
 // One stress phase of a polyphase site (--phases): the separation's tensor

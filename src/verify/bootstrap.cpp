@@ -48,12 +48,30 @@ std::vector<SlipDatum> resample(const std::vector<SlipDatum>& selected, std::uin
   g.state ^= SplitMix{static_cast<std::uint64_t>(index) + 1}.next();
   const auto n = static_cast<std::uint32_t>(selected.size());
   std::vector<std::int32_t> count(selected.size(), 0);
-  for (std::uint32_t j = 0; j < n; ++j) ++count[g.below(n)];
+  const bool weighted =
+      std::any_of(selected.begin(), selected.end(), [](const SlipDatum& d) { return massOf(d) != 1.0; });
+  if (!weighted) {
+    for (std::uint32_t j = 0; j < n; ++j) ++count[g.below(n)];
+  } else {
+    // N draws, each datum with a chance proportional to its weight.
+    std::vector<double> upTo(selected.size());
+    double total = 0.0;
+    for (std::size_t j = 0; j < selected.size(); ++j) upTo[j] = total += std::max(massOf(selected[j]), 0.0);
+    for (std::uint32_t k = 0; k < n && total > 0.0; ++k) {
+      const double u = static_cast<double>(g.next() >> 11) * 0x1p-53 * total;
+      auto j = static_cast<std::size_t>(std::upper_bound(upTo.begin(), upTo.end(), u) - upTo.begin());
+      j = std::min(j, selected.size() - 1);
+      while (j > 0 && massOf(selected[j]) <= 0.0) --j;  // u at the very end
+      ++count[j];
+    }
+  }
   std::vector<SlipDatum> out;
   for (std::size_t j = 0; j < selected.size(); ++j) {
     if (count[j] == 0) continue;
     out.push_back(selected[j]);
     out.back().weight = count[j];
+    // The draws carry the weight: each counts as drawn.
+    out.back().fieldWeight = 1.0;
   }
   return out;
 }

@@ -63,7 +63,9 @@ std::vector<StressState> bootstrapStarts(const std::vector<SlipDatum>& selected,
 StressState resampledTensor(const std::vector<SlipDatum>& selected, const StressState& recommended,
                             const std::vector<StressState>& starts, std::int32_t index, const BootstrapOptions& o);
 
-// The data of resample INDEX: each selected datum weighted by the times it was drawn.
+// The data of resample INDEX: each selected datum weighted by the times it
+// was drawn in N draws (N the selected data), each draw taking a datum with
+// a chance proportional to its weight (massOf: equal chances without weights).
 std::vector<SlipDatum> resample(const std::vector<SlipDatum>& selected, std::uint64_t seed, std::int32_t index);
 
 BootstrapSummary bootstrap(const std::vector<SlipDatum>& selected, const StressState& recommended,

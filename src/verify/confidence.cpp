@@ -290,9 +290,16 @@ Spread spreadOf(const std::vector<SlipDatum>& data, std::int32_t IND, const Stre
   // Deviations of the data that carry a direction of shear (a plane with
   // almost none says nothing of the tensor's turn), a datum of weight w
   // counted w times.
+  // A datum of unknown sense faces the way the tensor's shear goes (its
+  // deviation as a line).
+  std::vector<SlipDatum> facing = data;
+  for (SlipDatum& d : facing) {
+    if (d.senseKnown || std::fabs(signedDeviation(state, d)) <= std::numbers::pi / 2) continue;
+    for (double& x : d.slip) x = -x;
+  }
   std::vector<double> theta;
   std::vector<const SlipDatum*> used;
-  for (const SlipDatum& d : data) {
+  for (const SlipDatum& d : facing) {
     const Vec3 tau = shearOf(state, d.normal);
     if (std::sqrt(dot(tau, tau)) < kWeakShear) continue;
     const double t = signedDeviation(state, d);
@@ -312,7 +319,10 @@ Spread spreadOf(const std::vector<SlipDatum>& data, std::int32_t IND, const Stre
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return absolute[a] < absolute[b]; });
   const double median = n % 2 ? absolute[order[n / 2]] : 0.5 * (absolute[order[n / 2 - 1]] + absolute[order[n / 2]]);
   const double s0 = median / kMedianAbs;
-  const std::size_t kept = std::min(n, static_cast<std::size_t>(std::max(IND, 0)));
+  // Each deviation's field weight multiplies its term; the kept data are
+  // those whose better data weigh less than IND.
+  std::size_t kept = 0;
+  for (double before = 0.0; kept < n && before < IND; ++kept) before += used[order[kept]]->fieldWeight;
   std::size_t inliers = 0;
   while (inliers < n && absolute[order[inliers]] <= kInlierCut * s0) ++inliers;
   out.inliers = static_cast<std::int32_t>(inliers);
@@ -324,7 +334,7 @@ Spread spreadOf(const std::vector<SlipDatum>& data, std::int32_t IND, const Stre
     // and the trimmed estimator's wider variance.
     summed = inliers;
     double sum = 0.0;
-    for (std::size_t i = 0; i < inliers; ++i) sum += theta[order[i]] * theta[order[i]];
+    for (std::size_t i = 0; i < inliers; ++i) sum += used[order[i]]->fieldWeight * theta[order[i]] * theta[order[i]];
     variance = sum / ((static_cast<double>(inliers) - 4.0) * kCutVariance);
     const double q = static_cast<double>(kept) / static_cast<double>(inliers);
     const double z = normalQuantile(0.5 * (1.0 + q));
@@ -335,7 +345,7 @@ Spread spreadOf(const std::vector<SlipDatum>& data, std::int32_t IND, const Stre
   } else {
     if (kept <= 4) return out;
     double sum = 0.0;
-    for (std::size_t i = 0; i < kept; ++i) sum += theta[order[i]] * theta[order[i]];
+    for (std::size_t i = 0; i < kept; ++i) sum += used[order[i]]->fieldWeight * theta[order[i]] * theta[order[i]];
     variance = sum / (static_cast<double>(kept) - 4.0);
     out.nu = static_cast<double>(kept) - 4.0;
     if (kept > inliers) {
@@ -356,7 +366,7 @@ Spread spreadOf(const std::vector<SlipDatum>& data, std::int32_t IND, const Stre
   for (std::size_t r = 0; r < summed; ++r) {
     const std::array<double, 4> g = gradient(state, *used[order[r]]);
     for (int a = 0; a < 4; ++a)
-      for (int b = 0; b < 4; ++b) information[a][b] += g[a] * g[b];
+      for (int b = 0; b < 4; ++b) information[a][b] += used[order[r]]->fieldWeight * g[a] * g[b];
     basis.push_back(*used[order[r]]);
     basis.back().weight = 1;
   }

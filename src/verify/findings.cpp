@@ -40,9 +40,13 @@ std::vector<DatumFinding> fitOfData(const StressState& s, SlipMisfit& f) {
   std::iota(order.begin(), order.end(), std::size_t{0});
   std::stable_sort(order.begin(), order.end(),
                    [&](std::size_t a, std::size_t b) { return out[a].deviation < out[b].deviation; });
+  // Kept: the weight of the better data below IND (the datum's rank below
+  // IND without weights).
+  double before = 0.0;
   for (std::size_t r = 0; r < order.size(); ++r) {
     out[order[r]].rank = static_cast<std::int32_t>(r + 1);
-    out[order[r]].kept = static_cast<std::int32_t>(r) < f.IND();
+    out[order[r]].kept = before < f.IND() && massOf(data[order[r]]) > 0.0;
+    before += massOf(data[order[r]]);
   }
   return out;
 }
@@ -191,6 +195,25 @@ void settleAnswer(RunResult& r, double friction) {
   } else {
     r.findings = findAnswer(r, *r.stage3, "four-stage search", f, friction);
   }
+  const bool anyKnown = std::any_of(r.data.begin(), r.data.end(), [](const DatumResult& d) { return d.senseKnown; });
+  if (!anyKnown && !r.data.empty()) r.findings->opposite = oppositeOf(r.findings->tensor, f);
+}
+
+OppositeTensor oppositeOf(const TensorBlock& answer, SlipMisfit& f) {
+  // -S + 1 has the values 0, 1 - R, 1 on the axes of sigma1, 2, 3.
+  const StressState s = fromBlock(answer);
+  StressState o;
+  o.axes = {s.axes[2], s.axes[1], s.axes[0]};
+  o.R = 1.0 - s.R;
+  o = canonical(o);
+  OppositeTensor out;
+  out.tensor = toBlock(o, 0.0, 0.0);
+  const StressState stored = fromBlock(out.tensor);
+  out.misfit = f(stored);
+  out.misfitAll = f.all(stored);
+  out.tensor.misfitBest = static_cast<float>(out.misfit);
+  out.tensor.misfitAll = static_cast<float>(out.misfitAll);
+  return out;
 }
 
 }  // namespace verify

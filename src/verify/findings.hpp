@@ -23,10 +23,15 @@ std::optional<AnswerErrors> calibratedErrors(const LeastSquaresErrors& e);
 Findings findAnswer(const RunResult& r, const TensorBlock& answer, const std::string& source, SlipMisfit& f,
                     double friction = analysis::kDefaultFriction);
 
+// The tensor -S of ANSWER (sigma1 and sigma3 exchanged, R -> 1 - R), its
+// misfits those of F.
+OppositeTensor oppositeOf(const TensorBlock& answer, SlipMisfit& f);
+
 // Which tensor is the answer of a completed run: the recommended tensor when
 // the verification has weighed it (r.recommended), else the report's final
 // tensor. Fills r.findings with its findings; a run without a final tensor
-// has none.
+// has none. With no datum of known sense, the findings hold the opposite
+// tensor too.
 void settleAnswer(RunResult& r, double friction = analysis::kDefaultFriction);
 
 }  // namespace verify

@@ -9,6 +9,15 @@
 //   deviation = acos(s . tau / max(|tau|, kWeakShear))  in [0, pi]
 //   F = SUM of the IND smallest deviation^2, a datum of weight w counting w times
 //
+// Weights are real: a datum of weight w adds w deviation^2, and the IND
+// smallest are taken by weight (the data summed whole up to a weight of IND,
+// the last one in part), so that a whole weight w is the datum repeated w
+// times and a weight 0 the datum left out.
+//
+// A datum whose sense of slip is unknown is a line: its deviation is the
+// angle between the line and the shear traction taken as a line,
+// min(theta, pi - theta), from acos(|s . tau| / |tau|).
+//
 // A plane whose pole lies near a principal axis carries almost no shear, and
 // the direction of that little shear turns right round for a turn of the
 // tensor of a fraction of a degree: acos(s . tau / |tau|) would jump between 0
@@ -39,9 +48,18 @@ struct SlipDatum {
   Vec3 normal{};  // unit normal of the plane
   Vec3 slip{};    // unit slip of the hanging wall
   std::int32_t weight = 1;  // times the datum counts (bootstrap resamples)
+  // The datum's own weight from the field (a table's weight or quality),
+  // which multiplies its count: 1 without weights.
+  double fieldWeight = 1.0;
+  bool senseKnown = true;  // false: the slip is a line, either way along it
 };
 
-// The data of a run's result: every selected datum, weight 1.
+// The weight the misfit gives a datum: its count times its field weight.
+inline double massOf(const SlipDatum& d) { return d.weight * d.fieldWeight; }
+
+// The data of a run's result: every selected datum, its field weight
+// scaled so that the weights add up to the number of data (IND is then a
+// share of the weight as it is of the data), each 1 without weights.
 std::vector<SlipDatum> slipData(const RunResult& r);
 
 // Deviation of one datum from the shear traction of the tensor, radians.
@@ -58,7 +76,7 @@ double deviation(const StressState& s, const SlipDatum& d);
 // data sorted.
 class SlipMisfit {
  public:
-  // IND: the number of smallest deviations summed (at most the total
+  // IND: the weight of the smallest deviations summed (at most the total
   // weight; 0 or less, or more than the data, sums them all).
   SlipMisfit(std::vector<SlipDatum> data, std::int32_t IND);
   double operator()(const StressState& s);
@@ -75,7 +93,7 @@ class SlipMisfit {
   // The sum over every datum.
   double all(const StressState& s);
   std::int32_t IND() const { return IND_; }
-  std::int32_t total() const { return total_; }
+  double total() const { return total_; }
   // The data as given (their order kept).
   const std::vector<SlipDatum>& data() const { return data_; }
   std::uint64_t evaluations() const { return evaluations_; }
@@ -92,7 +110,6 @@ class SlipMisfit {
   // The same in four floats for the screen.
   struct ScreenBlock {
     FloatLanes nx, ny, nz, sx, sy, sz, sn, w;
-    FloatMask weight;
   };
   struct ScreenProducts {
     FloatLanes A, B, X, Y, Z;
@@ -105,20 +122,25 @@ class SlipMisfit {
 
   std::vector<SlipDatum> data_;
   std::int32_t IND_ = 0;
-  std::int32_t total_ = 0;
-  std::size_t count_ = 0;  // data held (the blocks' lanes past it weigh 0)
+  double keep_ = 0.0;  // the weight summed
+  double total_ = 0.0;
+  bool trimmed_ = false;  // IND below the total weight
+  std::size_t count_ = 0;  // lanes that hold data (the lanes past it weigh 0)
+  // Blocks from this one on hold the data of unknown sense (after those
+  // of known sense, each group in blocks of its own).
+  std::size_t lineBlocks_ = 0, lineScreenBlocks_ = 0;
   std::vector<Block> blocks_;
   std::vector<Products> products_;
   std::vector<Lanes> deviations_;
   std::vector<ScreenBlock> screenBlocks_;
   std::vector<ScreenProducts> screenProducts_;
   std::vector<float> screenSum_;
-  std::vector<std::int32_t> screenWeight_;
-  std::vector<std::int32_t> weights_;
+  std::vector<float> screenWeight_;
+  std::vector<double> weights_;
   std::vector<std::uint16_t> binOf_;
   std::vector<double> binSum_;
-  std::vector<std::int32_t> binWeight_;
-  std::vector<std::pair<double, std::int32_t>> pick_;
+  std::vector<double> binWeight_;
+  std::vector<std::pair<double, double>> pick_;
   std::uint64_t evaluations_ = 0;
 };
 

@@ -236,6 +236,12 @@ void assessTrust(RunResult& r, const TrustOptions& o) {
   r.recommended = rec;
   settleAnswer(r, o.friction);
   if (r.findings && r.findings->confidence) confidenceWarnings(warn, *r.findings->confidence, rec.block.ratio);
+  if (r.findings && r.findings->opposite) {
+    warn("sense_needed",
+         "no datum has a known sense of slip: the tensor and its opposite (sigma1 and sigma3 exchanged, R "
+         "become 1 - R) fit the data equally well, and a known sense is needed to tell sigma1 from sigma3",
+         {"sigma1", "sigma3"});
+  }
 
   // A datum the answer would have slip the other way: its sense was most
   // likely written backwards (R read as reverse for a right-lateral fault).

@@ -297,7 +297,7 @@ TEST(FieldFaults, ChecksNameLineColumnAndReason) {
   const std::string PITCH = "strike,dip,dip_quadrant,pitch,pitch_quadrant,sense\n";
   const std::string SENSES =
       "N (normal, normale), I or R (reverse, inverse, thrust, chevauchante), D (dextral, dextre, right-lateral) "
-      "or S (sinistral, senestre, left-lateral)";
+      "or S (sinistral, senestre, left-lateral); U, X, ? or blank when it is not known";
   const std::string EXPECTED =
       "expected the columns strike, dip, rake; or dip_direction, dip, trend, plunge, sense; "
       "or strike, dip, dip_quadrant, pitch, pitch_quadrant, sense; or strike, dip, dip_quadrant, trend, sense";
@@ -339,8 +339,9 @@ TEST(FieldFaults, ChecksNameLineColumnAndReason) {
        "sense D (dextral, a rake beyond +-90) contradicts rake 0", true},
       {RAKE.substr(0, RAKE.size() - 1) + ",sense\n0,30,180,left\n", 2, "sense",
        "sense left (sinistral, a rake within +-90) contradicts rake 180", true},
-      {TREND + "90,40,90,40,\n", 2, "sense", "sense is missing: " + SENSES, true},
-      {TREND + "90,40,90,40,X\n", 2, "sense", "sense 'X' is unknown: " + SENSES, true},
+      {TREND + "90,40,90,40,Z\n", 2, "sense", "sense 'Z' is unknown: " + SENSES, true},
+      {"dip_direction,dip,trend,plunge,sense,weight\n90,40,90,40,N,-1\n", 2, "weight", "weight -1 is negative (a weight is 0 or more)", true},
+      {"dip_direction,dip,trend,plunge,sense,weight\n90,40,90,40,N,heavy\n", 2, "weight", "weight 'heavy' is not a number", true},
       {TREND + "90,40,0,0,N\n", 2, "sense",
        "sense N cannot tell the direction of slip: the striation is horizontal (give D or S)", true},
       {PITCH + "0,40,E,90,N,D\n", 2, "sense",
@@ -448,3 +449,45 @@ TEST(FieldFaults, EveryFaultyRowIsReportedAndTheOthersKept) {
 }
 
 }  // namespace
+
+namespace field_faults_unknown_sense {
+
+// U, X, ? and blank mark a line in every form with a sense column; the
+// rake form's blank sense leaves the rake's. The weights: the weight
+// column, or under --weight-by quality the quality ranks.
+TEST(FieldFaults, UnknownSensesAndWeights) {
+  const data::FieldTable t = data::readFieldFaults(
+      "dip_direction,dip,trend,plunge,sense,weight,quality\n"
+      "90,40,90,40,N,2.5,1\n90,40,90,40,U,0,2\n90,40,90,40,?,1,3\n90,40,90,40,x,1,4\n90,40,90,40,,1,4\n",
+      "t.csv");
+  ASSERT_EQ(t.faults.size(), 5u);
+  const bool known[] = {true, false, false, false, false};
+  const double weight[] = {2.5, 0, 1, 1, 1};
+  for (std::size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(t.faults[i].senseKnown, known[i]) << i;
+    EXPECT_EQ(t.faults[i].weight, weight[i]) << i;
+    // The line either way: along the dip here.
+    EXPECT_NEAR(std::fabs(t.faults[i].slip.z), std::sin(40 * M_PI / 180), 1e-12) << i;
+  }
+  // The quality column is kept as written without --weight-by quality.
+  EXPECT_EQ(t.faults[0].extra.size(), 1u);
+  data::CsvLayout byQuality;
+  byQuality.weightByQuality = true;
+  const data::FieldTable q = data::readFieldFaults(
+      "dip_direction,dip,trend,plunge,sense,quality\n90,40,90,40,N,1\n90,40,90,40,N,2\n90,40,90,40,N,3\n"
+      "90,40,90,40,N,4\n90,40,90,40,N,5\n",
+      "q.csv", byQuality);
+  ASSERT_EQ(q.faults.size(), 4u);
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(q.faults[i].weight, 1.0 - 0.25 * static_cast<double>(i));
+  ASSERT_EQ(q.diagnostics.size(), 1u);
+  EXPECT_EQ(q.diagnostics[0].message, "quality '5' is not a quality rank (1 best, 2, 3 or 4)");
+  EXPECT_FALSE(data::readFieldFaults("dip_direction,dip,trend,plunge,sense\n90,40,90,40,N\n", "n.csv", byQuality)
+                   .diagnostics.empty());
+  // Rake form: a blank sense is the rake's, U a line.
+  const data::FieldTable r = data::readFieldFaults("strike,dip,rake,sense\n0,30,-90,\n0,30,-90,U\n", "r.csv");
+  ASSERT_EQ(r.faults.size(), 2u);
+  EXPECT_TRUE(r.faults[0].senseKnown);
+  EXPECT_FALSE(r.faults[1].senseKnown);
+}
+
+}  // namespace field_faults_unknown_sense

@@ -170,6 +170,105 @@ TEST(PhasesRun, BatchGivesTheRunsPhasesAndARecordPerPhase) {
   EXPECT_NE(records[2].find("," + azimuth + ","), std::string::npos) << records[2] << " has no " << azimuth;
 }
 
+// The lines of a text, each with its line feed.
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> out;
+  for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+    out.push_back(text.substr(at, end - at + 1));
+  return out;
+}
+
+// --report-phases: each phase's report is the report of a run on a data file
+// of that phase's members alone, with the same parameters; the site's own
+// report stays as it is; a batch names each site's phase reports after it.
+TEST(PhasesRun, EachPhaseReportIsTheRunOfItsMembersAlone) {
+  const std::string data = twoPhaseSite();
+  const testrun::RunResult plain = run(data, {});
+  const testrun::RunResult r = run(data, {"--phases", "auto", "--report-phases"});
+  ASSERT_EQ(r.status, 0) << r.errors;
+  EXPECT_TRUE(r.report == plain.report);
+  const Json j = jsonOf(r);
+  ASSERT_EQ(j.at("phases").at("phases").size(), 2u);
+  EXPECT_EQ(r.outputs.count("report.phase3.txt"), 0u);
+
+  const std::vector<std::string> lines = linesOf(data);
+  std::map<int, std::string> members;  // phase id -> its data file
+  for (std::size_t i = 0; i < j.at("data").size(); ++i) {
+    const Json& phase = j.at("data")[i].at("phase");
+    if (phase.is_null()) continue;
+    std::string& file = members[phase.get<int>()];
+    if (file.empty()) file = lines[0];
+    file += lines[i + 1];  // datum i on line i + 2
+  }
+  ASSERT_EQ(members.size(), 2u);
+  for (const auto& [id, file] : members) {
+    const std::string name = "report.phase" + std::to_string(id) + ".txt";
+    ASSERT_EQ(r.outputs.count(name), 1u) << name << "\n" << r.errors;
+    testrun::RunSetup alone;
+    alone.files = {{"phase.dat", file + "  999\n"}};
+    alone.args = {"run", "phase.dat", "-o", "report.txt", "-q"};
+    const testrun::RunResult expected = testrun::runQuenor(alone);
+    ASSERT_EQ(expected.status, 0) << expected.errors;
+    EXPECT_TRUE(r.outputs.at(name) == expected.report) << name;
+  }
+
+  testrun::RunSetup batch;
+  batch.files = {{"site.dat", data}};
+  batch.args = {"batch", "site.dat", "--out", "o", "--phases", "auto", "--report-phases", "-q"};
+  batch.deadline = std::chrono::seconds(600);
+  const testrun::RunResult b = testrun::runQuenor(batch);
+  ASSERT_EQ(b.status, 0) << b.errors;
+  for (int id : {1, 2}) {
+    const std::string name = "report.phase" + std::to_string(id) + ".txt";
+    EXPECT_TRUE(b.outputs.at("o/site.phase" + std::to_string(id) + ".txt") == r.outputs.at(name)) << id;
+  }
+}
+
+// A phase whose members leave fewer than five data in the misfit gets no
+// report, and a warning says why; a phase report of an earlier run that this
+// run did not make is removed.
+TEST(PhasesRun, APhaseTooSmallForTheFourStagesHasNoReport) {
+  testrun::RunSetup setup;
+  setup.files = {{"site.dat", twoPhaseSite()}, {"out/site.phase2.txt", "an earlier run's\n"}};
+  setup.args = {"run", "site.dat", "-o", "out/site", "--phases", "2", "--report-phases", "--keep", "10", "-q"};
+  setup.deadline = std::chrono::seconds(600);
+  const testrun::RunResult r = testrun::runQuenor(setup);
+  ASSERT_EQ(r.status, 0) << r.errors;
+  EXPECT_EQ(r.outputs.count("out/site"), 1u);
+  for (const char* name : {"out/site.phase1.txt", "out/site.phase2.txt"}) {
+    EXPECT_EQ(r.outputs.count(name), 0u) << name;
+    EXPECT_NE(r.errors.find(std::string("no text report of this phase (") + name + ")"), std::string::npos)
+        << r.errors;
+  }
+  EXPECT_NE(r.errors.find("the four-stage search needs at least 5"), std::string::npos) << r.errors;
+}
+
+// --report-phases needs --phases, and a report named by a file; a phase
+// report may not overwrite an input.
+TEST(PhasesRun, ReportPhasesIsRefusedWhereItCannotWrite) {
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"run", "site.dat", "-o", "report.txt", "--report-phases"}, "needs --phases"},
+      {{"batch", "site.dat", "--out", "o", "--report-phases"}, "needs --phases"},
+      {{"run", "site.dat", "--phases", "auto", "--report-phases"}, "name it with -o REPORT"},
+      {{"run", "site.phase1.txt", "-o", "site.txt", "--phases", "auto", "--report-phases"},
+       "would overwrite the data file site.phase1.txt"},
+  };
+  const std::string data = twoPhaseSite();
+  for (const auto& c : cases) {
+    testrun::RunSetup setup;
+    setup.files = {{"site.dat", data}, {"site.phase1.txt", data}};
+    setup.args = c.args;
+    const testrun::RunResult r = testrun::runQuenor(setup);
+    EXPECT_EQ(r.status, 2) << c.message;
+    EXPECT_NE(r.errors.find(c.message), std::string::npos) << r.errors;
+    EXPECT_EQ(r.outputs.count("report.txt") + r.outputs.count("site.txt"), 0u) << c.message;
+    EXPECT_TRUE(r.files.at("site.phase1.txt") == data) << c.message;
+  }
+}
+
 // --phases takes "auto" or a number of phases from 1 to 4.
 TEST(PhasesRun, RefusesOtherNumbers) {
   for (const char* value : {"0", "5", "two", ""}) {
