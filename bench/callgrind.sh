@@ -24,12 +24,23 @@
 #
 #   | input             | dialogue | quenor run (text only) | + --json | + --html | + --bootstrap 100 |
 #   |-------------------|----------|------------------------|----------|----------|-------------------|
-#   | examples/normal   |   7.8    |  16.4 (125.1)          |  +8.3    |  +34.0   |  +123.7           |
-#   | examples/capacity |  44.1    | 128.0 (781.1)          |  +55.2   | +160.9   |  +658.5           |
+#   | examples/normal   |   7.8    |  16.4 (125.1)          |  +2.0    |  +25.8   |  +123.7           |
+#   | examples/capacity |  44.1    | 128.0 (781.1)          |  +13.8   |  +87.4   |  +658.5           |
 #   | capacity_resample |  51.9    | 100.3                  |   -      |   -      |  +618.1           |
 #
 # Of `quenor run` on capacity, the verification search is 63.5 M (697 M
 # before): the screen 32.9 M, the refinements 29.2 M.
+#
+# The outputs, millions over the text only (in brackets before the JSON was
+# written as it is built and the right dihedra counted block by block):
+#
+#   | input             | + --json     | + --html      |
+#   |-------------------|--------------|---------------|
+#   | examples/normal   |  +2.0 (8.3)  | +25.8 (31.0)  |
+#   | examples/capacity | +13.8 (55.2) | +87.4 (136.1) |
+#
+# Of the page on capacity: the right-dihedra grid 16.5 M (58.5 M), the
+# stereonet 30 M.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")

@@ -36,26 +36,138 @@ P2 DihedraGrid::centre(int row, int column) const {
   return {-1 + (2.0 * column + 1) / cells, 1 - (2.0 * row + 1) / cells};
 }
 
+namespace {
+
+// The line of each cell of the grid: its centre unprojected, or for a
+// centre outside the primitive the horizontal line in its direction.
+std::vector<V3> cellLines(const DihedraGrid& g) {
+  const int cells = g.cells;
+  std::vector<V3> lines(static_cast<std::size_t>(cells * cells));
+  for (int i = 0; i < cells; ++i) {
+    for (int j = 0; j < cells; ++j) {
+      const P2 c = g.centre(i, j);
+      V3& v = lines[static_cast<std::size_t>(i * cells + j)];
+      if (c.x * c.x + c.y * c.y > 1) {
+        const double r = std::hypot(c.x, c.y);
+        v = unprojectPoint({c.x / r, c.y / r});
+      } else {
+        v = unprojectPoint(c);
+      }
+    }
+  }
+  return lines;
+}
+
+// A square block of cells and the cone that holds their lines: unit axis
+// and the cosine and sine of its half-angle, widened well beyond rounding.
+struct Block {
+  int row = 0, column = 0, rows = 0, columns = 0;
+  V3 axis;
+  double cosine = 0, sine = 0;
+};
+
+constexpr int kBlockCells = 4;
+
+std::vector<Block> blocksOf(const std::vector<V3>& lines, int cells, int size) {
+  std::vector<Block> blocks;
+  for (int i = 0; i < cells; i += size) {
+    for (int j = 0; j < cells; j += size) {
+      Block b;
+      b.row = i;
+      b.column = j;
+      b.rows = std::min(size, cells - i);
+      b.columns = std::min(size, cells - j);
+      V3 sum{0, 0, 0};
+      for (int a = i; a < i + b.rows; ++a) {
+        for (int c = j; c < j + b.columns; ++c) {
+          const V3& v = lines[static_cast<std::size_t>(a * cells + c)];
+          sum = {sum.x + v.x, sum.y + v.y, sum.z + v.z};
+        }
+      }
+      b.axis = unit(sum);
+      double least = 1;
+      for (int a = i; a < i + b.rows; ++a)
+        for (int c = j; c < j + b.columns; ++c)
+          least = std::min(least, dot(b.axis, lines[static_cast<std::size_t>(a * cells + c)]));
+      b.cosine = std::max(0.0, least - 1e-9);
+      b.sine = std::sqrt(std::max(0.0, 1 - b.cosine * b.cosine)) + 1e-6;
+      blocks.push_back(b);
+    }
+  }
+  return blocks;
+}
+
+// Whether the plane of normal N (length LENGTH) leaves the whole cone of B
+// on one side, by far more than rounding: then every line of B has the sign
+// of B's axis, and each dot product with N is at least 1e-9 from zero.
+bool oneSide(const Block& b, double axisDot, double length) {
+  return std::fabs(axisDot) * b.cosine > b.sine * length + 1e-9;
+}
+
+}  // namespace
+
 DihedraGrid rightDihedra(const std::vector<DatumView>& data, int cells) {
   DihedraGrid g;
   g.cells = cells;
-  g.share.assign(static_cast<std::size_t>(cells * cells), -1);
-  const std::vector<Pair> pairs = pairsOf(data);
-  for (int i = 0; i < cells; ++i) {
-    for (int j = 0; j < cells; ++j) {
-      const P2 c = g.centre(i, j);
-      if (c.x * c.x + c.y * c.y > 1) continue;
-      g.share[static_cast<std::size_t>(i * cells + j)] = shareOf(pairs, unprojectPoint(c));
+  const std::size_t size = static_cast<std::size_t>(cells * cells);
+  const std::vector<V3> lines = cellLines(g);
+  // Compressional data of each cell: counted block by block where neither
+  // plane of a datum cuts the block's cone (both dot products keep their
+  // sign over it), first on blocks of 8 x 8 cells, then on their blocks of
+  // 4 x 4; and line by line, as compressional() decides, in the blocks that
+  // a plane cuts.
+  std::vector<int> in(size, 0);
+  const std::vector<Block> coarse = blocksOf(lines, cells, 2 * kBlockCells);
+  const std::vector<Block> fine = blocksOf(lines, cells, kBlockCells);
+  const int fineColumns = (cells + kBlockCells - 1) / kBlockCells;
+  std::vector<int> coarseIn(coarse.size(), 0), fineIn(fine.size(), 0);
+  for (const DatumView& d : data) {
+    const double nLength = std::sqrt(dot(d.normal, d.normal)), sLength = std::sqrt(dot(d.slip, d.slip));
+    // Whether B lies on one side of both planes; then whether compressional.
+    const auto uniform = [&](const Block& b, int& count) {
+      const double an = dot(b.axis, d.normal), as = dot(b.axis, d.slip);
+      if (!oneSide(b, an, nLength) || !oneSide(b, as, sLength)) return false;
+      count += (an > 0) == (as > 0);
+      return true;
+    };
+    for (std::size_t c = 0; c < coarse.size(); ++c) {
+      const Block& outer = coarse[c];
+      if (uniform(outer, coarseIn[c])) continue;
+      for (int fi = outer.row / kBlockCells; fi * kBlockCells < outer.row + outer.rows; ++fi) {
+        for (int fj = outer.column / kBlockCells; fj * kBlockCells < outer.column + outer.columns; ++fj) {
+          const std::size_t k = static_cast<std::size_t>(fi * fineColumns + fj);
+          const Block& b = fine[k];
+          if (uniform(b, fineIn[k])) continue;
+          for (int i = b.row; i < b.row + b.rows; ++i) {
+            for (int j = b.column; j < b.column + b.columns; ++j) {
+              const std::size_t at = static_cast<std::size_t>(i * cells + j);
+              const V3& v = lines[at];
+              in[at] += dot(v, d.normal) * dot(v, d.slip) > 0;
+            }
+          }
+        }
+      }
     }
   }
-  g.extended = g.share;
+  for (const auto* level : {&coarse, &fine}) {
+    const std::vector<int>& counts = level == &coarse ? coarseIn : fineIn;
+    for (std::size_t k = 0; k < level->size(); ++k) {
+      const Block& b = (*level)[k];
+      for (int i = b.row; i < b.row + b.rows; ++i)
+        for (int j = b.column; j < b.column + b.columns; ++j) in[static_cast<std::size_t>(i * cells + j)] += counts[k];
+    }
+  }
+  const auto share = [&](std::size_t at) {
+    return data.empty() ? 0.0 : static_cast<double>(in[at]) / static_cast<double>(data.size());
+  };
+  g.share.assign(size, -1);
+  g.extended.assign(size, -1);
   for (int i = 0; i < cells; ++i) {
     for (int j = 0; j < cells; ++j) {
-      double& x = g.extended[static_cast<std::size_t>(i * cells + j)];
-      if (x >= 0) continue;
+      const std::size_t at = static_cast<std::size_t>(i * cells + j);
       const P2 c = g.centre(i, j);
-      const double r = std::hypot(c.x, c.y);
-      x = shareOf(pairs, unprojectPoint({c.x / r, c.y / r}));
+      if (c.x * c.x + c.y * c.y <= 1) g.share[at] = share(at);
+      g.extended[at] = share(at);
     }
   }
   return g;

@@ -26,19 +26,21 @@ void appendNum(std::string& out, double v, int decimals) {
     const double whole = std::floor(t), part = t - whole;
     if (t < 2e9 && std::fabs(part - 0.5) > 1e-6) {
       auto n = static_cast<std::uint64_t>(whole) + (part > 0.5 ? 1 : 0);
-      char digits[24];
+      // The digits from the last, into the end of a buffer appended at once.
+      char text[32];
+      char* p = text + sizeof text;
       int k = 0;
+      bool zero = true;
       do {
-        digits[k++] = static_cast<char>('0' + n % 10);
+        const char digit = static_cast<char>('0' + n % 10);
+        zero = zero && digit == '0';
+        *--p = digit;
         n /= 10;
+        if (++k == decimals) *--p = '.';
       } while (n > 0 || k <= decimals);
       // A value that rounds to zero carries no sign.
-      if (v < 0 && !(k == decimals + 1 && std::all_of(digits, digits + k, [](char c) { return c == '0'; })))
-        out += '-';
-      for (int i = k - 1; i >= 0; --i) {
-        out += digits[i];
-        if (i == decimals && decimals > 0) out += '.';
-      }
+      if (v < 0 && !(k == decimals + 1 && zero)) *--p = '-';
+      out.append(p, static_cast<std::size_t>(text + sizeof text - p));
       return;
     }
   }

@@ -7,18 +7,22 @@
 // - angles of axes are in degrees; names ending in _rad are in radians;
 // - vectors and tensors are in geographic axes: x east, y north, z up;
 // - text of the inputs is written as UTF-8 (utf8_text.hpp).
+// The document is written member by member into one buffer (json_writer.hpp),
+// in the documented order.
 #include "output/json_report.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <nlohmann/json.hpp>
-#include <numbers>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "analysis/regime.hpp"
 #include "analysis/shmax.hpp"
-#include "output/float_text.hpp"
+#include "output/json_writer.hpp"
 #include "output/utf8_text.hpp"
 #include "shared/lower_hemisphere.hpp"
 #include "shared/run_result.hpp"
@@ -29,41 +33,77 @@ namespace output {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+const char* const kSigma[3] = {"sigma1", "sigma2", "sigma3"};
 
-Json real(float x) {
-  if (!std::isfinite(x)) return nullptr;
-  return floatDecimal(x);
-}
-
-// A value derived in double, written at the precision of the values it came from.
-Json derived(double x) {
-  if (!std::isfinite(x)) return nullptr;
-  return real(static_cast<float>(x));
-}
-
-template <class T>
-Json optionalInt(const std::optional<T>& v) {
-  if (!v) return nullptr;
-  return *v;
-}
-
-Json optionalReal(const std::optional<float>& v) {
-  if (!v) return nullptr;
-  return real(*v);
-}
-
-Json vector3(const float (&v)[3]) { return Json::array({real(v[0]), real(v[1]), real(v[2])}); }
+// The writer with the document's own kinds of value.
+class Doc : public JsonWriter {
+ public:
+  // A value derived in double, written at the precision of the values it came from.
+  void derived(double x) { real(static_cast<float>(x)); }
+  void derivedOrNull(const std::optional<double>& x) {
+    if (x) {
+      derived(*x);
+    } else {
+      null();
+    }
+  }
+  template <class T>
+  void optionalInt(const std::optional<T>& v) {
+    if (v) {
+      integer(*v);
+    } else {
+      null();
+    }
+  }
+  void optionalReal(const std::optional<float>& v) {
+    if (v) {
+      real(*v);
+    } else {
+      null();
+    }
+  }
+  void vector3(const float (&v)[3]) {
+    beginArray();
+    for (const float x : v) real(x);
+    endArray();
+  }
+  void pair(double a, double b) {
+    beginArray();
+    derived(a);
+    derived(b);
+    endArray();
+  }
+  // Text of the inputs as UTF-8; empty gives null.
+  void textOrNull(const std::string& s) {
+    if (s.empty()) {
+      null();
+    } else {
+      string(utf8Text(s));
+    }
+  }
+  // The three axes' members NAMES[0] and NAMES[1] under "sigma1"...
+  void axesOf(const char* a, const double (&va)[3], const char* b, const double (&vb)[3]) {
+    beginObject();
+    for (int k = 0; k < 3; ++k) {
+      key(kSigma[k]);
+      beginObject();
+      key(a);
+      derived(va[k]);
+      key(b);
+      derived(vb[k]);
+      endObject();
+    }
+    endObject();
+  }
+};
 
 // A one-character field of a data record: "" when blank.
-Json letter(char c) { return c == ' ' ? std::string() : utf8Text(std::string(1, c)); }
+void letter(Doc& w, char c) { w.string(c == ' ' ? std::string() : utf8Text(std::string(1, c))); }
 
 std::string trimRight(const std::string& s) {
   const auto end = s.find_last_not_of(' ');
   return end == std::string::npos ? std::string() : utf8Text(s.substr(0, end + 1));
 }
-
-const char* const kSigma[3] = {"sigma1", "sigma2", "sigma3"};
 
 // An axis as a line of the lower hemisphere (values in range are written
 // exactly as the run computed them).
@@ -76,431 +116,811 @@ LineAngles lowerHemisphere(float azimuth, float plunge) {
 }
 
 // A unit axis pointing down (z <= 0), as the lower-hemisphere line.
-Json downward(const float (&v)[3]) {
-  if (v[2] > 0.0f) return Json::array({real(-v[0]), real(-v[1]), real(-v[2])});
-  return vector3(v);
+void downward(Doc& w, const float (&v)[3]) {
+  if (v[2] > 0.0f) {
+    w.beginArray();
+    for (const float x : v) w.real(-x);
+    w.endArray();
+  } else {
+    w.vector3(v);
+  }
 }
 
-Json tensorBlock(const TensorBlock& b) {
-  Json j = Json::object();
+// The members of a tensor block that its owner gives values of its own
+// (the answer's misfits, regime and SHmax), each in the block's place.
+struct BlockValues {
+  std::optional<float> misfit, misfitAll;
+  std::optional<std::string_view> regime, regimeCode;
+  bool shmaxGiven = false;
+  std::optional<double> shmax;
+};
+
+// A tensor block's members, in an object the caller opened.
+void tensorMembers(Doc& w, const TensorBlock& b, const BlockValues& own = {}) {
   for (int k = 0; k < 3; ++k) {
     const PrincipalAxis& a = b.sigma[k];
     const LineAngles line = lowerHemisphere(a.azimuth, a.plunge);
-    j[kSigma[k]] = {{"azimuth", real(line.azimuth)},
-                    {"plunge", real(line.plunge)},
-                    {"value", real(a.value)},
-                    {"vector", downward(b.axes[k])}};
+    w.key(kSigma[k]);
+    w.beginObject();
+    w.key("azimuth");
+    w.real(line.azimuth);
+    w.key("plunge");
+    w.real(line.plunge);
+    w.key("value");
+    w.real(a.value);
+    w.key("vector");
+    downward(w, b.axes[k]);
+    w.endObject();
   }
-  j["R"] = real(b.ratio);
-  j["misfit"] = real(b.misfitBest);
-  j["misfit_all"] = real(b.misfitAll);
+  w.key("R");
+  w.real(b.ratio);
+  w.key("misfit");
+  w.real(own.misfit.value_or(b.misfitBest));
+  w.key("misfit_all");
+  w.real(own.misfitAll.value_or(b.misfitAll));
   const analysis::Regime regime = analysis::classifyRegime(b);
-  j["regime"] = analysis::regimeAsciiName(regime);
-  j["regime_code"] = analysis::regimeCode(regime);
-  const std::optional<double> shmax = analysis::shmaxAzimuth(b);
-  j["shmax_azimuth"] = shmax ? derived(*shmax) : Json(nullptr);
-  j["parameters"] = {{"psi_rad", real(b.PSI)},
-                     {"teta_rad", real(b.TETA)},
-                     {"phi_rad", real(b.PHI)},
-                     {"R", real(b.R)}};
-  j["tensor"] = Json::array({vector3(b.T[0]), vector3(b.T[1]), vector3(b.T[2])});
-  return j;
+  w.key("regime");
+  w.string(own.regime.value_or(analysis::regimeAsciiName(regime)));
+  w.key("regime_code");
+  w.string(own.regimeCode.value_or(analysis::regimeCode(regime)));
+  w.key("shmax_azimuth");
+  w.derivedOrNull(own.shmaxGiven ? own.shmax : analysis::shmaxAzimuth(b));
+  w.key("parameters");
+  w.beginObject();
+  w.key("psi_rad");
+  w.real(b.PSI);
+  w.key("teta_rad");
+  w.real(b.TETA);
+  w.key("phi_rad");
+  w.real(b.PHI);
+  w.key("R");
+  w.real(b.R);
+  w.endObject();
+  w.key("tensor");
+  w.beginArray();
+  for (const auto& row : b.T) w.vector3(row);
+  w.endArray();
 }
 
-template <class Block>
-Json optionalBlock(const std::optional<Block>& b) {
-  if (!b) return nullptr;
-  return tensorBlock(*b);
+void tensorBlock(Doc& w, const TensorBlock& b) {
+  w.beginObject();
+  tensorMembers(w, b);
+  w.endObject();
 }
 
-Json inputs(const RunInputs& in) {
-  return {{"parameters_file", utf8Text(in.parametersFile)},
-          {"data_file", utf8Text(in.dataFile)},
-          {"report_file", utf8Text(in.reportFile)},
-          {"title", utf8Text(in.title)},
-          {"isel", in.ISEL},
-          {"iecho", in.IECHO},
-          {"list", in.LIST},
-          {"indx", in.INDX},
-          {"pourc", in.POURC},
-          {"ntir", in.NTIR},
-          {"iseed", in.ISEED},
-          {"imp", in.IMP},
-          {"ind", in.IND},
-          {"imposed",
-           {{"sigma1_azimuth", optionalInt(in.DIR1)},
-            {"sigma1_plunge", optionalInt(in.PEND1)},
-            {"sigma3_azimuth", optionalInt(in.DIR3)},
-            {"sigma3_plunge", optionalInt(in.PEND3)},
-            {"psi_rad", optionalReal(in.PSI)},
-            {"teta_rad", optionalReal(in.TETA)},
-            {"phi_rad", optionalReal(in.PHI)},
-            {"R", optionalReal(in.R)}}}};
+void optionalBlock(Doc& w, const std::optional<TensorBlock>& b) {
+  if (b) {
+    tensorBlock(w, *b);
+  } else {
+    w.null();
+  }
 }
 
-Json nearest(const std::optional<NearestTensor>& n) {
-  if (!n) return nullptr;
-  Json j = Json::object();
-  j["slip_cosine"] = real(n->ST);
-  j["parameter_change_sq"] = real(n->DX2);
+void inputs(Doc& w, const RunInputs& in) {
+  w.beginObject();
+  w.key("parameters_file");
+  w.string(utf8Text(in.parametersFile));
+  w.key("data_file");
+  w.string(utf8Text(in.dataFile));
+  w.key("report_file");
+  w.string(utf8Text(in.reportFile));
+  w.key("title");
+  w.string(utf8Text(in.title));
+  const std::pair<const char*, std::int32_t> head[] = {{"isel", in.ISEL}, {"iecho", in.IECHO}};
+  for (const auto& [name, v] : head) {
+    w.key(name);
+    w.integer(v);
+  }
+  w.key("list");
+  w.beginArray();
+  for (const std::int32_t v : in.LIST) w.integer(v);
+  w.endArray();
+  const std::pair<const char*, std::int32_t> tail[] = {{"indx", in.INDX}, {"pourc", in.POURC}, {"ntir", in.NTIR},
+                                                       {"iseed", in.ISEED}, {"imp", in.IMP},     {"ind", in.IND}};
+  for (const auto& [name, v] : tail) {
+    w.key(name);
+    w.integer(v);
+  }
+  w.key("imposed");
+  w.beginObject();
+  w.key("sigma1_azimuth");
+  w.optionalInt(in.DIR1);
+  w.key("sigma1_plunge");
+  w.optionalInt(in.PEND1);
+  w.key("sigma3_azimuth");
+  w.optionalInt(in.DIR3);
+  w.key("sigma3_plunge");
+  w.optionalInt(in.PEND3);
+  w.key("psi_rad");
+  w.optionalReal(in.PSI);
+  w.key("teta_rad");
+  w.optionalReal(in.TETA);
+  w.key("phi_rad");
+  w.optionalReal(in.PHI);
+  w.key("R");
+  w.optionalReal(in.R);
+  w.endObject();
+  w.endObject();
+}
+
+void nearest(Doc& w, const std::optional<NearestTensor>& n) {
+  if (!n) {
+    w.null();
+    return;
+  }
+  w.beginObject();
+  w.key("slip_cosine");
+  w.real(n->ST);
+  w.key("parameter_change_sq");
+  w.real(n->DX2);
   for (int k = 0; k < 3; ++k) {
     const LineAngles line = lowerHemisphere(n->azimuth[k], n->plunge[k]);
-    Json axis = Json::object();
-    axis["azimuth"] = real(line.azimuth);
-    axis["plunge"] = real(line.plunge);
-    axis["d_azimuth"] = real(n->DDIRE[k]);
-    axis["d_plunge"] = real(n->DPEN[k]);
-    axis["d_value"] = real(n->DSIG[k]);
-    j[kSigma[k]] = std::move(axis);
+    w.key(kSigma[k]);
+    w.beginObject();
+    w.key("azimuth");
+    w.real(line.azimuth);
+    w.key("plunge");
+    w.real(line.plunge);
+    w.key("d_azimuth");
+    w.real(n->DDIRE[k]);
+    w.key("d_plunge");
+    w.real(n->DPEN[k]);
+    w.key("d_value");
+    w.real(n->DSIG[k]);
+    w.endObject();
   }
-  return j;
+  w.endObject();
 }
 
 // A table's columns the program does not read, in the table's order; a
 // name the header repeats made unique ("notes (2)").
-Json fields(const std::vector<std::pair<std::string, std::string>>& columns) {
-  Json j = Json::object();
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    const std::string base = utf8Text(columns[i].first);
+void fields(Doc& w, const std::vector<std::pair<std::string, std::string>>& columns) {
+  w.beginObject();
+  std::vector<std::string> names;
+  for (const auto& [column, value] : columns) {
+    const std::string base = utf8Text(column);
     std::string name = base;
-    for (int k = 2; j.contains(name); ++k) name = base + " (" + std::to_string(k) + ")";
-    j[name] = utf8Text(columns[i].second);
+    for (int k = 2; std::find(names.begin(), names.end(), name) != names.end(); ++k)
+      name = base + " (" + std::to_string(k) + ")";
+    w.textKey(name);
+    w.string(utf8Text(value));
+    names.push_back(std::move(name));
   }
-  return j;
+  w.endObject();
 }
 
 // The site: a table's station and position, each null where not given.
-Json site(const RunInputs& in) {
-  const auto coordinate = [](const std::optional<double>& v) { return v ? Json(*v) : Json(nullptr); };
-  return {{"station", in.station.empty() ? Json(nullptr) : Json(utf8Text(in.station))},
-          {"latitude", coordinate(in.latitude)},
-          {"longitude", coordinate(in.longitude)},
-          {"x", coordinate(in.x)},
-          {"y", coordinate(in.y)}};
+void site(Doc& w, const RunInputs& in) {
+  w.beginObject();
+  w.key("station");
+  w.textOrNull(in.station);
+  const std::pair<const char*, const std::optional<double>*> place[] = {
+      {"latitude", &in.latitude}, {"longitude", &in.longitude}, {"x", &in.x}, {"y", &in.y}};
+  for (const auto& [name, v] : place) {
+    w.key(name);
+    if (*v) {
+      w.number(**v);
+    } else {
+      w.null();
+    }
+  }
+  w.endObject();
+}
+
+void lineObject(Doc& w, double azimuth, double plunge) {
+  w.beginObject();
+  w.key("azimuth");
+  w.derived(azimuth);
+  w.key("plunge");
+  w.derived(plunge);
+  w.endObject();
 }
 
 // A datum: the record, its vectors, how the answer fits it (deviation, rank,
-// kept), and under four_stage how the report's final tensor fits it.
-Json datum(const DatumResult& d, const DatumFinding* answer) {
-  // Built field by field, each value moved in: a nested initialiser list
-  // would copy every inner object again.
-  Json j = Json::object();
-  j["number"] = d.number;
-  j["line"] = d.line;
-  j["label"] = trimRight(d.label);
-  j["id"] = d.id.empty() ? Json(nullptr) : Json(utf8Text(d.id));
-  j["fields"] = fields(d.fields);
-  j["strike"] = d.strike;
-  j["dip"] = d.dip;
-  j["dip_quadrant"] = letter(d.dipQuadrant);
-  j["pitch"] = d.pitch;
-  j["pitch_quadrant"] = letter(d.pitchQuadrant);
-  j["striation_azimuth"] = d.striationAzimuth;
-  j["sense"] = letter(d.sense);
-  j["normal"] = vector3(d.normal);
-  j["slip"] = vector3(d.slip);
+// kept), and under four_stage how the report's final tensor fits it; with
+// phases, its phase and memberships.
+void datum(Doc& w, const RunResult& run, std::size_t i, const DatumFinding* answer) {
+  const DatumResult& d = run.data[i];
+  w.beginObject();
+  w.key("number");
+  w.integer(d.number);
+  w.key("line");
+  w.integer(d.line);
+  w.key("label");
+  w.string(trimRight(d.label));
+  w.key("id");
+  w.textOrNull(d.id);
+  w.key("fields");
+  fields(w, d.fields);
+  w.key("strike");
+  w.integer(d.strike);
+  w.key("dip");
+  w.integer(d.dip);
+  w.key("dip_quadrant");
+  letter(w, d.dipQuadrant);
+  w.key("pitch");
+  w.integer(d.pitch);
+  w.key("pitch_quadrant");
+  letter(w, d.pitchQuadrant);
+  w.key("striation_azimuth");
+  w.integer(d.striationAzimuth);
+  w.key("sense");
+  letter(w, d.sense);
+  w.key("sense_known");
+  w.boolean(d.senseKnown);
+  w.key("weight");
+  w.number(d.weight);
+  w.key("normal");
+  w.vector3(d.normal);
+  w.key("slip");
+  w.vector3(d.slip);
   if (answer) {
-    j["deviation_rad"] = derived(answer->deviation);
-    j["deviation_deg"] = derived(space::degrees(answer->deviation));
-    j["rank"] = answer->rank;
-    j["kept"] = answer->kept;
-    j["p_axis"] = {{"azimuth", derived(answer->pAzimuth)}, {"plunge", derived(answer->pPlunge)}};
-    j["t_axis"] = {{"azimuth", derived(answer->tAzimuth)}, {"plunge", derived(answer->tPlunge)}};
-    j["dilation_tendency"] = derived(answer->dilationTendency);
-    j["slip_tendency"] = derived(answer->slipTendency);
-    j["normal_stress"] = derived(answer->normalStress);
-    j["instability"] = derived(answer->instability);
+    w.key("deviation_rad");
+    w.derived(answer->deviation);
+    w.key("deviation_deg");
+    w.derived(space::degrees(answer->deviation));
+    w.key("rank");
+    w.integer(answer->rank);
+    w.key("kept");
+    w.boolean(answer->kept);
+    w.key("p_axis");
+    lineObject(w, answer->pAzimuth, answer->pPlunge);
+    w.key("t_axis");
+    lineObject(w, answer->tAzimuth, answer->tPlunge);
+    w.key("dilation_tendency");
+    w.derived(answer->dilationTendency);
+    w.key("slip_tendency");
+    w.derived(answer->slipTendency);
+    w.key("normal_stress");
+    w.derived(answer->normalStress);
+    w.key("instability");
+    w.derived(answer->instability);
   } else {
-    j["deviation_rad"] = nullptr;
-    j["deviation_deg"] = nullptr;
-    j["rank"] = nullptr;
-    j["kept"] = false;
-    j["p_axis"] = nullptr;
-    j["t_axis"] = nullptr;
-    j["dilation_tendency"] = nullptr;
-    j["slip_tendency"] = nullptr;
-    j["normal_stress"] = nullptr;
-    j["instability"] = nullptr;
+    for (const char* name : {"deviation_rad", "deviation_deg", "rank"}) {
+      w.key(name);
+      w.null();
+    }
+    w.key("kept");
+    w.boolean(false);
+    for (const char* name : {"p_axis", "t_axis", "dilation_tendency", "slip_tendency", "normal_stress", "instability"}) {
+      w.key(name);
+      w.null();
+    }
   }
-  Json four = Json::object();
-  four["deviation_rad"] = real(d.deviation);
-  four["deviation_deg"] = derived(space::degrees(static_cast<double>(d.deviation)));
-  four["rank"] = d.rank;
-  four["kept"] = d.kept;
-  j["four_stage"] = std::move(four);
-  j["nearest"] = nearest(d.nearest);
-  return j;
+  w.key("four_stage");
+  if (run.fourStageSkipped) {
+    w.null();  // a large site: no four-stage search
+  } else {
+    w.beginObject();
+    w.key("deviation_rad");
+    w.real(d.deviation);
+    w.key("deviation_deg");
+    w.derived(space::degrees(static_cast<double>(d.deviation)));
+    w.key("rank");
+    w.integer(d.rank);
+    w.key("kept");
+    w.boolean(d.kept);
+    w.endObject();
+  }
+  w.key("nearest");
+  nearest(w, d.nearest);
+  if (run.phases && i < run.phases->phaseOf.size()) {
+    const std::int32_t id = run.phases->phaseOf[i];
+    w.key("phase");
+    if (id > 0) {
+      w.integer(id);
+    } else {
+      w.null();
+    }
+    w.key("membership");
+    w.beginArray();
+    for (const double m : run.phases->membership[i]) w.derived(m);
+    w.endArray();
+  }
+  if (d.nodalPlane != 0) {
+    // A focal mechanism's plane chosen as the fault: 1 as given, 2 derived.
+    w.key("nodal_plane");
+    w.integer(d.nodalPlane);
+  }
+  w.endObject();
 }
 
-// An angle that may be undetermined (+infinity): null then.
-Json angleOrNull(double deg) { return std::isfinite(deg) ? derived(deg) : Json(nullptr); }
+// An angle that may be undetermined (+infinity): null then (as any value
+// that is not finite).
+void angleOrNull(Doc& w, double deg) { w.derived(deg); }
 
 // Calibrated errors of the axes and of R, with the answer's cones of them
 // when they belong to the answer.
-Json errorSet(const std::optional<AnswerErrors>& e, const AnswerErrors* cones = nullptr) {
-  if (!e) return nullptr;
-  Json j = Json::object();
+void errorSet(Doc& w, const std::optional<AnswerErrors>& e, const AnswerErrors* cones = nullptr) {
+  if (!e) {
+    w.null();
+    return;
+  }
+  w.beginObject();
   for (int k = 0; k < 3; ++k) {
-    j[kSigma[k]] = {{"azimuth", derived(e->azimuthDeg[k])}, {"plunge", derived(e->plungeDeg[k])}};
+    w.key(kSigma[k]);
+    w.beginObject();
+    w.key("azimuth");
+    w.derived(e->azimuthDeg[k]);
+    w.key("plunge");
+    w.derived(e->plungeDeg[k]);
     if (cones) {
-      j[kSigma[k]]["cone68_deg"] = angleOrNull(cones->cone68Deg[k]);
-      j[kSigma[k]]["cone95_deg"] = angleOrNull(cones->cone95Deg[k]);
+      w.key("cone68_deg");
+      angleOrNull(w, cones->cone68Deg[k]);
+      w.key("cone95_deg");
+      angleOrNull(w, cones->cone95Deg[k]);
     }
+    w.endObject();
   }
-  j["R"] = derived(e->R);
-  return j;
+  w.key("R");
+  w.derived(e->R);
+  w.endObject();
 }
 
-Json confidence(const std::optional<Confidence>& c) {
-  if (!c) return nullptr;
-  Json axes = Json::object();
+void confidence(Doc& w, const std::optional<Confidence>& c) {
+  if (!c) {
+    w.null();
+    return;
+  }
+  w.beginObject();
+  w.key("method");
+  w.string(c->method);
+  w.key("axes");
+  w.axesOf("cone68_deg", c->cone68Deg, "cone95_deg", c->cone95Deg);
+  w.key("R68");
+  w.pair(c->R68[0], c->R68[1]);
+  w.key("R95");
+  w.pair(c->R95[0], c->R95[1]);
+  w.key("spread_deg");
+  w.derived(c->spreadDeg);
+  w.key("inliers");
+  w.integer(c->inliers);
+  w.key("trimming_factor");
+  if (c->method == "linearised") {
+    w.derived(c->trimmingFactor);
+  } else {
+    w.null();
+  }
+  w.key("pulling_data");
+  w.integer(c->pullingData);
+  w.key("pull_deg");
+  w.beginObject();
   for (int k = 0; k < 3; ++k) {
-    axes[kSigma[k]] = {{"cone68_deg", angleOrNull(c->cone68Deg[k])}, {"cone95_deg", angleOrNull(c->cone95Deg[k])}};
+    w.key(kSigma[k]);
+    w.derived(c->pullDeg[k]);
   }
-  Json j = {{"method", c->method},
-            {"axes", axes},
-            {"R68", Json::array({derived(c->R68[0]), derived(c->R68[1])})},
-            {"R95", Json::array({derived(c->R95[0]), derived(c->R95[1])})}};
-  j["spread_deg"] = derived(c->spreadDeg);
-  j["inliers"] = c->inliers;
-  j["trimming_factor"] = c->method == "linearised" ? derived(c->trimmingFactor) : Json(nullptr);
-  j["pulling_data"] = c->pullingData;
-  j["pull_deg"] = {{"sigma1", derived(c->pullDeg[0])}, {"sigma2", derived(c->pullDeg[1])}, {"sigma3", derived(c->pullDeg[2])}};
-  j["pull_R"] = derived(c->pullR);
-  return j;
+  w.endObject();
+  w.key("pull_R");
+  w.derived(c->pullR);
+  w.endObject();
 }
 
-Json errors(const std::optional<LeastSquaresErrors>& e, const AnswerErrors* cones = nullptr) {
-  if (!e) return nullptr;
-  Json report = Json::object();
+void errors(Doc& w, const std::optional<LeastSquaresErrors>& e, const AnswerErrors* cones = nullptr) {
+  if (!e) {
+    w.null();
+    return;
+  }
+  w.beginObject();
+  w.key("report");
+  w.beginObject();
   for (int k = 0; k < 3; ++k) {
-    report[kSigma[k]] = {{"azimuth", real(e->azimuthDeg[k])}, {"plunge", real(e->plungeDeg[k])}};
+    w.key(kSigma[k]);
+    w.beginObject();
+    w.key("azimuth");
+    w.real(e->azimuthDeg[k]);
+    w.key("plunge");
+    w.real(e->plungeDeg[k]);
+    w.endObject();
   }
-  report["R"] = real(e->R);
-  report["mean_deviation_deg"] = real(e->meanDeviationDeg);
-  return {{"report", report},
-          {"calibrated", errorSet(verify::calibratedErrors(*e), cones)},
-          {"smin", real(e->SMIN)},
-          {"n", e->N},
-          {"singular_values", Json::array({real(e->singularValues[0]), real(e->singularValues[1]),
-                                           real(e->singularValues[2]),
-                                           real(e->singularValues[3])})}};
+  w.key("R");
+  w.real(e->R);
+  w.key("mean_deviation_deg");
+  w.real(e->meanDeviationDeg);
+  w.endObject();
+  w.key("calibrated");
+  errorSet(w, verify::calibratedErrors(*e), cones);
+  w.key("smin");
+  w.real(e->SMIN);
+  w.key("n");
+  w.integer(e->N);
+  w.key("singular_values");
+  w.beginArray();
+  for (const float s : e->singularValues) w.real(s);
+  w.endArray();
+  w.endObject();
 }
 
-Json histogram(const std::vector<HistogramClass>& classes) {
-  Json j = Json::array();
+void histogram(Doc& w, const std::vector<HistogramClass>& classes) {
+  w.beginArray();
   for (const HistogramClass& c : classes) {
-    j.push_back({{"low_deg", c.lowDeg},
-                 {"high_deg", c.highDeg},
-                 {"low_rad", real(c.low)},
-                 {"high_rad", real(c.high)},
-                 {"cumulative", c.cumulative},
-                 {"numbers", c.numbers}});
+    w.beginObject();
+    w.key("low_deg");
+    w.integer(c.lowDeg);
+    w.key("high_deg");
+    w.integer(c.highDeg);
+    w.key("low_rad");
+    w.real(c.low);
+    w.key("high_rad");
+    w.real(c.high);
+    w.key("cumulative");
+    w.integer(c.cumulative);
+    w.key("numbers");
+    w.beginArray();
+    for (const std::int32_t n : c.numbers) w.integer(n);
+    w.endArray();
+    w.endObject();
   }
-  return j;
+  w.endArray();
 }
 
-Json warnings(const std::vector<RunWarning>& list) {
-  Json j = Json::array();
-  for (const RunWarning& w : list) {
-    j.push_back({{"file", utf8Text(w.file)},
-                 {"line", w.line > 0 ? Json(w.line) : Json(nullptr)},
-                 {"code", w.code.empty() ? std::string("input") : w.code},
-                 {"axes", w.axes},
-                 {"message", utf8Text(w.message)}});
+void warnings(Doc& w, const std::vector<RunWarning>& list) {
+  w.beginArray();
+  for (const RunWarning& r : list) {
+    w.beginObject();
+    w.key("file");
+    w.string(utf8Text(r.file));
+    w.key("line");
+    if (r.line > 0) {
+      w.integer(r.line);
+    } else {
+      w.null();
+    }
+    w.key("code");
+    w.string(r.code.empty() ? std::string_view("input") : std::string_view(r.code));
+    w.key("axes");
+    w.beginArray();
+    for (const std::string& a : r.axes) w.string(a);
+    w.endArray();
+    w.key("message");
+    w.string(utf8Text(r.message));
+    w.endObject();
   }
-  return j;
+  w.endArray();
 }
 
 // The answer of the run, from its findings: its misfit is that of the
 // vectors and R written here, by the one misfit function.
-Json result(const RunResult& run) {
-  if (!run.findings) return nullptr;
-  const Findings& f = *run.findings;
-  Json j = {{"source", f.source}};
-  j.update(tensorBlock(f.tensor));
-  j["misfit"] = derived(f.misfit);
-  j["misfit_all"] = derived(f.misfitAll);
-  j["regime"] = f.regimeAscii;
-  j["regime_code"] = f.regimeCode;
-  j["shmax_azimuth"] = f.shmaxAzimuth ? derived(*f.shmaxAzimuth) : Json(nullptr);
-  j["shmax_undetermined"] = f.shmaxAzimuth ? Json(nullptr) : Json(f.shmaxUndetermined);
-  j["mean_deviation_deg"] = derived(f.meanDeviationDeg);
-  j["four_stage_misfit"] = derived(f.fourStageMisfit);
-  j["four_stage_axis_angles_deg"] = {{"sigma1", derived(f.fourStageAxisDeg[0])},
-                                     {"sigma2", derived(f.fourStageAxisDeg[1])},
-                                     {"sigma3", derived(f.fourStageAxisDeg[2])}};
-  j["four_stage_R_change"] = derived(f.fourStageRatioChange);
-  if (run.fourStageSkipped) {
-    // A large site: the four-stage search did not run.
-    for (const char* key : {"four_stage_misfit", "four_stage_axis_angles_deg", "four_stage_R_change"}) j[key] = nullptr;
+void result(Doc& w, const RunResult& run) {
+  if (!run.findings) {
+    w.null();
+    return;
   }
-  j["friction"] = derived(f.friction);
-  return j;
+  const Findings& f = *run.findings;
+  w.beginObject();
+  w.key("source");
+  w.string(f.source);
+  BlockValues own;
+  own.misfit = static_cast<float>(f.misfit);
+  own.misfitAll = static_cast<float>(f.misfitAll);
+  own.regime = f.regimeAscii;
+  own.regimeCode = f.regimeCode;
+  own.shmaxGiven = true;
+  own.shmax = f.shmaxAzimuth;
+  tensorMembers(w, f.tensor, own);
+  w.key("shmax_undetermined");
+  if (f.shmaxAzimuth) {
+    w.null();
+  } else {
+    w.string(f.shmaxUndetermined);
+  }
+  w.key("mean_deviation_deg");
+  w.derived(f.meanDeviationDeg);
+  // A large site: the four-stage search did not run.
+  const bool skipped = run.fourStageSkipped;
+  w.key("four_stage_misfit");
+  if (skipped) {
+    w.null();
+  } else {
+    w.derived(f.fourStageMisfit);
+  }
+  w.key("four_stage_axis_angles_deg");
+  if (skipped) {
+    w.null();
+  } else {
+    w.beginObject();
+    for (int k = 0; k < 3; ++k) {
+      w.key(kSigma[k]);
+      w.derived(f.fourStageAxisDeg[k]);
+    }
+    w.endObject();
+  }
+  w.key("four_stage_R_change");
+  if (skipped) {
+    w.null();
+  } else {
+    w.derived(f.fourStageRatioChange);
+  }
+  w.key("friction");
+  w.derived(f.friction);
+  w.endObject();
+}
+
+// Without any known sense of slip, the opposite of the answer (sigma1 and
+// sigma3 exchanged, R become 1 - R), which fits the lines as well.
+void resultOpposite(Doc& w, const RunResult& run) {
+  if (!run.findings || !run.findings->opposite) {
+    w.null();
+    return;
+  }
+  const OppositeTensor& o = *run.findings->opposite;
+  BlockValues own;
+  own.misfit = static_cast<float>(o.misfit);
+  own.misfitAll = static_cast<float>(o.misfitAll);
+  w.beginObject();
+  tensorMembers(w, o.tensor, own);
+  w.endObject();
 }
 
 // The report's final tensor, how it fits the data (histogram) and the
 // least-squares errors made for it.
-Json fourStage(const RunResult& run) {
-  if (!run.stage3) return nullptr;
-  Json j = tensorBlock(*run.stage3);
-  j["histogram"] = histogram(run.histogram);
+void fourStage(Doc& w, const RunResult& run) {
+  if (!run.stage3) {
+    w.null();
+    return;
+  }
+  w.beginObject();
+  tensorMembers(w, *run.stage3);
+  w.key("histogram");
+  histogram(w, run.histogram);
   // The answer's cones of them when the answer is this tensor.
-  j["errors"] = errors(run.errors, run.findings && run.findings->errors ? &*run.findings->errors : nullptr);
-  return j;
+  w.key("errors");
+  errors(w, run.errors, run.findings && run.findings->errors ? &*run.findings->errors : nullptr);
+  w.endObject();
 }
 
 // The errors of the answer: the report's least-squares errors when the answer
 // is the tensor they were made for, else null (four_stage.errors keeps them).
-Json answerErrors(const RunResult& run) {
-  if (!run.findings || !run.findings->errors) return nullptr;
-  return errors(run.errors, &*run.findings->errors);
+void answerErrors(Doc& w, const RunResult& run) {
+  if (!run.findings || !run.findings->errors) {
+    w.null();
+    return;
+  }
+  errors(w, run.errors, &*run.findings->errors);
 }
 
-Json alternatives(const std::vector<AlternativeTensor>& list) {
-  Json j = Json::array();
+void alternatives(Doc& w, const std::vector<AlternativeTensor>& list) {
+  w.beginArray();
   for (const AlternativeTensor& a : list) {
-    Json t = tensorBlock(a.block);
-    t["misfit"] = derived(a.misfit);
-    t["axis_angles_deg"] = {{"sigma1", derived(a.axisAngleDeg[0])},
-                            {"sigma2", derived(a.axisAngleDeg[1])},
-                            {"sigma3", derived(a.axisAngleDeg[2])}};
-    j.push_back(std::move(t));
+    w.beginObject();
+    BlockValues own;
+    own.misfit = static_cast<float>(a.misfit);
+    tensorMembers(w, a.block, own);
+    w.key("axis_angles_deg");
+    w.beginObject();
+    for (int k = 0; k < 3; ++k) {
+      w.key(kSigma[k]);
+      w.derived(a.axisAngleDeg[k]);
+    }
+    w.endObject();
+    w.endObject();
   }
-  return j;
+  w.endArray();
 }
 
 // A resampled axis as [azimuth, plunge] in degrees, the line's lower end.
-Json lineOf(const float (&v)[3]) {
+void lineOf(Doc& w, const float (&v)[3]) {
   const space::Line line = space::lineOf({v[0], v[1], v[2]});
-  return Json::array({derived(line.trend), derived(line.plunge)});
+  w.pair(line.trend, line.plunge);
 }
 
-Json bootstrap(const std::optional<BootstrapSummary>& b) {
-  if (!b) return nullptr;
-  Json cones = Json::object();
-  for (int k = 0; k < 3; ++k) {
-    cones[kSigma[k]] = {{"cone68_deg", derived(b->cone68Deg[k])}, {"cone95_deg", derived(b->cone95Deg[k])}};
+void bootstrap(Doc& w, const std::optional<BootstrapSummary>& b) {
+  if (!b) {
+    w.null();
+    return;
   }
-  Json samples = Json::array();
+  w.beginObject();
+  w.key("resamples");
+  w.integer(b->resamples);
+  w.key("seed");
+  w.unsignedInteger(b->seed);
+  w.key("data");
+  w.integer(b->data);
+  w.key("axes");
+  w.axesOf("cone68_deg", b->cone68Deg, "cone95_deg", b->cone95Deg);
+  w.key("R68");
+  w.pair(b->R68[0], b->R68[1]);
+  w.key("R95");
+  w.pair(b->R95[0], b->R95[1]);
+  w.key("exchanged_sigma1_sigma2");
+  w.derived(b->exchanged12);
+  w.key("exchanged_sigma2_sigma3");
+  w.derived(b->exchanged23);
+  w.key("samples");
+  w.beginArray();
   for (const ResampledTensor& t : b->samples) {
-    samples.push_back({{"sigma1", lineOf(t.axes[0])},
-                       {"sigma2", lineOf(t.axes[1])},
-                       {"sigma3", lineOf(t.axes[2])},
-                       {"R", real(t.R)}});
+    w.beginObject();
+    for (int k = 0; k < 3; ++k) {
+      w.key(kSigma[k]);
+      lineOf(w, t.axes[k]);
+    }
+    w.key("R");
+    w.real(t.R);
+    w.endObject();
   }
-  return {{"resamples", b->resamples},
-          {"seed", b->seed},
-          {"data", b->data},
-          {"axes", cones},
-          {"R68", Json::array({derived(b->R68[0]), derived(b->R68[1])})},
-          {"R95", Json::array({derived(b->R95[0]), derived(b->R95[1])})},
-          {"exchanged_sigma1_sigma2", derived(b->exchanged12)},
-          {"exchanged_sigma2_sigma3", derived(b->exchanged23)},
-          {"samples", samples}};
+  w.endArray();
+  w.endObject();
 }
 
 // The data separated into stress phases: the evidence for their number and
 // each phase's tensor as a result block, refined on its members.
-Json phaseSeparation(const std::optional<PhaseSeparation>& s) {
-  if (!s) return nullptr;
-  Json criterion = Json::array();
+void phaseSeparation(Doc& w, const std::optional<PhaseSeparation>& s) {
+  if (!s) {
+    w.null();
+    return;
+  }
+  w.beginObject();
+  w.key("chosen_K");
+  w.integer(s->chosenK);
+  w.key("margin");
+  w.derived(s->margin);
+  w.key("criterion");
+  w.beginArray();
   for (const PhaseCriterion& c : s->criterion) {
-    criterion.push_back({{"K", c.K}, {"bic", derived(c.bic)}, {"candidate", c.candidate}});
+    w.beginObject();
+    w.key("K");
+    w.integer(c.K);
+    w.key("bic");
+    w.derived(c.bic);
+    w.key("candidate");
+    w.boolean(c.candidate);
+    w.endObject();
   }
-  Json list = Json::array();
+  w.endArray();
+  w.key("phases");
+  w.beginArray();
   for (const StressPhase& p : s->phases) {
-    Json j = {{"id", p.id}, {"members", p.members}, {"share", derived(p.share)}};
-    j.update(tensorBlock(p.tensor));
-    j["misfit"] = derived(p.misfit);
-    j["misfit_all"] = derived(p.misfit);
-    j["mean_deviation_deg"] = derived(p.meanDeviationDeg);
-    j["regime"] = p.regimeAscii;
-    j["regime_code"] = p.regimeCode;
-    j["shmax_azimuth"] = p.shmaxAzimuth ? derived(*p.shmaxAzimuth) : Json(nullptr);
-    j["confidence"] = confidence(p.confidence);
-    list.push_back(std::move(j));
+    w.beginObject();
+    w.key("id");
+    w.integer(p.id);
+    w.key("members");
+    w.integer(p.members);
+    w.key("share");
+    w.derived(p.share);
+    BlockValues own;
+    own.misfit = static_cast<float>(p.misfit);
+    own.misfitAll = static_cast<float>(p.misfit);
+    own.regime = p.regimeAscii;
+    own.regimeCode = p.regimeCode;
+    own.shmaxGiven = true;
+    own.shmax = p.shmaxAzimuth;
+    tensorMembers(w, p.tensor, own);
+    w.key("mean_deviation_deg");
+    w.derived(p.meanDeviationDeg);
+    w.key("confidence");
+    confidence(w, p.confidence);
+    w.endObject();
   }
-  Json j = Json::object();
-  j["chosen_K"] = s->chosenK;
-  j["margin"] = derived(s->margin);
-  j["criterion"] = std::move(criterion);
-  j["phases"] = std::move(list);
-  return j;
+  w.endArray();
+  w.endObject();
 }
 
 // The bedding the data were back-tilted by, and the tilt test.
-Json tiltTest(const std::optional<TiltTest>& t) {
-  if (!t) return nullptr;
-  const auto misfit = [](const std::optional<double>& m) { return m ? derived(*m) : Json(nullptr); };
-  return {{"bedding", {{"dip_direction", derived(t->dipDirection)}, {"dip", derived(t->dip)}, {"overturned", t->overturned}}},
-          {"misfit_after", misfit(t->misfitAfter)},
-          {"misfit_before", misfit(t->misfitBefore)},
-          {"better", t->better.empty() ? Json(nullptr) : Json(t->better)}};
+void tiltTest(Doc& w, const std::optional<TiltTest>& t) {
+  if (!t) {
+    w.null();
+    return;
+  }
+  w.beginObject();
+  w.key("bedding");
+  w.beginObject();
+  w.key("dip_direction");
+  w.derived(t->dipDirection);
+  w.key("dip");
+  w.derived(t->dip);
+  w.key("overturned");
+  w.boolean(t->overturned);
+  w.endObject();
+  w.key("misfit_after");
+  w.derivedOrNull(t->misfitAfter);
+  w.key("misfit_before");
+  w.derivedOrNull(t->misfitBefore);
+  w.key("better");
+  if (t->better.empty()) {
+    w.null();
+  } else {
+    w.string(t->better);
+  }
+  w.endObject();
 }
 
 }  // namespace
 
-Json runJsonValue(const RunResult& run, const JsonExtras& extras) {
-  const bool ok = run.completed();
-  std::int32_t kept = 0;
-  Json data = Json::array();
-  for (std::size_t i = 0; i < run.data.size(); ++i) {
-    const DatumFinding* fit = run.findings ? &run.findings->data[i] : nullptr;
-    kept += fit && fit->kept ? 1 : 0;
-    Json d = datum(run.data[i], fit);
-    if (run.fourStageSkipped) d["four_stage"] = nullptr;  // a large site: no four-stage search
-    if (run.phases && i < run.phases->phaseOf.size()) {
-      const std::int32_t id = run.phases->phaseOf[i];
-      d["phase"] = id > 0 ? Json(id) : Json(nullptr);
-      Json membership = Json::array();
-      for (const double m : run.phases->membership[i]) membership.push_back(derived(m));
-      d["membership"] = std::move(membership);
-    }
-    data.push_back(std::move(d));
-  }
-
-  Json draw = nullptr;
-  if (run.stage1) {
-    draw = {{"psi_rad", real(run.stage1->X[0])},
-            {"teta_rad", real(run.stage1->X[1])},
-            {"phi_rad", real(run.stage1->X[2])},
-            {"R", real(run.stage1->X[3])},
-            {"misfit", real(run.stage1->misfit)}};
-  }
-
-  Json j = {{"format", "quenor-result"}, {"version", 3}};
-  j["program_version"] =
-      extras.programVersion.empty() ? Json(nullptr) : Json(utf8Text(extras.programVersion));
-  j["status"] = ok ? "ok" : "failed";
-  j["error"] = run.error.empty() ? Json(nullptr) : Json(utf8Text(run.error));
-  j["exit_status"] = run.exitStatus;
-  j["result"] = result(run);
-  j["four_stage"] = fourStage(run);
-  j["alternatives"] = alternatives(run.alternatives);
-  j["bootstrap"] = bootstrap(run.bootstrap);
-  j["errors"] = answerErrors(run);
-  j["confidence"] = run.findings ? confidence(run.findings->confidence) : Json(nullptr);
-  j["inputs"] = inputs(run.inputs);
-  j["site"] = site(run.inputs);
-  j["data_read"] = run.dataRead;
-  j["data_selected"] = static_cast<std::int32_t>(run.data.size());
-  j["data_kept"] = kept;
-  j["data"] = std::move(data);
-  j["stages"] = {{"draw", draw},
-                 {"imposed", optionalBlock(run.imposed)},
-                 {"stage2_iterations", run.stage2Iterations},
-                 {"stage2", optionalBlock(run.stage2)},
-                 {"stage3", optionalBlock(run.stage3)}};
-  j["histogram"] = run.findings ? histogram(run.findings->histogram) : Json::array();
-  j["warnings"] = warnings(run.warnings);
-  j["phases"] = phaseSeparation(run.phases);
-  j["tilt"] = tiltTest(run.tilt);
-  return j;
+nlohmann::ordered_json runJsonValue(const RunResult& run, const JsonExtras& extras) {
+  return nlohmann::ordered_json::parse(runJson(run, extras));
 }
 
 std::string runJson(const RunResult& run, const JsonExtras& extras) {
-  return runJsonValue(run, extras).dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+  Doc w;
+  // About 1.8 kB a datum and 12 kB besides (more with resamples or phases).
+  w.reserve(16384 + 2048 * run.data.size());
+  w.beginObject();
+  w.key("format");
+  w.string("quenor-result");
+  w.key("version");
+  w.integer(3);
+  w.key("program_version");
+  w.textOrNull(extras.programVersion);
+  w.key("status");
+  w.string(run.completed() ? "ok" : "failed");
+  w.key("error");
+  w.textOrNull(run.error);
+  w.key("exit_status");
+  w.integer(run.exitStatus);
+  w.key("result");
+  result(w, run);
+  w.key("result_opposite");
+  resultOpposite(w, run);
+  w.key("four_stage");
+  fourStage(w, run);
+  w.key("alternatives");
+  alternatives(w, run.alternatives);
+  w.key("bootstrap");
+  bootstrap(w, run.bootstrap);
+  w.key("errors");
+  answerErrors(w, run);
+  w.key("confidence");
+  if (run.findings) {
+    confidence(w, run.findings->confidence);
+  } else {
+    w.null();
+  }
+  w.key("inputs");
+  inputs(w, run.inputs);
+  w.key("site");
+  site(w, run.inputs);
+  std::int32_t kept = 0;
+  if (run.findings)
+    for (std::size_t i = 0; i < run.data.size(); ++i) kept += run.findings->data[i].kept ? 1 : 0;
+  w.key("data_read");
+  w.integer(run.dataRead);
+  w.key("data_selected");
+  w.integer(static_cast<std::int32_t>(run.data.size()));
+  w.key("data_kept");
+  w.integer(kept);
+  w.key("data");
+  w.beginArray();
+  for (std::size_t i = 0; i < run.data.size(); ++i) datum(w, run, i, run.findings ? &run.findings->data[i] : nullptr);
+  w.endArray();
+  w.key("stages");
+  w.beginObject();
+  w.key("draw");
+  if (run.stage1) {
+    w.beginObject();
+    const char* const names[] = {"psi_rad", "teta_rad", "phi_rad", "R"};
+    for (int k = 0; k < 4; ++k) {
+      w.key(names[k]);
+      w.real(run.stage1->X[k]);
+    }
+    w.key("misfit");
+    w.real(run.stage1->misfit);
+    w.endObject();
+  } else {
+    w.null();
+  }
+  w.key("imposed");
+  optionalBlock(w, run.imposed);
+  w.key("stage2_iterations");
+  w.integer(run.stage2Iterations);
+  w.key("stage2");
+  optionalBlock(w, run.stage2);
+  w.key("stage3");
+  optionalBlock(w, run.stage3);
+  w.endObject();
+  w.key("histogram");
+  if (run.findings) {
+    histogram(w, run.findings->histogram);
+  } else {
+    w.beginArray();
+    w.endArray();
+  }
+  w.key("warnings");
+  warnings(w, run.warnings);
+  w.key("phases");
+  phaseSeparation(w, run.phases);
+  w.key("tilt");
+  tiltTest(w, run.tilt);
+  w.endObject();
+  return std::move(w).finish();
 }
 
 }  // namespace output

@@ -14,7 +14,8 @@ struct JsonExtras {
   std::string programVersion;  // "program_version"; empty gives null
 };
 
-// The document as a JSON value (keys in the documented order).
+// The document as a JSON value (keys in the documented order): runJson's
+// text parsed, for readers that want the tree.
 nlohmann::ordered_json runJsonValue(const RunResult& run, const JsonExtras& extras = {});
 // The document as text: indented by two blanks, ending with a line feed.
 // Text of the inputs that is not well-formed UTF-8 is read as Latin-1.

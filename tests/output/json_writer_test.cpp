@@ -1,0 +1,107 @@
+// The streaming JSON writer: the text nlohmann::json's dump(2) gives for the
+// same document, reals in their shortest decimal.
+#include "output/json_writer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <string>
+
+#include "output/float_text.hpp"
+
+namespace {
+
+using nlohmann::ordered_json;
+
+std::string doubleText(double x) {
+  std::string s;
+  output::appendJsonDouble(s, x);
+  return s;
+}
+
+std::string floatText(float x) {
+  std::string s;
+  output::appendJsonFloat(s, x);
+  return s;
+}
+
+// Where nlohmann::json's own digits are the shortest, the same text; the
+// layout switches to an exponent below 1e-4 and from 1e15.
+TEST(JsonWriter, NumbersAsNlohmannLaysThemOut) {
+  const double cases[] = {35.0,   5.3,      -0.07221, 0.0001,  0.00012, 1e-05, -1.25e-7, 123456789012345.0,
+                          1e15,   1.5e20,   1e100,    -2e-300, 0.5,     100.0, 1e-4 * 3, 4.9e-324,
+                          1.7976931348623157e308, 0.1 + 0.2};
+  for (const double x : cases) EXPECT_EQ(doubleText(x), ordered_json(x).dump()) << x;
+  EXPECT_EQ(doubleText(0.0), "0.0");
+  EXPECT_EQ(doubleText(-0.0), "-0.0");
+  EXPECT_EQ(floatText(-0.0f), "-0.0");
+  EXPECT_EQ(floatText(1e-5f), "1e-05");
+  EXPECT_EQ(floatText(35.0f), "35.0");
+  EXPECT_EQ(floatText(5.3f), "5.3");
+}
+
+// Every float as output::floatDecimal gives it: the same double read back,
+// and the text is never longer than nlohmann's (Grisu2 now and then gives
+// 17 digits where fewer read back the same).
+TEST(JsonWriter, FloatsReadBackAsTheirDecimal) {
+  std::mt19937 random(7);
+  std::uniform_int_distribution<std::uint32_t> bits;
+  int shorter = 0;
+  for (int i = 0; i < 50000; ++i) {
+    const float x = std::bit_cast<float>(bits(random));
+    if (!std::isfinite(x)) continue;
+    const std::string text = floatText(x);
+    const std::string theirs = ordered_json(output::floatDecimal(x)).dump();
+    ASSERT_EQ(ordered_json::parse(text).get<double>(), output::floatDecimal(x)) << text;
+    ASSERT_LE(text.size(), theirs.size()) << text << " " << theirs;
+    shorter += text != theirs;
+  }
+  EXPECT_LT(shorter, 500);  // the exceptions stay rare
+}
+
+TEST(JsonWriter, DocumentAsNlohmannDumpsIt) {
+  output::JsonWriter w;
+  w.beginObject();
+  w.key("empty_object");
+  w.beginObject();
+  w.endObject();
+  w.key("empty_array");
+  w.beginArray();
+  w.endArray();
+  w.key("list");
+  w.beginArray();
+  w.integer(-3);
+  w.unsignedInteger(18446744073709551615u);
+  w.boolean(true);
+  w.null();
+  w.real(std::numeric_limits<float>::infinity());
+  w.number(std::nan(""));
+  w.beginObject();
+  w.key("deep");
+  w.beginArray();
+  w.real(0.25f);
+  w.endArray();
+  w.endObject();
+  w.endArray();
+  w.textKey("ké\"y\n");
+  w.string(std::string("tab\t \x01 \x1f \x7f quote\" back\\ \b\f\r é", 27));
+  w.key("bad_utf8");
+  w.string("caf\xe9");
+  w.endObject();
+  const std::string text = std::move(w).finish();
+
+  ordered_json j;
+  j["empty_object"] = ordered_json::object();
+  j["empty_array"] = ordered_json::array();
+  j["list"] = {-3, 18446744073709551615u, true, nullptr, nullptr, nullptr, {{"deep", {0.25}}}};
+  j["ké\"y\n"] = std::string("tab\t \x01 \x1f \x7f quote\" back\\ \b\f\r é", 27);
+  j["bad_utf8"] = "caf\xe9";
+  EXPECT_EQ(text, j.dump(2, ' ', false, ordered_json::error_handler_t::replace) + "\n");
+}
+
+}  // namespace
