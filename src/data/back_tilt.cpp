@@ -112,10 +112,16 @@ WrittenRecord rotatedRecord(const DataRecord& record, const Bedding& b, bool for
   return w;
 }
 
-std::string backTiltDataFile(std::string_view text, const Bedding& b) {
+namespace {
+
+// The data file's text with its k-th record turned back by beddingOf(k)
+// where that gives one.
+template <class BeddingOf>
+std::string backTiltRecords(std::string_view text, BeddingOf&& beddingOf) {
   std::string out;
   out.reserve(text.size());
   bool title = true, ended = false;
+  std::size_t record = 0;
   while (!text.empty()) {
     const auto end = text.find('\n');
     const std::string_view whole = end == std::string_view::npos ? text : text.substr(0, end + 1);
@@ -138,10 +144,27 @@ std::string backTiltDataFile(std::string_view text, const Bedding& b) {
       out += whole;
       continue;
     }
-    out += fixedColumnsLine(rotatedRecord(R, b).record);
+    const Bedding* b = beddingOf(record++);
+    if (b == nullptr) {
+      out += whole;
+      continue;
+    }
+    out += fixedColumnsLine(rotatedRecord(R, *b).record);
     out += ending;
   }
   return out;
+}
+
+}  // namespace
+
+std::string backTiltDataFile(std::string_view text, const Bedding& b) {
+  return backTiltRecords(text, [&b](std::size_t) { return &b; });
+}
+
+std::string backTiltDataFile(std::string_view text, const std::vector<std::optional<Bedding>>& beddings) {
+  return backTiltRecords(text, [&beddings](std::size_t k) -> const Bedding* {
+    return k < beddings.size() && beddings[k] ? &*beddings[k] : nullptr;
+  });
 }
 
 }  // namespace data

@@ -10,18 +10,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "data/bedding.hpp"
 #include "data/data_record.hpp"
 #include "data/fixed_columns_writer.hpp"
 #include "shared/space_vector.hpp"
 
 namespace data {
-
-struct Bedding {
-  double dipDirection = 0;  // degrees, [0, 360)
-  double dip = 0;           // degrees, [0, 90]
-  bool overturned = false;
-};
 
 // "DIPDIR/DIP" as given to --bedding (090/30, 90/30.5): dip direction from 0
 // to 360, dip from 0 to 90; nothing when the text is not of that form.
@@ -47,5 +43,10 @@ DataRecord recordOfLine(std::string_view line);
 // the title, the end record and what follows are kept as they were, and so
 // is a line that is not written as a record (fitsDataColumns).
 std::string backTiltDataFile(std::string_view text, const Bedding& b);
+// The same with a bedding of its own for each record: the k-th record (the
+// k-th line written as a record before the end record) is turned back by
+// BEDDINGS[k]; a record without one (nothing there, or past the list) is
+// kept as it was written.
+std::string backTiltDataFile(std::string_view text, const std::vector<std::optional<Bedding>>& beddings);
 
 }  // namespace data

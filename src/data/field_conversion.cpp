@@ -84,6 +84,8 @@ ConvertedData convertFieldData(std::string_view text, std::string_view fileName,
       u.ids.push_back(f.id);
       u.fields.push_back(f.extra);
       u.weights.push_back(f.weight);
+      u.beddings.push_back(f.bedding);
+      out.bedded = out.bedded || f.bedding.has_value();
       continue;
     }
     records.push_back(w.record);
@@ -97,6 +99,8 @@ ConvertedData convertFieldData(std::string_view text, std::string_view fileName,
     out.ids.push_back(f.id);
     out.fields.push_back(f.extra);
     out.weights.push_back(f.weight);
+    out.beddings.push_back(f.bedding);
+    out.bedded = out.bedded || f.bedding.has_value();
     out.largestRoundingDeg = std::max(out.largestRoundingDeg, w.lossDeg);
   }
   std::stable_sort(out.diagnostics.begin(), out.diagnostics.end(),

@@ -30,6 +30,7 @@ struct UnknownSenseRows {
   std::vector<std::string> labels, ids;
   std::vector<std::vector<std::pair<std::string, std::string>>> fields;
   std::vector<double> weights;
+  std::vector<std::optional<Bedding>> beddings;
 };
 
 struct ConvertedData {
@@ -46,6 +47,10 @@ struct ConvertedData {
   std::vector<std::vector<std::pair<std::string, std::string>>> fields;
   std::vector<double> weights;  // each written record's weight (1 without weights)
   bool weighted = false;        // the table weighs its data (a weight column, or --weight-by quality)
+  // Each written record's bedding, where its row gives one (bedding columns):
+  // the records are written as measured, and a run turns each back by its own.
+  std::vector<std::optional<Bedding>> beddings;
+  bool bedded = false;  // some row gives a bedding
   // The rows of unknown sense: not in the data file (its four-stage search
   // needs a sense), but kept for the answer.
   UnknownSenseRows unknownSense;

@@ -18,7 +18,8 @@ namespace {
 
 // clang-format off
 enum Col { STRIKE, DIP, RAKE, DIP_DIRECTION, TREND, PLUNGE, SENSE, DIP_QUADRANT, PITCH, PITCH_QUADRANT,
-           NUMBER, LABEL, STATION, LATITUDE, LONGITUDE, EAST, NORTH, WEIGHT, QUALITY, NCOL };
+           NUMBER, LABEL, STATION, LATITUDE, LONGITUDE, EAST, NORTH, WEIGHT, QUALITY,
+           BEDDING_DIP_DIRECTION, BEDDING_DIP, OVERTURNED, NCOL };
 
 // Header keys (see headerKey) naming each column, its canonical name first.
 const std::vector<std::string_view> NAMES[NCOL] = {
@@ -45,6 +46,14 @@ const std::vector<std::string_view> NAMES[NCOL] = {
     {"y", "northing"},
     {"weight", "poids"},
     {"quality", "qualite", "quality_rank"},
+    {"bedding_dip_direction", "bedding_dipdirection", "bedding_dipdir", "bedding_dip_dir", "bedding_dip_azimuth",
+     "bedding_azimuth", "s0_dip_direction", "s0_dipdir", "so_dip_direction", "so_dipdir",
+     "direction_pendage_stratification", "azimut_pendage_stratification", "direction_pendage_s0",
+     "direction_pendage_so"},
+    {"bedding_dip", "bedding_dip_angle", "s0_dip", "so_dip", "pendage_stratification", "pendage_s0",
+     "pendage_so"},
+    {"overturned", "bedding_overturned", "s0_overturned", "so_overturned", "renverse", "renversee",
+     "stratification_renversee", "polarite_inverse"},
 };
 // clang-format on
 
@@ -366,6 +375,54 @@ struct RowReader {
     return false;
   }
 };
+
+// The overturned flag: blank or no, n, 0, false, non; yes, y, 1, true, x,
+// oui, o, overturned, renverse for an overturned bed.
+bool overturnedFlag(RowReader& r, bool& overturned) {
+  const std::string k = columnKey(r.text(OVERTURNED));
+  for (std::string_view no : {"", "no", "n", "0", "false", "non", "f"}) {
+    if (k == no) {
+      overturned = false;
+      return true;
+    }
+  }
+  for (std::string_view yes : {"yes", "y", "1", "true", "x", "oui", "o", "t", "overturned", "renverse", "renversee"}) {
+    if (k == yes) {
+      overturned = true;
+      return true;
+    }
+  }
+  r.error(OVERTURNED, std::string(r.name(OVERTURNED)) + " '" + std::string(r.text(OVERTURNED)) +
+                          "' is not a flag (yes, y, 1, true or x for an overturned bed; no, n, 0, false or blank)");
+  return false;
+}
+
+// A datum's bedding: dip direction 0 to 360 and dip 0 to 90, both given or
+// both blank (the datum then kept as measured, and not overturned).
+void readBedding(RowReader& r, FieldFault& f) {
+  bool overturned = false;
+  const bool flag = overturnedFlag(r, overturned);
+  const bool direction = !r.text(BEDDING_DIP_DIRECTION).empty(), dip = !r.text(BEDDING_DIP).empty();
+  if (!direction && !dip) {
+    if (flag && overturned) {
+      r.error(BEDDING_DIP, std::string(r.name(BEDDING_DIP)) + " is missing: an overturned bed needs its bedding");
+    }
+    return;
+  }
+  if (direction != dip) {
+    const Col blank = direction ? BEDDING_DIP : BEDDING_DIP_DIRECTION;
+    const Col given = direction ? BEDDING_DIP_DIRECTION : BEDDING_DIP;
+    r.error(blank, std::string(r.name(blank)) + " is missing (the row gives " + std::string(r.name(given)) +
+                       ": a bedding is its dip direction and its dip)");
+    return;
+  }
+  Bedding b;
+  const bool dd = r.angle(BEDDING_DIP_DIRECTION, 0, 360, b.dipDirection);
+  if (!r.angle(BEDDING_DIP, 0, 90, b.dip) || !dd || !flag) return;
+  if (b.dipDirection == 360) b.dipDirection = 0;
+  b.overturned = overturned;
+  f.bedding = b;
+}
 
 // Rake form: right-hand rule, Aki-Richards rake; the sense column and a dip
 // quadrant column, when present, are checked against them.
@@ -704,6 +761,15 @@ FieldTable readFieldFaults(std::string_view text, std::string_view fileName, Csv
     return out;
   }
   if (!out.diagnostics.empty()) return out;  // a column named twice
+  // Each datum's bedding: its dip direction and dip together, the overturned
+  // flag only with them.
+  if (has(BEDDING_DIP_DIRECTION) != has(BEDDING_DIP) || (has(OVERTURNED) && !has(BEDDING_DIP))) {
+    fail(table.headerLine, "",
+         "the header gives a datum's bedding by bedding_dip_direction and bedding_dip together (and "
+         "overturned with them); found: " + found);
+    return out;
+  }
+  out.bedded = has(BEDDING_DIP);
 
   // The rows of the station read: the one named, or the table's only one.
   std::vector<std::string> stations;
@@ -739,7 +805,8 @@ FieldTable readFieldFaults(std::string_view text, std::string_view fileName, Csv
 
   std::vector<bool> used(table.names.size(), false);
   for (Col c : form.needed) used[static_cast<std::size_t>(at[c])] = true;
-  for (Col c : {NUMBER, LABEL, STATION, LATITUDE, LONGITUDE, EAST, NORTH})
+  for (Col c : {NUMBER, LABEL, STATION, LATITUDE, LONGITUDE, EAST, NORTH, BEDDING_DIP_DIRECTION, BEDDING_DIP,
+                OVERTURNED})
     if (at[c] >= 0) used[static_cast<std::size_t>(at[c])] = true;
   if (form.form == FieldForm::Rake && at[SENSE] >= 0) used[static_cast<std::size_t>(at[SENSE])] = true;
   // The weights: the weight column, or under --weight-by quality the quality
@@ -871,6 +938,7 @@ FieldTable readFieldFaults(std::string_view text, std::string_view fileName, Csv
         f.weight = v;
       }
     }
+    if (out.bedded) readBedding(r, f);
     for (Position& p : positions) {
       if (r.text(p.column).empty()) continue;
       double v = 0;

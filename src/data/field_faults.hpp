@@ -26,6 +26,13 @@
 // (qualityWeight); without that option the quality column is kept as
 // written, like any other.
 //
+// Bedding: the columns bedding_dip_direction and bedding_dip (with their
+// aliases, s0_dip_direction and s0_dip, pendage_stratification...) give each
+// datum the bedding its beds lie in today, and overturned (yes, y, 1, true,
+// x; no, n, 0, false or blank) marks an overturned one. A datum whose two
+// bedding cells are blank has none. The run turns each datum back with its
+// own bedding (back_tilt.hpp).
+//
 // Optional columns: number or id, label, station, latitude and longitude
 // (or x and y), and any other column, kept as it is. Ids that are all
 // numbers are the data's numbers (whole, -99 to 999999999; the data file
@@ -51,6 +58,7 @@
 
 #include <optional>
 
+#include "data/bedding.hpp"
 #include "data/csv_table.hpp"
 #include "data/data_record.hpp"
 #include "data/field_geometry.hpp"
@@ -91,6 +99,7 @@ struct FieldFault {
   // its letter. Number and label are the fault's own.
   std::optional<DataRecord> record;
   std::string id;  // the id column's text as written ("" when none)
+  std::optional<Bedding> bedding;  // the bedding columns' (none: blank, or no such columns)
   std::vector<std::pair<std::string, std::string>> extra;  // other columns: header name ("column N"
                                                            // when blank), value
 };
@@ -101,6 +110,7 @@ struct FieldTable {
   std::vector<FieldDiagnostic> diagnostics;
   std::string station;  // the station read ("" without a station column)
   bool textIds = false;  // the ids are text: the data numbered by their rows
+  bool bedded = false;   // the table has bedding columns: each datum its own bedding
   std::optional<double> latitude, longitude, x, y;  // the site's position, where the table gives it
 };
 

@@ -802,14 +802,20 @@ void tiltTest(Doc& w, const std::optional<TiltTest>& t) {
   }
   w.beginObject();
   w.key("bedding");
-  w.beginObject();
-  w.key("dip_direction");
-  w.derived(t->dipDirection);
-  w.key("dip");
-  w.derived(t->dip);
-  w.key("overturned");
-  w.boolean(t->overturned);
-  w.endObject();
+  if (t->perDatum) {
+    w.null();
+  } else {
+    w.beginObject();
+    w.key("dip_direction");
+    w.derived(t->dipDirection);
+    w.key("dip");
+    w.derived(t->dip);
+    w.key("overturned");
+    w.boolean(t->overturned);
+    w.endObject();
+  }
+  w.key("per_datum");
+  w.boolean(t->perDatum);
   w.key("misfit_after");
   w.derivedOrNull(t->misfitAfter);
   w.key("misfit_before");

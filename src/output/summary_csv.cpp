@@ -33,8 +33,12 @@ const char* const kColumns[] = {
     "R95_high",
     // With --phases: the number of phases on every record of the site, and
     // on a phase's own record its id (empty on the site's record).
-    "phases",         "phase"};
-constexpr std::size_t kStatus = 16, kError = 17, kStation = 18, kConfidence = 23;
+    "phases",         "phase",
+    // Back-tilted data (--bedding, or a table's bedding columns): the tilt
+    // test, on every record of the site.
+    "tilt_better",    "misfit_before",  "misfit_after"};
+constexpr std::size_t kStatus = 16, kError = 17, kStation = 18, kConfidence = 23, kTilt = 36;
+static_assert(std::size(kColumns) == kTilt + 3);
 
 std::string realField(float x) { return std::isfinite(x) ? floatText(x) : std::string(); }
 
@@ -77,6 +81,15 @@ void confidenceFields(std::vector<std::string>& f, const std::optional<Confidenc
     f.push_back(angle(c.cone95Deg[k]));
   }
   for (const double v : {c.R68[0], c.R68[1], c.R95[0], c.R95[1]}) f.push_back(realField(static_cast<float>(v)));
+}
+
+// The tilt test's columns (empty without back-tilting, or without an answer).
+std::vector<std::string> tiltFields(const std::optional<TiltTest>& t) {
+  if (!t) return std::vector<std::string>(3);
+  const auto misfit = [](const std::optional<double>& m) {
+    return m && std::isfinite(*m) ? realField(static_cast<float>(*m)) : std::string();
+  };
+  return {t->better, misfit(t->misfitBefore), misfit(t->misfitAfter)};
 }
 
 std::string record(const std::vector<std::string>& fields) {
@@ -136,8 +149,10 @@ std::string summaryCsvRow(const RunResult& run, std::string_view dataFile) {
   for (const std::optional<double>* v : {&run.inputs.latitude, &run.inputs.longitude, &run.inputs.x, &run.inputs.y})
     f.push_back(v->has_value() ? doubleField(**v) : std::string());
   confidenceFields(f, run.findings ? run.findings->confidence : std::nullopt);
+  const std::vector<std::string> tilt = tiltFields(run.tilt);
   if (!run.phases) {
-    f.resize(std::size(kColumns));
+    f.resize(kTilt);
+    f.insert(f.end(), tilt.begin(), tilt.end());
     return record(f);
   }
   // The site's record, then one per phase: the site's columns, with the
@@ -145,6 +160,7 @@ std::string summaryCsvRow(const RunResult& run, std::string_view dataFile) {
   const std::string phases = std::to_string(run.phases->chosenK);
   f.push_back(phases);
   f.emplace_back();
+  f.insert(f.end(), tilt.begin(), tilt.end());
   std::string records = record(f);
   for (const StressPhase& p : run.phases->phases) {
     std::vector<std::string> g(f.begin(), f.begin() + 4);
@@ -153,6 +169,7 @@ std::string summaryCsvRow(const RunResult& run, std::string_view dataFile) {
     confidenceFields(g, p.confidence);
     g.push_back(phases);
     g.push_back(std::to_string(p.id));
+    g.insert(g.end(), tilt.begin(), tilt.end());
     records += record(g);
   }
   return records;

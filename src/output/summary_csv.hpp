@@ -6,7 +6,7 @@
 //   sigma2_azimuth,sigma2_plunge,sigma3_azimuth,sigma3_plunge,R,
 //   mean_deviation_deg,regime,shmax_azimuth,warnings,status,error,
 //   station,latitude,longitude,x,y,confidence,sigma1_cone68,...,R95_high,
-//   phases,phase
+//   phases,phase,tilt_better,misfit_before,misfit_after
 //
 // Reals as in the JSON result (the shortest decimal of the single-precision
 // value); a field with nothing to show (a failed run, an undefined SHmax, a

@@ -17,7 +17,7 @@ constexpr double kSameStart = 0.1;
 double inlierWeight(const verify::StressState& s, const std::vector<verify::SlipDatum>& data, double cosLimit) {
   double w = 0.0;
   for (const verify::SlipDatum& d : data)
-    if (slipCosine(s, d) >= cosLimit) w += d.weight;
+    if (slipCosine(s, d) >= cosLimit) w += verify::massOf(d);
   return w;
 }
 
@@ -42,10 +42,10 @@ Consensus sequentialConsensus(const std::vector<verify::SlipDatum>& data, const 
   const double cosLimit = std::cos(o.inlierDeg * kDegree);
   std::vector<verify::SlipDatum> rest;
   for (const verify::SlipDatum& d : data)
-    if (d.weight > 0) rest.push_back(d);
+    if (verify::massOf(d) > 0) rest.push_back(d);
   for (int p = 0; p < o.maxPhases; ++p) {
-    std::int32_t total = 0;
-    for (const verify::SlipDatum& d : rest) total += d.weight;
+    double total = 0.0;
+    for (const verify::SlipDatum& d : rest) total += verify::massOf(d);
     if (total < o.minMembers) break;
     const auto IND = std::max<std::int32_t>(o.minMembers, static_cast<std::int32_t>(std::lround(o.trimmedShare * total)));
     verify::SlipMisfit trimmed(rest, IND);
@@ -65,15 +65,15 @@ Consensus sequentialConsensus(const std::vector<verify::SlipDatum>& data, const 
     // Refined on its own data, twice: the data within the limit change as it moves.
     for (int round = 0; round < 2; ++round) {
       std::vector<verify::SlipDatum> in = inliersOf(best, rest, cosLimit, true);
-      std::int32_t w = 0;
-      for (const verify::SlipDatum& d : in) w += d.weight;
+      double w = 0.0;
+      for (const verify::SlipDatum& d : in) w += verify::massOf(d);
       if (w < o.minMembers) break;
       verify::SlipMisfit own(std::move(in), 0);
       best = verify::refine(own, best, o.search.fromStart).state;
     }
     std::vector<verify::SlipDatum> outside = inliersOf(best, rest, cosLimit, false);
-    std::int32_t taken = total;
-    for (const verify::SlipDatum& d : outside) taken -= d.weight;
+    double taken = total;
+    for (const verify::SlipDatum& d : outside) taken -= verify::massOf(d);
     if (taken < o.minMembers) break;
     c.seeds.push_back(best);
     addStart(c.pool, best);

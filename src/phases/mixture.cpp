@@ -44,7 +44,7 @@ std::vector<std::vector<double>> memberships(const std::vector<verify::SlipDatum
       total += r[i][k];
     }
     for (std::size_t k = 0; k <= K; ++k) r[i][k] /= total;
-    sum += data[i].weight * (top + std::log(total));
+    sum += verify::massOf(data[i]) * (top + std::log(total));
   }
   if (logLikelihood) *logLikelihood = sum;
   return r;
@@ -59,7 +59,7 @@ double logLikelihood(const std::vector<verify::SlipDatum>& data, const Mixture& 
 Mixture fitMixture(const std::vector<verify::SlipDatum>& data, Mixture m, const MixtureOptions& o) {
   const std::size_t K = m.phases.size();
   double total = 0.0;
-  for (const verify::SlipDatum& d : data) total += d.weight;
+  for (const verify::SlipDatum& d : data) total += verify::massOf(d);
   std::vector<WeightedDatum> members;
   double previous = 0.0;
   for (m.iterations = 0; m.iterations < o.maxIterations; ++m.iterations) {
@@ -71,7 +71,7 @@ Mixture fitMixture(const std::vector<verify::SlipDatum>& data, Mixture m, const 
     // Shares, the outlier class kept above its floor.
     std::vector<double> mass(K + 1, 0.0);
     for (std::size_t i = 0; i < data.size(); ++i)
-      for (std::size_t k = 0; k <= K; ++k) mass[k] += data[i].weight * r[i][k];
+      for (std::size_t k = 0; k <= K; ++k) mass[k] += verify::massOf(data[i]) * r[i][k];
     for (std::size_t k = 0; k <= K; ++k) m.shares[k] = total > 0.0 ? mass[k] / total : 1.0 / (K + 1);
     if (m.shares[K] < o.minOutlierShare) {
       const double scale = (1.0 - o.minOutlierShare) / (1.0 - m.shares[K]);
@@ -83,7 +83,7 @@ Mixture fitMixture(const std::vector<verify::SlipDatum>& data, Mixture m, const 
     for (std::size_t k = 0; k < K; ++k) {
       members.clear();
       for (std::size_t i = 0; i < data.size(); ++i) {
-        const double w = data[i].weight * r[i][k];
+        const double w = verify::massOf(data[i]) * r[i][k];
         if (w > kNegligible) members.push_back({data[i], w});
       }
       if (members.empty()) {

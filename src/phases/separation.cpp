@@ -80,7 +80,7 @@ std::vector<double> expectedMembers(const std::vector<verify::SlipDatum>& data,
                                     const std::vector<std::vector<double>>& r, std::size_t K) {
   std::vector<double> n(K, 0.0);
   for (std::size_t i = 0; i < data.size(); ++i)
-    for (std::size_t k = 0; k < K; ++k) n[k] += data[i].weight * r[i][k];
+    for (std::size_t k = 0; k < K; ++k) n[k] += verify::massOf(data[i]) * r[i][k];
   return n;
 }
 

@@ -72,7 +72,15 @@ FieldDataInput readFieldData(const std::string& dataFile, const std::string& tit
                              const std::string& station) {
   std::string text;
   if (!readTextFile(dataFile, text) || !isTable(dataFile, text, layout)) return {};
-  return convertTable(text, dataFile, title, layout, nullptr, station);
+  ConvertedData c;
+  FieldDataInput in = convertTable(text, dataFile, title, layout, &c, station);
+  if (c.bedded) {
+    in.warnings.push_back(RunWarning{dataFile, 0,
+                                     "the table's bedding columns are not applied: the data file holds the "
+                                     "records as measured (quenor run turns each back with its bedding)",
+                                     "input", {}});
+  }
+  return in;
 }
 
 DataInput takeDataFile(RunContext& run, const std::string& dataFile, CsvLayout layout, const std::string& station,
@@ -123,6 +131,7 @@ DataInput takeDataText(RunContext& run, const std::string& dataFile, std::string
     out.x = c.x;
     out.y = c.y;
     run.dataBytes = std::move(table.dataFileText);
+    std::vector<std::optional<Bedding>> beddings = std::move(c.beddings);
     if (c.rows == 0 && !out.unknownSense.dataFileText.empty()) {
       // Only rows of unknown sense: the unit reads them, and no four-stage
       // search runs.
@@ -134,7 +143,21 @@ DataInput takeDataText(RunContext& run, const std::string& dataFile, std::string
       out.tableNumbers = out.unknownSense.numbers;
       out.tableFields = out.unknownSense.fields;
       out.tableWeights = out.unknownSense.weights;
+      beddings = out.unknownSense.beddings;
       out.unknownSense = {};
+    }
+    if (c.bedded && bedding != nullptr) {
+      out.errors.push_back("quenor: " + dataFile +
+                           ": the table gives each datum its bedding (bedding columns), and --bedding the "
+                           "site's: give one or the other");
+    } else if (c.bedded) {
+      // Each datum turned back with its own beds.
+      out.beddingPerDatum = true;
+      out.measuredText = std::move(run.dataBytes);
+      run.dataBytes = backTiltDataFile(out.measuredText, beddings);
+      if (!out.unknownSense.dataFileText.empty()) {
+        out.unknownSense.dataFileText = backTiltDataFile(out.unknownSense.dataFileText, out.unknownSense.beddings);
+      }
     }
   } else {
     out.warnings = checkDataFile(text, dataFile);

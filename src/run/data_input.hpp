@@ -64,10 +64,14 @@ struct DataInput {
   // Back-tilted: the data file as measured, before it was turned (the run
   // reads the back-tilted one, line for line the same records).
   std::string measuredText;
+  // A table's data back-tilted each by its own bedding (its bedding columns).
+  bool beddingPerDatum = false;
 };
 // STATION: of a table of stations, the one read (see data::readFieldFaults).
 // BEDDING (null: none): the data file, checked as measured, is back-tilted
-// by it (data::backTiltDataFile) before the unit reads it.
+// by it (data::backTiltDataFile) before the unit reads it. A table whose
+// rows give their own bedding is back-tilted record by record, the same way;
+// such a table with BEDDING too is an error (one or the other).
 DataInput takeDataFile(RunContext& run, const std::string& dataFile, data::CsvLayout layout = {},
                        const std::string& station = {}, const data::Bedding* bedding = nullptr);
 // The same with the data file's bytes already read (TEXT): the unit is not

@@ -118,6 +118,14 @@ SiteOutcome runSite(const SiteFiles& files, const SiteOptions& options) {
                                       std::to_string(out.result.warnings.size()) +
                                       " warning(s) on the data, and --strict makes them errors");
   }
+  const bool tilted = options.bedding || data.beddingPerDatum;
+  if (data.beddingPerDatum) {
+    out.result.warnings.push_back(RunWarning{files.data, 0,
+                                             "the data were back-tilted each by its own bedding (the table's "
+                                             "bedding columns) before the analysis: the text report shows the "
+                                             "back-tilted records",
+                                             "back_tilted", {}});
+  }
   if (options.bedding) {
     const Bedding& b = *options.bedding;
     char bed[64];
@@ -156,7 +164,7 @@ SiteOutcome runSite(const SiteFiles& files, const SiteOptions& options) {
   }
   std::vector<verify::SlipDatum> measured;
   if (large) {
-    if (options.bedding) measured = measuredData(large->result, data.measuredText);
+    if (tilted) measured = measuredData(large->result, data.measuredText);
     keepWhatWasRead(out, *run, large->result);
     placeOnTableLines(large->result, data);
     out.result = std::move(large->result);
@@ -188,7 +196,7 @@ SiteOutcome runSite(const SiteFiles& files, const SiteOptions& options) {
       if (!end.kept.empty()) out.failedReport = end.kept.front();
       return out;
     }
-    if (options.bedding) measured = measuredData(run->result, data.measuredText);
+    if (tilted) measured = measuredData(run->result, data.measuredText);
     keepWhatWasRead(out, *run, run->result);
     placeOnTableLines(run->result, data);
     out.result = std::move(run->result);
@@ -203,6 +211,7 @@ SiteOutcome runSite(const SiteFiles& files, const SiteOptions& options) {
   verify::assessTrust(out.result, options.trust);
   if (options.phases) separatePhases(out.result, *options.phases);
   if (options.bedding) out.result.tilt = tiltTest(out.result, *options.bedding, measured);
+  if (data.beddingPerDatum) out.result.tilt = tiltTest(out.result, measured);
   return out;
 }
 

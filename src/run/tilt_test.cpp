@@ -40,15 +40,14 @@ std::vector<verify::SlipDatum> measuredData(const RunResult& r, std::string_view
   return out;
 }
 
-TiltTest tiltTest(const RunResult& r, const data::Bedding& bedding, const std::vector<verify::SlipDatum>& measured) {
-  TiltTest t;
-  t.dipDirection = bedding.dipDirection;
-  t.dip = bedding.dip;
-  t.overturned = bedding.overturned;
-  if (!r.findings || measured.empty()) return t;
+namespace {
+
+// The misfits of the two frames, and which is the better, into T.
+void compareFrames(TiltTest& t, const RunResult& r, const std::vector<verify::SlipDatum>& measured) {
+  if (!r.findings || measured.empty()) return;
   verify::SlipMisfit f(measured, r.inputs.IND);
   const verify::Verification v = verify::verificationSearch(f, {});
-  if (v.minima.empty()) return t;
+  if (v.minima.empty()) return;
   t.misfitAfter = r.findings->misfit;
   t.misfitBefore = v.minima.front().misfit;
   // The back-tilted records are written again in whole degrees: each angle
@@ -63,6 +62,23 @@ TiltTest tiltTest(const RunResult& r, const data::Bedding& bedding, const std::v
   } else {
     t.better = *t.misfitAfter < *t.misfitBefore ? "after" : "before";
   }
+}
+
+}  // namespace
+
+TiltTest tiltTest(const RunResult& r, const data::Bedding& bedding, const std::vector<verify::SlipDatum>& measured) {
+  TiltTest t;
+  t.dipDirection = bedding.dipDirection;
+  t.dip = bedding.dip;
+  t.overturned = bedding.overturned;
+  compareFrames(t, r, measured);
+  return t;
+}
+
+TiltTest tiltTest(const RunResult& r, const std::vector<verify::SlipDatum>& measured) {
+  TiltTest t;
+  t.perDatum = true;
+  compareFrames(t, r, measured);
   return t;
 }
 

@@ -20,5 +20,7 @@ std::vector<verify::SlipDatum> measuredData(const RunResult& r, std::string_view
 // the same IND, and which is the smaller beyond the rounding of the
 // back-tilted records to whole degrees. Without an answer, the bedding alone.
 TiltTest tiltTest(const RunResult& r, const data::Bedding& bedding, const std::vector<verify::SlipDatum>& measured);
+// The same for data back-tilted each by its own bedding (perDatum).
+TiltTest tiltTest(const RunResult& r, const std::vector<verify::SlipDatum>& measured);
 
 }  // namespace run

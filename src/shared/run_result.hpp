@@ -281,6 +281,9 @@ struct PhaseSeparation {
 struct TiltTest {
   double dipDirection = 0.0, dip = 0.0;  // the bedding, degrees
   bool overturned = false;
+  // Each datum back-tilted by its own bedding (a table's bedding columns):
+  // the bedding above is then not used.
+  bool perDatum = false;
   // rad^2; absent when the run gave no answer.
   std::optional<double> misfitAfter, misfitBefore;
   // "after", "before", or "neither" when they differ by no more than the

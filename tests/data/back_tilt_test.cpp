@@ -122,4 +122,33 @@ TEST(BackTilt, ATiltedSiteBackTiltedFitsItsTensorAgain) {
   }
 }
 
+// A bedding for each record: each record turned as the site's bedding would
+// turn it, a record without one (nothing there, or past the list) kept as
+// written, the title and the end record kept.
+TEST(BackTilt, EachRecordByItsOwnBedding) {
+  faultgen::Options o;
+  o.count = 4;
+  o.seed = 5;
+  const std::string file =
+      faultgen::dataFile("fold", faultgen::generate({{20, 70}, {200, 20}, 0.4}, o));
+  const data::Bedding west{270, 40, false}, east{90, 65, true};
+  const auto linesOf = [](const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t p = 0, q; (q = text.find('\n', p)) != std::string::npos; p = q + 1)
+      lines.push_back(text.substr(p, q - p));
+    return lines;
+  };
+  const std::vector<std::string> measured = linesOf(file), byWest = linesOf(data::backTiltDataFile(file, west)),
+                                 byEast = linesOf(data::backTiltDataFile(file, east)),
+                                 each = linesOf(data::backTiltDataFile(file, {west, std::nullopt, east}));
+  ASSERT_EQ(each.size(), 6u);
+  EXPECT_EQ(each[0], measured[0]);
+  EXPECT_EQ(each[1], byWest[1]);
+  EXPECT_NE(each[1], measured[1]);
+  EXPECT_EQ(each[2], measured[2]);
+  EXPECT_EQ(each[3], byEast[3]);
+  EXPECT_EQ(each[4], measured[4]);
+  EXPECT_EQ(each[5], measured[5]);
+}
+
 }  // namespace

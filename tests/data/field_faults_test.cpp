@@ -8,6 +8,7 @@
 #include <string>
 
 #include "data/datum_vectors.hpp"
+#include "data/field_conversion.hpp"
 #include "data/fixed_columns_writer.hpp"
 
 using namespace data;
@@ -491,3 +492,68 @@ TEST(FieldFaults, UnknownSensesAndWeights) {
 }
 
 }  // namespace field_faults_unknown_sense
+
+namespace field_faults_bedding {
+
+// Each datum's bedding from the bedding columns (aliases, the overturned
+// flag's words, a 360 read as 0, two blanks for none); a cell that is not a
+// bedding refuses its row, named by file, line and column.
+TEST(FieldFaults, BeddingPerDatum) {
+  const data::FieldTable t = data::readFieldFaults(
+      "strike,dip,rake,S0 dip direction,Pendage de la stratification,Renversé\n"
+      "0,30,-90,270,40,\n0,30,-90,360,65,yes\n0,30,-90,090,12.5,0\n0,30,-90,,,\n",
+      "b.csv");
+  ASSERT_TRUE(t.diagnostics.empty()) << t.diagnostics.front().message;
+  ASSERT_TRUE(t.bedded);
+  ASSERT_EQ(t.faults.size(), 4u);
+  EXPECT_TRUE(t.faults[0].extra.empty());
+  const double dd[] = {270, 0, 90}, dip[] = {40, 65, 12.5};
+  const bool overturned[] = {false, true, false};
+  for (std::size_t i = 0; i < 3; ++i) {
+    ASSERT_TRUE(t.faults[i].bedding) << i;
+    EXPECT_EQ(t.faults[i].bedding->dipDirection, dd[i]) << i;
+    EXPECT_EQ(t.faults[i].bedding->dip, dip[i]) << i;
+    EXPECT_EQ(t.faults[i].bedding->overturned, overturned[i]) << i;
+  }
+  EXPECT_FALSE(t.faults[3].bedding);
+
+  struct Case {
+    const char* row;
+    const char* column;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"0,30,-90,east,40,", "bedding_dip_direction", "bedding_dip_direction 'east' is not a number"},
+      {"0,30,-90,400,40,", "bedding_dip_direction", "bedding_dip_direction 400 is out of range (0 to 360)"},
+      {"0,30,-90,270,95,", "bedding_dip", "bedding_dip 95 is out of range (0 to 90)"},
+      {"0,30,-90,270,,", "bedding_dip",
+       "bedding_dip is missing (the row gives bedding_dip_direction: a bedding is its dip direction and its dip)"},
+      {"0,30,-90,,40,", "bedding_dip_direction",
+       "bedding_dip_direction is missing (the row gives bedding_dip: a bedding is its dip direction and its dip)"},
+      {"0,30,-90,,,y", "bedding_dip", "bedding_dip is missing: an overturned bed needs its bedding"},
+      {"0,30,-90,270,40,maybe", "overturned",
+       "overturned 'maybe' is not a flag (yes, y, 1, true or x for an overturned bed; no, n, 0, false or blank)"},
+  };
+  for (const Case& c : cases) {
+    const data::FieldTable bad = data::readFieldFaults(
+        std::string("strike,dip,rake,bedding_dip_direction,bedding_dip,overturned\n0,30,-90,10,20,\n") + c.row + "\n",
+        "bad.csv");
+    ASSERT_EQ(bad.diagnostics.size(), 1u) << c.row;
+    const data::FieldDiagnostic& d = bad.diagnostics[0];
+    EXPECT_EQ(data::formatDiagnostic(d), std::string("bad.csv:3: ") + c.message) << c.row;
+    EXPECT_EQ(d.column, c.column) << c.row;
+    EXPECT_TRUE(d.error);
+    EXPECT_EQ(bad.faults.size(), 1u) << c.row;
+  }
+  // The dip direction without the dip, or the flag without the bedding: the header is refused.
+  for (const char* header : {"strike,dip,rake,bedding_dip_direction\n0,30,-90,10\n",
+                             "strike,dip,rake,overturned\n0,30,-90,y\n"}) {
+    const data::FieldTable h = data::readFieldFaults(header, "h.csv");
+    ASSERT_EQ(h.diagnostics.size(), 1u) << header;
+    EXPECT_EQ(h.diagnostics[0].line, 1) << header;
+    EXPECT_NE(h.diagnostics[0].message.find("bedding_dip_direction and bedding_dip together"), std::string::npos);
+    EXPECT_TRUE(h.faults.empty());
+  }
+}
+
+}  // namespace field_faults_bedding

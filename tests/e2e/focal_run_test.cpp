@@ -1,10 +1,13 @@
 // Focal mechanisms through the real program: `quenor run --focal` on a
 // catalogue drawn from a known tensor, each event given by either of its
 // nodal planes at random, finds the tensor and takes the true fault plane of
-// nearly every event.
+// nearly every event; a catalogue of several stations runs one station with
+// --station, and each in a batch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -97,6 +100,70 @@ TEST(FocalRun, ACatalogueGivesItsTensorAndItsFaultPlanes) {
   }
   EXPECT_GE(onTruePlane, 36) << r.errors;
   EXPECT_NE(r.report.find("FIN"), std::string::npos);
+}
+
+// Rows "strike,dip,rake,number,station" of COUNT events near failure under
+// TRUTH, each given by either nodal plane at random; the station written on
+// the first row only, as a notebook does.
+std::string stationRows(const Tensor& truth, const std::string& station, int count, std::uint64_t seed) {
+  const Stress stress = makeStress(truth);
+  Options o;
+  o.count = 1000;
+  o.seed = seed;
+  o.noiseDeg = 3;
+  Random pick(seed + 1);
+  std::string rows;
+  int n = 0;
+  for (const FaultDatum& d : generate(truth, o)) {
+    if (n == count) break;
+    if (instability(stress, d.normal) < 0.9) continue;
+    const Vec3 up = scaled(d.normal, -1.0);
+    const double sign = d.slip.z < 0 ? -1.0 : 1.0;
+    const bool given = pick.below(2) == 0;
+    ++n;
+    rows += (given ? rakeRow(up, d.slip) : rakeRow(scaled(d.slip, sign), scaled(up, sign))) + "," +
+            std::to_string(n) + "," + (n == 1 ? station : std::string()) + "\n";
+  }
+  return rows;
+}
+
+TEST(FocalRun, StationsOfOneCatalogueOneAtATimeAndInABatch) {
+  const Tensor north{{120, 10}, {25, 30}, 0.4}, south{{10, 80}, {100, 5}, 0.5};
+  const std::string table =
+      "strike,dip,rake,number,station\n" + stationRows(north, "NORTH", 30, 41) + stationRows(south, "SOUTH", 30, 43);
+
+  testrun::RunSetup one;
+  one.files = {{"events.csv", table}};
+  one.args = {"run", "events.csv", "--focal", "--station", "SOUTH", "--json", "out.json", "-q"};
+  one.deadline = std::chrono::seconds(600);
+  const testrun::RunResult r = testrun::runQuenor(one);
+  ASSERT_EQ(r.status, 0) << r.errors;
+  const Json j = Json::parse(r.outputs.at("out.json"));
+  EXPECT_EQ(j.at("site").at("station"), "SOUTH");
+  ASSERT_EQ(j.at("data").size(), 30u);
+  for (const Json& d : j.at("data")) EXPECT_TRUE(d.at("nodal_plane") == 1 || d.at("nodal_plane") == 2) << d;
+  EXPECT_LT(e2e::lineAngleDeg(axisOf(j.at("result"), "sigma1"), makeStress(south).a1), 5.0);
+  EXPECT_LT(e2e::lineAngleDeg(axisOf(j.at("result"), "sigma3"), makeStress(south).a3), 5.0);
+
+  testrun::RunSetup many;
+  many.files = {{"events.csv", table}};
+  many.args = {"batch", "events.csv", "--focal", "--out", "o", "--json", "-q"};
+  many.deadline = std::chrono::seconds(600);
+  const testrun::RunResult b = testrun::runQuenor(many);
+  ASSERT_EQ(b.status, 0) << b.errors;
+  ASSERT_EQ(b.outputs.count("o/NORTH.json"), 1u) << b.errors;
+  ASSERT_EQ(b.outputs.count("o/SOUTH.json"), 1u) << b.errors;
+  const Json n = Json::parse(b.outputs.at("o/NORTH.json")), s = Json::parse(b.outputs.at("o/SOUTH.json"));
+  // The batch's station is the station run alone, fault planes and all.
+  EXPECT_EQ(s.at("result"), j.at("result"));
+  for (std::size_t i = 0; i < j.at("data").size(); ++i)
+    EXPECT_EQ(s.at("data")[i].at("nodal_plane"), j.at("data")[i].at("nodal_plane")) << i;
+  EXPECT_EQ(n.at("site").at("station"), "NORTH");
+  EXPECT_EQ(n.at("data").size(), 30u);
+  EXPECT_LT(e2e::lineAngleDeg(axisOf(n.at("result"), "sigma1"), makeStress(north).a1), 5.0);
+  EXPECT_LT(e2e::lineAngleDeg(axisOf(n.at("result"), "sigma3"), makeStress(north).a3), 5.0);
+  const std::string& summary = b.outputs.at("o/summary.csv");
+  EXPECT_EQ(std::count(summary.begin(), summary.end(), '\n'), 3) << summary;
 }
 
 // A table that is not one of focal mechanisms is refused before any run.

@@ -161,10 +161,10 @@ TEST(PhasesRun, BatchGivesTheRunsPhasesAndARecordPerPhase) {
   for (std::size_t at = 0, end; (end = csv.find('\n', at)) != std::string::npos; at = end + 1)
     records.push_back(csv.substr(at, end - at));
   ASSERT_EQ(records.size(), 7u) << csv;
-  EXPECT_TRUE(records[0].ends_with(",phases,phase"));
-  EXPECT_TRUE(records[1].ends_with(",2,")) << records[1];
-  EXPECT_TRUE(records[2].ends_with(",2,1")) << records[2];
-  EXPECT_TRUE(records[3].ends_with(",2,2")) << records[3];
+  EXPECT_TRUE(records[0].ends_with(",phases,phase,tilt_better,misfit_before,misfit_after"));
+  EXPECT_TRUE(records[1].ends_with(",2,,,,")) << records[1];
+  EXPECT_TRUE(records[2].ends_with(",2,1,,,")) << records[2];
+  EXPECT_TRUE(records[3].ends_with(",2,2,,,")) << records[3];
   // A phase's record holds its tensor: sigma1's azimuth as in the JSON.
   const std::string azimuth = j.at("phases").at("phases").at(0).at("sigma1").at("azimuth").dump();
   EXPECT_NE(records[2].find("," + azimuth + ","), std::string::npos) << records[2] << " has no " << azimuth;

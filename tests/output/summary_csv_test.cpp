@@ -34,7 +34,7 @@ TEST(SummaryCsv, HeaderAndRows) {
             "sigma2_azimuth,sigma2_plunge,sigma3_azimuth,sigma3_plunge,R,mean_deviation_deg,"
             "regime,shmax_azimuth,warnings,status,error,station,latitude,longitude,x,y,"
             "confidence,sigma1_cone68,sigma1_cone95,sigma2_cone68,sigma2_cone95,sigma3_cone68,sigma3_cone95,"
-            "R68_low,R68_high,R95_low,R95_high,phases,phase\n");
+            "R68_low,R68_high,R95_low,R95_high,phases,phase,tilt_better,misfit_before,misfit_after\n");
 
   const std::string row = output::summaryCsvRow(completedRun(), "sites/a,b.dat");
   // SHmax is computed: check its field apart, then the row around it.
@@ -44,11 +44,11 @@ TEST(SummaryCsv, HeaderAndRows) {
   ASSERT_EQ(row.substr(0, head.size()), head);
   const std::size_t comma = row.find(',', head.size());
   EXPECT_NEAR(std::stod(row.substr(head.size(), comma - head.size())), 35.0, 0.1);
-  EXPECT_EQ(row.substr(comma), ",2,ok,,,,,,,,,,,,,,,,,,,\n");
+  EXPECT_EQ(row.substr(comma), ",2,ok,,,,,,,,,,,,,,,,,,,,,,\n");
 
   EXPECT_EQ(output::summaryCsvRow(failedRun(), "missing.dat"),
             "missing.dat,,0,0,0,,,,,,,,,,,0,failed,"
-            "cannot open missing.dat: No such file or directory,,,,,,,,,,,,,,,,,,\n");
+            "cannot open missing.dat: No such file or directory,,,,,,,,,,,,,,,,,,,,,\n");
 
   // A station of a table, with its position as the table gave it.
   RunResult station = completedRun();
@@ -56,10 +56,10 @@ TEST(SummaryCsv, HeaderAndRows) {
   station.inputs.latitude = 44.5;
   station.inputs.x = 1000000.0;
   const std::string withStation = output::summaryCsvRow(station, "faults.csv");
-  EXPECT_EQ(withStation.substr(withStation.find(",ok,")), ",ok,,LM/3,44.5,,1000000,,,,,,,,,,,,,,\n");
+  EXPECT_EQ(withStation.substr(withStation.find(",ok,")), ",ok,,LM/3,44.5,,1000000,,,,,,,,,,,,,,,,,\n");
   EXPECT_EQ(output::summaryCsvPendingRow("faults.csv", "LM2"),
             "faults.csv,,,,,,,,,,,,,,,,pending,"
-            "\"not finished: the batch is running, or was interrupted before this site ended\",LM2,,,,,,,,,,,,,,,,,\n");
+            "\"not finished: the batch is running, or was interrupted before this site ended\",LM2,,,,,,,,,,,,,,,,,,,,\n");
 
   // The confidence: its method, cones (empty where undetermined) and
   // intervals of R.
@@ -78,7 +78,25 @@ TEST(SummaryCsv, HeaderAndRows) {
   confident.findings->confidence = c;
   const std::string withConfidence = output::summaryCsvRow(confident, "a.dat");
   EXPECT_EQ(withConfidence.substr(withConfidence.find(",linearised,")),
-            ",linearised,1.5,2.5,,,2.25,4,0.25,0.5,0.125,0.75,,\n");
+            ",linearised,1.5,2.5,,,2.25,4,0.25,0.5,0.125,0.75,,,,,\n");
+}
+
+// Back-tilted data: the tilt test's verdict and misfits end the record;
+// without an answer, the misfits and the verdict are empty.
+TEST(SummaryCsv, TiltTestEndsTheRecord) {
+  RunResult run = completedRun();
+  TiltTest t;
+  t.perDatum = true;
+  t.misfitBefore = 0.75;
+  t.misfitAfter = 0.0625;
+  t.better = "after";
+  run.tilt = t;
+  const std::string row = output::summaryCsvRow(run, "a.dat");
+  EXPECT_TRUE(row.ends_with(",ok,,,,,,,,,,,,,,,,,,,,after,0.75,0.0625\n")) << row;
+  RunResult failed = failedRun();
+  failed.tilt = TiltTest{};
+  const std::string none = output::summaryCsvRow(failed, "b.dat");
+  EXPECT_TRUE(none.ends_with(",,,\n")) << none;
 }
 
 // An undefined SHmax (vertical sigma 1, R = 0) and a value that is not finite
@@ -91,7 +109,7 @@ TEST(SummaryCsv, UndefinedValuesAreEmpty) {
   run.errors.reset();
   run.findings = findingsOf(run, *run.stage3, "four-stage search", 0.0077, std::nan(""));
   EXPECT_EQ(output::summaryCsvRow(run, "n.dat"),
-            "n.dat,\"SITE \xC3\x89T\xC3\x89, 3 MESURES\",4,3,2,0,90,30,0,120,0,,,normal,,2,ok,,,,,,,,,,,,,,,,,,,\n");
+            "n.dat,\"SITE \xC3\x89T\xC3\x89, 3 MESURES\",4,3,2,0,90,30,0,120,0,,,normal,,2,ok,,,,,,,,,,,,,,,,,,,,,,\n");
 }
 
 // With the data separated into phases: the site's record (the number of
@@ -117,6 +135,12 @@ TEST(SummaryCsv, OneMoreRecordPerPhase) {
     s.phases.push_back(p);
   }
   run.phases = s;
+  // The tilt test of the site, on each of its records.
+  TiltTest t;
+  t.misfitBefore = 0.5;
+  t.misfitAfter = 0.125;
+  t.better = "after";
+  run.tilt = t;
   // The records, each split into its fields (the title is the only quoted one).
   std::vector<std::vector<std::string>> records;
   const std::string rows = output::summaryCsvRow(run, "a.dat");
@@ -132,9 +156,11 @@ TEST(SummaryCsv, OneMoreRecordPerPhase) {
   }
   ASSERT_EQ(records.size(), 3u) << rows;
   const std::vector<std::string> header = records.front();
-  for (const auto& r : records) ASSERT_EQ(r.size(), 36u) << rows;
+  for (const auto& r : records) ASSERT_EQ(r.size(), 39u) << rows;
   EXPECT_EQ(records[0][34], "2");
   EXPECT_EQ(records[0][35], "");
+  for (const auto& r : records) EXPECT_EQ((std::vector<std::string>(r.begin() + 36, r.end())),
+                                          (std::vector<std::string>{"after", "0.5", "0.125"}));
   for (std::size_t id = 1; id <= 2; ++id) {
     const std::vector<std::string>& r = records[id];
     // The site's columns, the phase's own.

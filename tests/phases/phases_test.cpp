@@ -134,6 +134,49 @@ TEST(Separation, RowOrderAndDuplicatedRowsChangeNothing) {
   for (std::size_t k = 0; k < ref.phases.size(); ++k) EXPECT_EQ(doubled.phases[k].members, 2 * ref.phases[k].members);
 }
 
+// Field weights: a row of weight w counts as w rows. Weights 1 to 4 against
+// the rows written that many times, and the same weights all scaled, give the
+// same separation to the last bit; a weight of 0 leaves a row's datum
+// assigned but weighing nothing, as a row left out; and the weights act.
+TEST(Separation, AWeightCountsAsRepeatedRows) {
+  const phasemix::Site site = phasemix::drawSite({{24, 18}, 3, 10.0}, 13);
+  const Separation ref = separate(site.data);
+  std::vector<verify::SlipDatum> weighted = site.data, repeated = site.data, scaled = site.data;
+  std::vector<verify::SlipDatum> zero = site.data, left;
+  for (std::size_t i = 0; i < site.data.size(); ++i) {
+    const int w = 1 + static_cast<int>((i * 7) % 4);
+    weighted[i].fieldWeight = w;
+    scaled[i].fieldWeight = 0.37 * w;
+    for (int copy = 1; copy < w; ++copy) repeated.push_back(site.data[i]);
+    if (i % 5 == 0) {
+      zero[i].fieldWeight = 0.0;
+    } else {
+      left.push_back(site.data[i]);
+    }
+  }
+  const Separation byWeight = separate(weighted), byRows = separate(repeated), byScaled = separate(scaled);
+  ASSERT_EQ(byWeight.chosenK, byRows.chosenK);
+  EXPECT_EQ(byWeight.criterionByK, byRows.criterionByK);
+  EXPECT_EQ(byWeight.criterionByK, byScaled.criterionByK);
+  EXPECT_NE(byWeight.criterionByK, ref.criterionByK);
+  ASSERT_EQ(byWeight.phases.size(), byRows.phases.size());
+  for (std::size_t k = 0; k < byWeight.phases.size(); ++k) {
+    EXPECT_EQ(byWeight.phases[k].state.axes, byRows.phases[k].state.axes) << k;
+    EXPECT_EQ(byWeight.phases[k].state.R, byRows.phases[k].state.R) << k;
+    EXPECT_EQ(byWeight.phases[k].kappa, byRows.phases[k].kappa) << k;
+  }
+  for (std::size_t i = 0; i < site.data.size(); ++i) {
+    EXPECT_EQ(byWeight.membership[i], byRows.membership[i]) << i;
+    EXPECT_EQ(byWeight.membership[i], byScaled.membership[i]) << i;
+  }
+
+  const Separation withZero = separate(zero), without = separate(left);
+  ASSERT_EQ(withZero.chosenK, without.chosenK);
+  EXPECT_EQ(withZero.criterionByK, without.criterionByK);
+  for (std::size_t i = 0, j = 0; i < site.data.size(); ++i)
+    if (i % 5 != 0) EXPECT_EQ(withZero.membership[i], without.membership[j++]) << i;
+}
+
 // One stress and a few striae drawn at random: one phase, not a second one
 // made of the random striae, which a tensor of its own would fit.
 TEST(Separation, OnePhaseWithOutliersIsOnePhase) {
