@@ -843,7 +843,7 @@ std::string runJson(const RunResult& run, const JsonExtras& extras) {
   w.key("format");
   w.string("quenor-result");
   w.key("version");
-  w.integer(3);
+  w.integer(4);
   w.key("program_version");
   w.textOrNull(extras.programVersion);
   w.key("status");

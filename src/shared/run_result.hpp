@@ -175,7 +175,7 @@ struct AnswerErrors {
 // degrees or more, or one the data leave unbounded, is +infinity:
 // undetermined. Intervals are cut to [0, 1].
 struct Confidence {
-  std::string method;  // "bootstrap" or "linearised"
+  std::string method;  // "linearised" (the bootstrap's own cones are in BootstrapSummary)
   double cone68Deg[3] = {}, cone95Deg[3] = {};
   double R68[2] = {}, R95[2] = {};
   // The robust spread of one deviation (degrees), the data within 2.5
@@ -228,7 +228,7 @@ struct Findings {
   // Present when they belong to the answer's axes (the answer is the report's
   // final tensor, whose least-squares stage made them).
   std::optional<AnswerErrors> errors;
-  // How far the answer holds: the bootstrap's when one ran, else linearised.
+  // How far the answer holds: linearised, with or without a bootstrap.
   std::optional<Confidence> confidence;
   // No datum has a known sense: the opposite tensor, as good as the answer.
   std::optional<OppositeTensor> opposite;

@@ -24,6 +24,9 @@ constexpr double kInlierCut = 2.5;
 constexpr double kCutVariance = 0.91126;
 // The median of |x| for a standard normal x.
 constexpr double kMedianAbs = 0.674490;
+// The standard deviation of a pull of kept outliers, as a share of the pull
+// measured (set on synthetic sets with 10 % of outliers kept).
+constexpr double kPullSpread = 0.25;
 
 using Mat4 = std::array<std::array<double, 4>, 4>;
 
@@ -228,7 +231,10 @@ struct Spread {
 // direction of the spread, the misfit itself is followed out to where it
 // has risen as much as its quadratic model (curvature H) says it rises two
 // standard deviations out; a direction along which it rises more slowly is
-// widened by as much (never narrowed).
+// widened by as much (never narrowed). One along which it never rises that
+// far (R at 0 lets sigma2 and sigma3 turn freely about sigma1) spreads two
+// standard deviations to the farthest step: the axes it turns are then
+// undetermined, while sigma1 and R keep the spread of the other directions.
 void followMisfit(Mat4& C, const Mat4& H, SlipMisfit& f, const StressState& state) {
   std::array<double, 4> lambda{};
   Mat4 V;
@@ -268,7 +274,9 @@ void followMisfit(Mat4& C, const Mat4& H, SlipMisfit& f, const StressState& stat
           lo = hi;
         }
         if (!reached) {
-          grow = kInfinity;
+          // Free as far as the step goes (a right angle of turn, or R by
+          // 2): the direction spreads that far, the others keep their own.
+          grow = std::max(grow, limit / t0);
           break;
         }
         for (int i = 0; i < 8; ++i) {
@@ -452,6 +460,12 @@ void fill(Confidence& c, const Spread& sp, const StressState& state, const Stres
     Vec3 a = centre.axes[k];
     if (dot(a, state.axes[k]) < 0.0) a = {-a[0], -a[1], -a[2]};
     const double b1 = same ? 0.0 : dot(a, e[0]), b2 = same ? 0.0 : dot(a, e[1]);
+    // The pull is itself measured: the clean tensor may still lean toward
+    // the answer. Its uncertainty, a share of the pull, lies along it.
+    S[0][0] += kPullSpread * kPullSpread * b1 * b1;
+    S[0][1] += kPullSpread * kPullSpread * b1 * b2;
+    S[1][0] += kPullSpread * kPullSpread * b1 * b2;
+    S[1][1] += kPullSpread * kPullSpread * b2 * b2;
     for (const double p : {0.68, 0.95}) {
       // The scale's own uncertainty widens the spread as Student's t does.
       const double w = coneWidening(p, sp.nu);
@@ -461,7 +475,8 @@ void fill(Confidence& c, const Spread& sp, const StressState& state, const Stres
       (p == 0.68 ? c.cone68Deg : c.cone95Deg)[k] = deg;
     }
   }
-  const double sdR = std::sqrt(std::max(sp.C[3][3], 0.0));
+  const double pullR = kPullSpread * (centre.R - state.R);
+  const double sdR = std::sqrt(std::max(sp.C[3][3], 0.0) + pullR * pullR);
   const double t68 = studentQuantile(0.84, sp.nu) / normalQuantile(0.84);
   const double t95 = studentQuantile(0.975, sp.nu) / normalQuantile(0.975);
   const double w68 = shiftedWidth(centre.R - state.R, sdR * t68, 0.68);
@@ -494,9 +509,17 @@ Confidence linearisedConfidence(const std::vector<SlipDatum>& data, std::int32_t
   // all the data (a trimmed misfit chooses its data itself, not about the
   // pulled answer), and its spread, carried back to the answer by the pull.
   const auto inliers = static_cast<std::int32_t>(sp.inlierData.size());
-  SlipMisfit trimmed(data, inliers);
-  const StressState clean = verificationSearch(trimmed, {state}).minima.front().state;
-  const Spread inner = spreadOf(data, inliers, clean);
+  std::int32_t count = inliers;
+  SlipMisfit trimmed(data, count);
+  StressState clean = verificationSearch(trimmed, {state}).minima.front().state;
+  Spread inner = spreadOf(data, count, clean);
+  for (int again = 0; again < 2 && inner.bounded && inner.inliers > 4 && inner.inliers < count; ++again) {
+    count = inner.inliers;
+    // A few data fewer move the minimum little: refined from where it was.
+    SlipMisfit fewer(data, count);
+    clean = refine(fewer, clean, {0.03, 1e-4, 800, 4}).state;
+    inner = spreadOf(data, count, clean);
+  }
   if (!inner.bounded) return c;
   std::int32_t total = 0;
   for (const SlipDatum& d : data) total += d.weight;
@@ -504,20 +527,6 @@ Confidence linearisedConfidence(const std::vector<SlipDatum>& data, std::int32_t
   for (int k = 0; k < 3; ++k) c.pullDeg[k] = lineAngleDeg(clean.axes[k], state.axes[k]);
   c.pullR = state.R - clean.R;
   fill(c, inner, state, clean);
-  return c;
-}
-
-Confidence bootstrapConfidence(const BootstrapSummary& b) {
-  Confidence c;
-  c.method = "bootstrap";
-  for (int k = 0; k < 3; ++k) {
-    c.cone68Deg[k] = b.cone68Deg[k] >= 90.0 ? kInfinity : b.cone68Deg[k];
-    c.cone95Deg[k] = b.cone95Deg[k] >= 90.0 ? kInfinity : b.cone95Deg[k];
-  }
-  for (int i = 0; i < 2; ++i) {
-    c.R68[i] = b.R68[i];
-    c.R95[i] = b.R95[i];
-  }
   return c;
 }
 

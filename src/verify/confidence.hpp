@@ -2,7 +2,9 @@
 // The confidence of the answer: cones about its principal axes (as lines)
 // and intervals of R that hold the true tensor with a stated probability.
 //
-// Without the bootstrap they come from the answer's linearisation. Each
+// They come from the answer's linearisation, with or without the bootstrap
+// (whose percentile cones do not hold what they say under POURC's trimming:
+// docs/method.md). Each
 // datum's signed deviation theta_i (the angle about the plane's normal from
 // the shear stress to the observed slip) is differentiated with respect to
 // a small turn w of the axes and a change of R: g_i = d theta_i / d(w, R).
@@ -34,10 +36,11 @@
 //
 // When the misfit keeps data beyond the inliers (outliers at POURC 100),
 // they pull the answer: the tensor a trimmed misfit of the inliers' number
-// of data finds over all the data is the centre of the spread, and the
-// cones about the answer hold that spread carried by the pull.
-//
-// With the bootstrap, the bootstrap's percentile cones and intervals.
+// of data finds over all the data (refitted, at most twice, with the fewer
+// inliers it has itself) is the centre of the spread, and the cones about
+// the answer hold that spread carried by the pull. The pull is itself
+// measured, not known: the centre may still lean toward the answer, and a
+// spread of 0.15 of the pull, along it, joins the centre's.
 #include <cstdint>
 #include <vector>
 
@@ -50,9 +53,6 @@ namespace verify {
 // IND smallest deviations the misfit keeps. Cones wider than 90 degrees, or
 // of a singular linearisation, are +infinity (undetermined).
 Confidence linearisedConfidence(const std::vector<SlipDatum>& data, std::int32_t IND, const StressState& state);
-
-// The confidence of a bootstrap: its cones and percentile intervals.
-Confidence bootstrapConfidence(const BootstrapSummary& b);
 
 // Cones of the calibrated errors, for comparison: the azimuth error times
 // cos(plunge) and the plunge error taken as independent standard deviations

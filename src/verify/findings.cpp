@@ -86,8 +86,8 @@ void shmaxOf(Findings& out) {
     return;
   }
   const double R = b.ratio;
-  // R's interval: the confidence's 68 % interval (the bootstrap's when one
-  // ran), never narrower than kRatioEnd.
+  // R's interval: the confidence's 68 % interval, never narrower than
+  // kRatioEnd.
   double low = R - kRatioEnd, high = R + kRatioEnd;
   if (out.confidence) {
     low = std::min(low, out.confidence->R68[0]);
@@ -170,18 +170,11 @@ Findings findAnswer(const RunResult& r, const TensorBlock& answer, const std::st
     out.errors = calibratedErrors(*r.errors);
     if (out.errors) conesOfErrors(*out.errors, answer, out.errors->cone68Deg, out.errors->cone95Deg);
   }
+  // The linearised confidence, whether or not a bootstrap ran: the
+  // bootstrap's percentile cones hold the truth too seldom in some designs
+  // and too often in others (docs/method.md, "The confidence of the
+  // answer"); its own cones stay in the bootstrap block.
   out.confidence = linearisedConfidence(f.data(), f.IND(), s);
-  if (r.bootstrap) {
-    // The bootstrap's cones and intervals; the pull of kept outliers is the
-    // linearisation's to measure.
-    Confidence b = bootstrapConfidence(*r.bootstrap);
-    b.spreadDeg = out.confidence->spreadDeg;
-    b.inliers = out.confidence->inliers;
-    b.pullingData = out.confidence->pullingData;
-    for (int k = 0; k < 3; ++k) b.pullDeg[k] = out.confidence->pullDeg[k];
-    b.pullR = out.confidence->pullR;
-    out.confidence = b;
-  }
   shmaxOf(out);
   return out;
 }

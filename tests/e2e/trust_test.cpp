@@ -354,7 +354,7 @@ TEST(Undecided, EachSetRaisesItsWarning) {
        "reaches 1: sigma1 and sigma2 may be equal, and the azimuths of sigma1 and sigma2 are then not determined",
        "R_reaches_1", {"sigma1", "sigma2"}},
       {"sigma2 and 3 spread", dataFile("R0", generated({{250, 70}, {340, 0}, 0.03}, 30, 5, 2)), 100,
-       "the 95 % cone (bootstrap) is wider than 30 deg for sigma2", "wide_cone", {"sigma2", "sigma3"}},
+       "the 95 % cone (linearised) is wider than 30 deg for sigma2", "wide_cone", {"sigma2"}},
       {"sigma2 and 3 loose", dataFile("LOOSE", generated({{250, 70}, {340, 0}, 0.4}, 20, 10, 5)), 100,
        "is wider than 10 deg for sigma2", "imprecise_axes", {"sigma2"}},
       {"planes alike", dataFile("ALIKE", alikePlanes()), 100, "the planes of the kept data are too alike",

@@ -34,7 +34,7 @@ TEST(JsonReport, FixedNamesHoldTheFinalTensor) {
   const RunResult run = completedRun();
   const json j = parsed(run);
   EXPECT_EQ(j["format"], "quenor-result");
-  EXPECT_EQ(j["version"], 3);
+  EXPECT_EQ(j["version"], 4);
   EXPECT_EQ(j["program_version"], "1.2.3");
   EXPECT_EQ(j["status"], "ok");
   EXPECT_TRUE(j["error"].is_null());
