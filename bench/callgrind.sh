@@ -24,23 +24,31 @@
 #
 #   | input             | dialogue | quenor run (text only) | + --json | + --html | + --bootstrap 100 |
 #   |-------------------|----------|------------------------|----------|----------|-------------------|
-#   | examples/normal   |   7.8    |  16.4 (125.1)          |  +2.0    |  +25.8   |  +123.7           |
-#   | examples/capacity |  44.1    | 128.0 (781.1)          |  +13.8   |  +87.4   |  +658.5           |
-#   | capacity_resample |  51.9    | 100.3                  |   -      |   -      |  +618.1           |
+#   | examples/normal   |   7.8    |  17.2 (125.1)          |  +2.1    |  +14.5   |  +125.3           |
+#   | examples/capacity |  44.3    | 132.5 (781.1)          |  +14.9   |  +45.6   |  +665.8           |
+#   | capacity_resample |  52.2    | 104.7                  |   -      |   -      |  +625.0           |
 #
 # Of `quenor run` on capacity, the verification search is 63.5 M (697 M
 # before): the screen 32.9 M, the refinements 29.2 M.
 #
-# The outputs, millions over the text only (in brackets before the JSON was
-# written as it is built and the right dihedra counted block by block):
+# The outputs, millions over the text only; in brackets before the page's
+# pictures were written into one buffer each (numbers formatted in place,
+# the great circles' steps computed once, the right dihedra counted two
+# cells at a time and by one plane where the other leaves a block on one
+# side, the contours' averages computed once), and before that before the
+# JSON was written as it is built and the right dihedra counted block by
+# block:
 #
-#   | input             | + --json     | + --html      |
-#   |-------------------|--------------|---------------|
-#   | examples/normal   |  +2.0 (8.3)  | +25.8 (31.0)  |
-#   | examples/capacity | +13.8 (55.2) | +87.4 (136.1) |
+#   | input             | + --json     | + --html             |
+#   |-------------------|--------------|----------------------|
+#   | examples/normal   |  +2.1 (8.3)  | +14.5 (25.8, 31.0)   |
+#   | examples/capacity | +14.9 (55.2) | +45.6 (87.4, 136.1)  |
 #
-# Of the page on capacity: the right-dihedra grid 16.5 M (58.5 M), the
-# stereonet 30 M.
+# Of the page on capacity (45.6 M): the right dihedra 22.0 M (the grid
+# 13.5 M, its contours 2.5 M and their joining 1.9 M), the planes' net
+# 11.2 M (numbers of the great circles' points 5.9 M), the poles' net 3.3 M,
+# the Mohr diagram 3.2 M, the data table 3.1 M; the rest copies of the
+# pictures' text into the page.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")

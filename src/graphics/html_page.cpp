@@ -2,6 +2,7 @@
 #include "graphics/html_page.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -151,6 +152,13 @@ std::string senseWord(char c) {
     case 'S': return "S (sinistral)";
     default: return escapeXml(std::string(1, c));
   }
+}
+
+// A number as given (a weight, a bedding), in the fewest digits that give it back.
+std::string shortestText(double w) {
+  char buf[32];
+  const auto end = std::to_chars(buf, buf + sizeof buf, w).ptr;
+  return std::string(buf, end);
 }
 
 std::string trimmed(const std::string& s) {
@@ -325,19 +333,30 @@ std::string bootstrapCaption(const PlotOptions& o) {
 // Whether the data are too many for the planes' net to be read first.
 bool denseData(const RunResult& r) { return r.data.size() > kDenseNet; }
 
-std::string figure(const std::string& svg, const std::string& caption) {
-  return "<figure>\n" + svg + "<figcaption>" + caption + "</figcaption>\n</figure>\n";
+// A picture with its caption, appended to the page: the picture's text is
+// copied once, into the page.
+void figure(std::string& page, const std::string& svg, const std::string& caption) {
+  page += "<figure>\n";
+  page += svg;
+  page += "<figcaption>";
+  page += caption;
+  page += "</figcaption>\n</figure>\n";
 }
 
 std::string dataTable(const RunResult& r) {
-  bool nearest = false;
-  for (const DatumResult& d : r.data) nearest = nearest || d.nearest.has_value();
+  bool nearest = false, focal = false;
+  for (const DatumResult& d : r.data) {
+    nearest = nearest || d.nearest.has_value();
+    focal = focal || d.nodalPlane != 0;
+  }
+  const bool weightsGiven = weighted(r);
   std::string s =
       "<h2>Data</h2>\n<p class=\"note\">Click a heading to sort; hover a row or a mark to "
       "find the datum in every picture.</p>\n<div class=\"scroll\"><table class=\"data\">\n<thead><tr><th>No.</th>"
       "<th class=\"t\">Label</th><th>Line</th><th>Strike</th><th>Dip</th><th class=\"t\">Dip "
-      "quadrant</th><th class=\"t\">Striation</th><th class=\"t\">Sense</th><th>Deviation</th>"
-      "<th>Rank</th><th class=\"t\">Kept</th><th>P axis</th><th>T axis</th><th>Slip tendency</th>"
+      "quadrant</th><th class=\"t\">Striation</th><th class=\"t\">Sense</th>" +
+      std::string(weightsGiven ? "<th>Weight</th>" : "") + (focal ? "<th>Nodal plane</th>" : "") +
+      "<th>Deviation</th><th>Rank</th><th class=\"t\">Kept</th><th>P axis</th><th>T axis</th><th>Slip tendency</th>"
       "<th>Dilation tendency</th><th>Instability" +
       (r.findings ? " (\xce\xbc = " + num(r.findings->friction, 2) + ")" : std::string()) + "</th>";
   if (nearest) {
@@ -369,35 +388,97 @@ std::string dataTable(const RunResult& r) {
                   escapeXml(std::string(1, d.pitchQuadrant));
       striationKey = std::to_string(d.pitch);
     }
-    s += "<tr data-datum=\"" + std::to_string(d.number) + "\"" + (kept ? "" : " class=\"out\"") +
-         ">" + cell(std::to_string(d.number)) + cell(escapeXml(trimmed(d.label)), "t") +
-         cell(std::to_string(d.line)) + cell(std::to_string(d.strike)) +
-         cell(std::to_string(d.dip)) + cell(escapeXml(std::string(1, d.dipQuadrant)), "t") +
-         "<td class=\"t\" data-v=\"" + striationKey + "\">" + striation + "</td>" +
-         cell(senseWord(d.sense), "t") + "<td data-v=\"" + num(dev, 3) +
-         "\"><span class=\"sw\" style=\"background:" + deviationColour(dev) + "\"></span>" +
-         num(dev, 1) + kDegree + "</td>" + cell(std::to_string(fit[i].rank)) +
-         cell(kept ? "yes" : "no", "t");
+    // The row written into the table's text, cell by cell.
+    const auto td = [&s](const std::string& text, const char* cls = nullptr) {
+      if (cls) {
+        s += "<td class=\"";
+        s += cls;
+        s += "\">";
+      } else {
+        s += "<td>";
+      }
+      s += text;
+      s += "</td>";
+    };
+    s += "<tr data-datum=\"";
+    s += std::to_string(d.number);
+    s += kept ? "\">" : "\" class=\"out\">";
+    td(std::to_string(d.number));
+    td(escapeXml(trimmed(d.label)), "t");
+    td(std::to_string(d.line));
+    td(std::to_string(d.strike));
+    td(std::to_string(d.dip));
+    td(escapeXml(std::string(1, d.dipQuadrant)), "t");
+    s += "<td class=\"t\" data-v=\"";
+    s += striationKey;
+    s += "\">";
+    s += striation;
+    s += "</td>";
+    td(d.senseKnown ? senseWord(d.sense) : std::string("? (unknown)"), "t");
+    if (weightsGiven) td(shortestText(d.weight));
+    if (focal) {
+      td(d.nodalPlane == 1   ? std::string("1 (as given)")
+         : d.nodalPlane == 2 ? std::string("2 (the other)")
+                             : std::string(kDash));
+    }
+    s += "<td data-v=\"";
+    appendNum(s, dev, 3);
+    s += "\"><span class=\"sw\" style=\"background:";
+    s += deviationColour(dev);
+    s += "\"></span>";
+    appendNum(s, dev, 1);
+    s += kDegree;
+    s += "</td>";
+    td(std::to_string(fit[i].rank));
+    td(kept ? "yes" : "no", "t");
     if (r.findings) {
-      s += cell(lineText(fit[i].p.trend, fit[i].p.plunge)) + cell(lineText(fit[i].t.trend, fit[i].t.plunge)) +
-           cell(num(fit[i].slipTendency, 2)) + cell(num(fit[i].dilationTendency, 2)) +
-           cell(i < r.findings->data.size() ? num(r.findings->data[i].instability, 2) : kDash);
+      // A line of unknown sense has no P and T axes.
+      td(d.senseKnown ? lineText(fit[i].p.trend, fit[i].p.plunge) : std::string(kDash));
+      td(d.senseKnown ? lineText(fit[i].t.trend, fit[i].t.plunge) : std::string(kDash));
+      td(num(fit[i].slipTendency, 2));
+      td(num(fit[i].dilationTendency, 2));
+      td(i < r.findings->data.size() ? num(r.findings->data[i].instability, 2) : std::string(kDash));
     } else {
-      s += cell(kDash) + cell(kDash) + cell(kDash) + cell(kDash) + cell(kDash);
+      for (int k = 0; k < 5; ++k) td(kDash);
     }
     if (nearest) {
-      for (int k = 0; k < 3; ++k) {
-        s += d.nearest ? cell(lineText(d.nearest->azimuth[k], d.nearest->plunge[k])) : cell(kDash);
-      }
+      for (int k = 0; k < 3; ++k) td(d.nearest ? lineText(d.nearest->azimuth[k], d.nearest->plunge[k]) : std::string(kDash));
     }
-    if (ids) s += cell(escapeXml(d.id), "t");
+    if (ids) td(escapeXml(d.id), "t");
     for (const std::string& name : extra) {
       const auto it = std::find_if(d.fields.begin(), d.fields.end(), [&](const auto& f) { return f.first == name; });
-      s += cell(it == d.fields.end() ? std::string() : escapeXml(it->second), "t");
+      td(it == d.fields.end() ? std::string() : escapeXml(it->second), "t");
     }
     s += "</tr>\n";
   }
   return s + "</tbody>\n</table></div>\n";
+}
+
+// The tilt test of back-tilted data (--bedding): the misfit of the data as
+// measured and as back-tilted, and which fits better.
+std::string tiltTest(const RunResult& r) {
+  if (!r.tilt) return "";
+  const TiltTest& t = *r.tilt;
+  const auto misfit = [](const std::optional<double>& m) {
+    return m ? num(*m, 4) + " rad\xc2\xb2" : std::string(kDash);
+  };
+  std::string better = kDash;
+  if (t.better == "after") {
+    better = "after back-tilting: the faults slipped before the tilting";
+  } else if (t.better == "before") {
+    better = "before back-tilting: the faults slipped after the tilting";
+  } else if (t.better == "neither") {
+    better = "neither: the misfits differ by no more than the rounding of the back-tilted records";
+  }
+  return "<h2>Tilt test</h2>\n<p class=\"note\">The data were back-tilted by the bedding before the analysis: "
+         "the answer and every picture describe the back-tilted data. The tilt test compares the least misfit "
+         "of the data as measured with that of the data back-tilted (the same number of best data).</p>\n"
+         "<table class=\"summary tilt\"><tbody>\n<tr><th>Bedding (dip direction/dip)</th><td>" +
+         (t.perDatum ? std::string("each datum's own (the table's bedding columns)")
+                     : shortestText(t.dipDirection) + "/" + shortestText(t.dip) + (t.overturned ? " overturned" : "")) +
+         "</td></tr>\n<tr><th>Misfit before back-tilting</th><td>" + misfit(t.misfitBefore) +
+         "</td></tr>\n<tr><th>Misfit after back-tilting</th><td>" + misfit(t.misfitAfter) +
+         "</td></tr>\n<tr><th>Fits better</th><td>" + better + "</td></tr>\n</tbody></table>\n";
 }
 
 // The stress phases of a separated site (--phases): the evidence for their
@@ -444,6 +525,9 @@ std::string stressPhases(const RunResult& r) {
 std::string htmlPage(const RunResult& r, const PageExtras& x) {
   const std::string title = r.inputs.title.empty() ? "Untitled data set" : r.inputs.title;
   std::string s = pageHead(escapeXml(title));
+  // Room for the whole page at once (about 2.6 kB a datum and 60 kB
+  // besides): the text is not copied as it grows.
+  s.reserve(65536 + 2600 * r.data.size());
   s += "<body>\n<header>\n<h1>" + escapeXml(title) + "</h1>\n<p class=\"files\">";
   auto file = [&](const char* what, const std::string& name) {
     if (!name.empty()) s += "<span>" + std::string(what) + ": <code>" + escapeXml(name) + "</code></span>";
@@ -456,39 +540,45 @@ std::string htmlPage(const RunResult& r, const PageExtras& x) {
   s += "</p>\n</header>\n";
   s += warnings(r);
   s += answer(r, x);
+  s += tiltTest(r);
   s += stressPhases(r);
 
   const PlotOptions o = plotOptions(x);
   s += "<h2>Pictures</h2>\n<div class=\"figs\">\n";
-  const std::string planes =
-      x.nets == NetChoice::Poles
-          ? ""
-          : figure(stereonetSvg(r, o),
-                   "Fault planes as great circles and the slip of the hanging wall as arrows at the "
-                   "striations; stars: principal stresses" +
-                       std::string(o.shmax ? "; thick arrows: SHmax" : "") + bootstrapCaption(o) + ".");
-  const std::string poles =
-      x.nets == NetChoice::Planes
-          ? ""
-          : figure(tangentLineationSvg(r, o),
-                   "Poles of the fault planes with the slip of the hanging wall carried to the pole "
-                   "(tangent lineations)" + bootstrapCaption(o) + ".");
   // Many planes crowd their net: the poles read better, and come first.
-  s += denseData(r) ? poles + planes : planes + poles;
-  s += figure(rightDihedraSvg(r, o),
-              "Right dihedra: for each direction, the share of the data in whose compressional dihedra it "
-              "lies, with each datum's P and T axes; \xcf\x83\xe2\x82\x81 of the answer should lie in the "
-              "darkest region, \xcf\x83\xe2\x82\x83 in the white.");
-  s += figure(mohrSvg(r, o),
-              "Mohr diagram of the answer, each datum numbered where there is room (every number on hover); " +
-                  std::string(r.phases ? "colour: phase; filled: in a phase, hollow: outlier of the phases"
-                                   : "filled: kept in the misfit, hollow: left out") +
-                  "; tinted: above the friction line \xce\xbc = " +
-                  num(o.friction, 2) + ".");
-  s += figure(histogramSvg(r, o),
-              "Deviations between the striations and the shear stress of the answer; "
-              "dashed: the largest deviation kept.");
-  s += figure(roseSvg(r, o), "Strikes of the fault planes.");
+  const auto planes = [&] {
+    if (x.nets == NetChoice::Poles) return;
+    figure(s, stereonetSvg(r, o),
+           "Fault planes as great circles and the slip of the hanging wall as arrows at the "
+           "striations; stars: principal stresses" +
+               std::string(o.shmax ? "; thick arrows: SHmax" : "") + bootstrapCaption(o) + ".");
+  };
+  const auto poles = [&] {
+    if (x.nets == NetChoice::Planes) return;
+    figure(s, tangentLineationSvg(r, o),
+           "Poles of the fault planes with the slip of the hanging wall carried to the pole "
+           "(tangent lineations)" + bootstrapCaption(o) + ".");
+  };
+  if (denseData(r)) {
+    poles();
+    planes();
+  } else {
+    planes();
+    poles();
+  }
+  figure(s, rightDihedraSvg(r, o),
+         "Right dihedra: for each direction, the share of the data in whose compressional dihedra it "
+         "lies, with each datum's P and T axes; \xcf\x83\xe2\x82\x81 of the answer should lie in the "
+         "darkest region, \xcf\x83\xe2\x82\x83 in the white.");
+  figure(s, mohrSvg(r, o),
+         "Mohr diagram of the answer, each datum numbered where there is room (every number on hover); " +
+             std::string(r.phases ? "colour: phase; filled: in a phase, hollow: outlier of the phases"
+                                  : "filled: kept in the misfit, hollow: left out") +
+             "; tinted: above the friction line \xce\xbc = " + num(o.friction, 2) + ".");
+  figure(s, histogramSvg(r, o),
+         "Deviations between the striations and the shear stress of the answer; "
+         "dashed: the largest deviation kept.");
+  figure(s, roseSvg(r, o), "Strikes of the fault planes.");
   s += "</div>\n";
   s += dataTable(r);
   s += "<script>" + std::string(kScript) + "</script>\n</body>\n</html>\n";
@@ -556,8 +646,8 @@ std::string batchIndexPage(const std::vector<SiteRow>& sites, const std::string&
   s += "</p>\n</header>\n";
   s += siteMapSvg(sites);
   s += "<p class=\"note\">Each axis as trend/plunge, then its cone: the half-angle about the axis, like the "
-       "interval of R, that holds the true tensor with 95 % probability (the bootstrap's when the site ran "
-       "one, else linearised); an axis the data leave free within 90\xc2\xb0 is undetermined. Click a "
+       "interval of R, that holds the true tensor with 95 % probability (linearised, with or without the "
+       "bootstrap); an axis the data leave free within 90\xc2\xb0 is undetermined. Click a "
        "heading to sort.</p>\n";
   s += "<div class=\"scroll\"><table class=\"sites\">\n<thead><tr><th class=\"t\">Site</th><th class=\"t\">Title</th>";
   for (std::size_t k = 0; k < 3; ++k)

@@ -5,8 +5,6 @@
 
 namespace graphics {
 
-bool overlap(const Box& a, const Box& b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1; }
-
 Box textBox(double x, double y, double w, double h, double a) {
   const double left = x - a * w;
   return {left, y - h, left + w, y + 2};

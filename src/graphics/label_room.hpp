@@ -10,7 +10,7 @@ namespace graphics {
 struct Box {
   double x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // screen units, y down
 };
-bool overlap(const Box& a, const Box& b);
+inline bool overlap(const Box& a, const Box& b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1; }
 
 // The box of a line of text of width W and cap height H whose baseline point
 // is (x, y) and whose anchor lies at the fraction A of its width (0 start,

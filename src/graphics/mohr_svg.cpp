@@ -34,8 +34,7 @@ std::optional<Label> placeLabel(double x, double y, double w, std::vector<Box>& 
   for (const auto& t : tries) {
     const double left = t.end ? x + t.dx - w : x + t.dx;
     const Box b{left, y + t.dy - h + 1, left + w, y + t.dy + 1};
-    bool clear = true;
-    for (const Box& o : taken) clear = clear && !overlap(b, o);
+    const bool clear = std::none_of(taken.begin(), taken.end(), [&b](const Box& o) { return overlap(b, o); });
     if (clear) {
       taken.push_back(b);
       return Label{x + t.dx, y + t.dy, t.end};

@@ -34,13 +34,17 @@ std::string mohrSvg(const RunResult& r, const PlotOptions& o = {});
 std::string histogramSvg(const RunResult& r, const PlotOptions& o = {});
 
 // Rose diagram of the fault strikes (class "petal", data-count): 10-degree
-// petals drawn at both ends of each strike line, area as the count.
+// petals drawn at both ends of each strike line, area as the count; when the
+// data carry weights, area as the summed weight (data-weight), the picture
+// titled "weighted".
 inline constexpr int kRosePetals = 18;
 std::string roseSvg(const RunResult& r, const PlotOptions& o = {});
 // Strike of the plane of normal N (the direction of z x n), [0, 180) degrees.
 double strikeOf(const V3& normal);
 // Data in each petal, petal k holding the strikes from 10k to 10k + 10 degrees.
 std::array<int, kRosePetals> strikeCounts(const RunResult& r);
+// The same petals' summed weights (each datum's DatumResult::weight).
+std::array<double, kRosePetals> strikeWeights(const RunResult& r);
 
 // Right dihedra (right_dihedra.hpp): the share of the data whose
 // compressional dihedra hold each direction, shaded in steps of 10 %, with

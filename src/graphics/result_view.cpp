@@ -48,10 +48,24 @@ std::vector<DatumView> dataView(const RunResult& r) {
     w.dilationTendency = f.dilationTendency;
     w.p = {f.pAzimuth, f.pPlunge};
     w.t = {f.tAzimuth, f.tPlunge};
+    w.weight = d.weight;
+    w.senseKnown = d.senseKnown;
     if (r.phases) w.phase = i < r.phases->phaseOf.size() ? r.phases->phaseOf[i] : 0;
     v.push_back(w);
   }
   return v;
+}
+
+bool weighted(const RunResult& r) {
+  for (const DatumResult& d : r.data)
+    if (d.weight != 1) return true;
+  return false;
+}
+
+bool someSenseUnknown(const RunResult& r) {
+  for (const DatumResult& d : r.data)
+    if (!d.senseKnown) return true;
+  return false;
 }
 
 KeptThreshold keptThreshold(const RunResult& r) {
@@ -67,6 +81,12 @@ std::string lineText(double azimuth, double plunge) {
   toLowerHemisphere(azimuth, plunge);
   long a = std::lround(azimuth), p = std::lround(plunge);
   if (a >= 360) a -= 360;
+  if (a >= 0 && a < 1000 && p >= 0 && p < 100) {
+    const char text[6] = {static_cast<char>('0' + a / 100), static_cast<char>('0' + a / 10 % 10),
+                          static_cast<char>('0' + a % 10), '/', static_cast<char>('0' + p / 10),
+                          static_cast<char>('0' + p % 10)};
+    return std::string(text, 6);
+  }
   char buf[32];
   std::snprintf(buf, sizeof buf, "%03ld/%02ld", a, p);
   return buf;

@@ -35,8 +35,16 @@ struct DatumView {
   // Its stress phase's id, 0 for an outlier of the separation; -1 when the
   // site was not separated into phases.
   int phase = -1;
+  // The datum's weight (1 without weights), and false for a striation whose
+  // sense of slip is unknown: a line, either way along it.
+  double weight = 1;
+  bool senseKnown = true;
 };
 std::vector<DatumView> dataView(const RunResult& r);
+// Whether the data carry weights: any weight other than 1.
+bool weighted(const RunResult& r);
+// Whether some datum's sense of slip is unknown.
+bool someSenseUnknown(const RunResult& r);
 
 // Deviation bounds of the kept best: the largest kept deviation and the
 // smallest left out (degrees); absent when no datum is on that side.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace graphics {
 
@@ -104,6 +106,77 @@ bool oneSide(const Block& b, double axisDot, double length) {
   return std::fabs(axisDot) * b.cosine > b.sine * length + 1e-9;
 }
 
+// Two lanes of doubles (GCC's portable vectors, the baseline instruction
+// set): each lane computes what compressional() computes for its cell, in
+// the same order, so the counts are those of the cell-by-cell loop.
+typedef double Lanes __attribute__((vector_size(16)));
+typedef std::int64_t Masks __attribute__((vector_size(16)));
+
+// Adds to IN[0] and IN[1] whether the lines (X, Y, Z)[0] and [1] lie in the
+// compressional dihedra of the plane of normal N with slip S.
+// The normal and the slip of a datum, each coordinate in both lanes.
+struct PairLanes {
+  Lanes nx, ny, nz, sx, sy, sz;
+};
+
+inline void countPair(const double* x, const double* y, const double* z, const PairLanes& d, std::int64_t* in) {
+  Lanes vx, vy, vz;
+  std::memcpy(&vx, x, sizeof vx);
+  std::memcpy(&vy, y, sizeof vy);
+  std::memcpy(&vz, z, sizeof vz);
+  const Lanes dn = vx * d.nx + vy * d.ny + vz * d.nz;
+  const Lanes ds = vx * d.sx + vy * d.sy + vz * d.sz;
+  const Masks inside = dn * ds > 0;  // -1 where compressional
+  Masks count;
+  std::memcpy(&count, in, sizeof count);
+  count -= inside;
+  std::memcpy(in, &count, sizeof count);
+}
+
+// Adds to IN[0] and IN[1] whether the dot products of the lines (X, Y, Z)[0]
+// and [1] with V are positive.
+inline void countPositive(const double* x, const double* y, const double* z, const Lanes& vx, const Lanes& vy,
+                          const Lanes& vz, std::int64_t* in) {
+  Lanes lx, ly, lz;
+  std::memcpy(&lx, x, sizeof lx);
+  std::memcpy(&ly, y, sizeof ly);
+  std::memcpy(&lz, z, sizeof lz);
+  const Lanes dv = lx * vx + ly * vy + lz * vz;
+  const Masks inside = dv > 0;
+  Masks count;
+  std::memcpy(&count, in, sizeof count);
+  count -= inside;
+  std::memcpy(in, &count, sizeof count);
+}
+
+// Adds to IN the lines of block B whose dot product with V is positive:
+// those in the compressional dihedra when the other plane's dot product is
+// positive over the whole block (V the datum's vector, or its opposite when
+// that product is negative: negation is exact, so the dot product with -V is
+// exactly the opposite of that with V).
+void countOneSide(const std::vector<double>& xs, const std::vector<double>& ys, const std::vector<double>& zs,
+                  const std::vector<V3>& lines, const Block& b, int cells, const V3& v, std::vector<std::int64_t>& in) {
+  const Lanes vx{v.x, v.x}, vy{v.y, v.y}, vz{v.z, v.z};
+  for (int i = b.row; i < b.row + b.rows; ++i) {
+    const std::size_t row = static_cast<std::size_t>(i * cells);
+    int j = b.column;
+    if (b.columns == kBlockCells) {
+      const std::size_t at = row + static_cast<std::size_t>(j);
+      countPositive(&xs[at], &ys[at], &zs[at], vx, vy, vz, &in[at]);
+      countPositive(&xs[at + 2], &ys[at + 2], &zs[at + 2], vx, vy, vz, &in[at + 2]);
+      continue;
+    }
+    for (; j + 2 <= b.column + b.columns; j += 2) {
+      const std::size_t at = row + static_cast<std::size_t>(j);
+      countPositive(&xs[at], &ys[at], &zs[at], vx, vy, vz, &in[at]);
+    }
+    for (; j < b.column + b.columns; ++j) {
+      const std::size_t at = row + static_cast<std::size_t>(j);
+      in[at] += dot(lines[at], v) > 0;
+    }
+  }
+}
+
 }  // namespace
 
 DihedraGrid rightDihedra(const std::vector<DatumView>& data, int cells) {
@@ -116,13 +189,18 @@ DihedraGrid rightDihedra(const std::vector<DatumView>& data, int cells) {
   // sign over it), first on blocks of 8 x 8 cells, then on their blocks of
   // 4 x 4; and line by line, as compressional() decides, in the blocks that
   // a plane cuts.
-  std::vector<int> in(size, 0);
+  std::vector<std::int64_t> in(size, 0);
+  // The lines' coordinates apart, for two cells at a time.
+  std::vector<double> xs(size), ys(size), zs(size);
+  for (std::size_t k = 0; k < size; ++k) xs[k] = lines[k].x, ys[k] = lines[k].y, zs[k] = lines[k].z;
   const std::vector<Block> coarse = blocksOf(lines, cells, 2 * kBlockCells);
   const std::vector<Block> fine = blocksOf(lines, cells, kBlockCells);
   const int fineColumns = (cells + kBlockCells - 1) / kBlockCells;
   std::vector<int> coarseIn(coarse.size(), 0), fineIn(fine.size(), 0);
   for (const DatumView& d : data) {
     const double nLength = std::sqrt(dot(d.normal, d.normal)), sLength = std::sqrt(dot(d.slip, d.slip));
+    const PairLanes lanes{Lanes{d.normal.x, d.normal.x}, Lanes{d.normal.y, d.normal.y}, Lanes{d.normal.z, d.normal.z},
+                          Lanes{d.slip.x, d.slip.x},     Lanes{d.slip.y, d.slip.y},     Lanes{d.slip.z, d.slip.z}};
     // Whether B lies on one side of both planes; then whether compressional.
     const auto uniform = [&](const Block& b, int& count) {
       const double an = dot(b.axis, d.normal), as = dot(b.axis, d.slip);
@@ -137,9 +215,36 @@ DihedraGrid rightDihedra(const std::vector<DatumView>& data, int cells) {
         for (int fj = outer.column / kBlockCells; fj * kBlockCells < outer.column + outer.columns; ++fj) {
           const std::size_t k = static_cast<std::size_t>(fi * fineColumns + fj);
           const Block& b = fine[k];
-          if (uniform(b, fineIn[k])) continue;
+          const double an = dot(b.axis, d.normal), as = dot(b.axis, d.slip);
+          const bool nSide = oneSide(b, an, nLength), sSide = oneSide(b, as, sLength);
+          if (nSide && sSide) {
+            fineIn[k] += (an > 0) == (as > 0);
+            continue;
+          }
+          if (nSide || sSide) {
+            // One plane leaves the block on one side: every line's dot
+            // product with its vector has the sign of the axis's and lies
+            // more than 1e-9 from zero, so the product of the two is
+            // positive where the other dot product is positive on that side.
+            const V3& v = nSide ? d.slip : d.normal;
+            const bool positive = (nSide ? an : as) > 0;
+            countOneSide(xs, ys, zs, lines, b, cells, positive ? v : V3{-v.x, -v.y, -v.z}, in);
+            continue;
+          }
           for (int i = b.row; i < b.row + b.rows; ++i) {
-            for (int j = b.column; j < b.column + b.columns; ++j) {
+            int j = b.column;
+            const std::size_t row = static_cast<std::size_t>(i * cells);
+            if (b.columns == kBlockCells) {
+              const std::size_t at = row + static_cast<std::size_t>(j);
+              countPair(&xs[at], &ys[at], &zs[at], lanes, &in[at]);
+              countPair(&xs[at + 2], &ys[at + 2], &zs[at + 2], lanes, &in[at + 2]);
+              continue;
+            }
+            for (; j + 2 <= b.column + b.columns; j += 2) {
+              const std::size_t at = row + static_cast<std::size_t>(j);
+              countPair(&xs[at], &ys[at], &zs[at], lanes, &in[at]);
+            }
+            for (; j < b.column + b.columns; ++j) {
               const std::size_t at = static_cast<std::size_t>(i * cells + j);
               const V3& v = lines[at];
               in[at] += dot(v, d.normal) * dot(v, d.slip) > 0;
@@ -173,12 +278,24 @@ DihedraGrid rightDihedra(const std::vector<DatumView>& data, int cells) {
   return g;
 }
 
-std::vector<std::array<P2, 2>> shareContour(const DihedraGrid& g, double level) {
+namespace {
+
+// What the contours of a grid share whatever their level: the share
+// averaged on the 3 x 3 centres about each (the raw share steps by 1/N from
+// cell to cell, and its raw line would be a staircase), and whether each
+// centre lies within a cell of the primitive (the lines are drawn only in
+// squares that touch it).
+struct ContourField {
+  std::vector<double> mean;
+  std::vector<char> near;
+};
+
+ContourField contourField(const DihedraGrid& g) {
   const int n = g.cells;
   const std::vector<double>& v = g.extended;
-  // Averaged over the 3 x 3 centres about each: the share steps by 1/N
-  // from cell to cell, and its raw line would be a staircase.
-  std::vector<double> mean(v.size());
+  ContourField f;
+  f.mean.resize(v.size());
+  f.near.resize(v.size());
   for (int i = 0; i < n; ++i) {
     for (int j = 0; j < n; ++j) {
       double sum = 0;
@@ -189,16 +306,18 @@ std::vector<std::array<P2, 2>> shareContour(const DihedraGrid& g, double level) 
           ++count;
         }
       }
-      mean[static_cast<std::size_t>(i * n + j)] = sum / count;
+      f.mean[static_cast<std::size_t>(i * n + j)] = sum / count;
+      const P2 c = g.centre(i, j);
+      f.near[static_cast<std::size_t>(i * n + j)] = std::hypot(c.x, c.y) <= 1 + 2.0 / n;
     }
   }
-  auto at = [&](int i, int j) { return mean[static_cast<std::size_t>(i * n + j)]; };
-  // Whether a centre lies within a cell of the primitive: the line is drawn
-  // only in squares that touch it.
-  auto near = [&](int i, int j) {
-    const P2 c = g.centre(i, j);
-    return std::hypot(c.x, c.y) <= 1 + 2.0 / n;
-  };
+  return f;
+}
+
+std::vector<std::array<P2, 2>> contourAt(const DihedraGrid& g, const ContourField& f, double level) {
+  const int n = g.cells;
+  auto at = [&](int i, int j) { return f.mean[static_cast<std::size_t>(i * n + j)]; };
+  auto near = [&](int i, int j) { return f.near[static_cast<std::size_t>(i * n + j)] != 0; };
   // The crossing on the edge from centre a to centre b.
   auto cut = [&](int ia, int ja, int ib, int jb) {
     const double va = at(ia, ja), vb = at(ib, jb);
@@ -213,15 +332,17 @@ std::vector<std::array<P2, 2>> shareContour(const DihedraGrid& g, double level) 
       // Corners: top left, top right, bottom right, bottom left.
       const bool in[4] = {at(i, j) >= level, at(i, j + 1) >= level, at(i + 1, j + 1) >= level,
                           at(i + 1, j) >= level};
+      if (in[0] == in[1] && in[1] == in[2] && in[2] == in[3]) continue;
       // Crossings on the top, right, bottom and left edges, in that order.
-      std::vector<P2> x;
-      if (in[0] != in[1]) x.push_back(cut(i, j, i, j + 1));
-      if (in[1] != in[2]) x.push_back(cut(i, j + 1, i + 1, j + 1));
-      if (in[2] != in[3]) x.push_back(cut(i + 1, j + 1, i + 1, j));
-      if (in[3] != in[0]) x.push_back(cut(i + 1, j, i, j));
-      if (x.size() == 2) {
+      P2 x[4];
+      int k = 0;
+      if (in[0] != in[1]) x[k++] = cut(i, j, i, j + 1);
+      if (in[1] != in[2]) x[k++] = cut(i, j + 1, i + 1, j + 1);
+      if (in[2] != in[3]) x[k++] = cut(i + 1, j + 1, i + 1, j);
+      if (in[3] != in[0]) x[k++] = cut(i + 1, j, i, j);
+      if (k == 2) {
         out.push_back({x[0], x[1]});
-      } else if (x.size() == 4) {
+      } else if (k == 4) {
         // A saddle: the mean of the corners says whether the two corners
         // inside are joined through the middle, or cut off one by one.
         const double mean = (at(i, j) + at(i, j + 1) + at(i + 1, j + 1) + at(i + 1, j)) / 4;
@@ -235,6 +356,20 @@ std::vector<std::array<P2, 2>> shareContour(const DihedraGrid& g, double level) 
       }
     }
   }
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::array<P2, 2>> shareContour(const DihedraGrid& g, double level) {
+  return contourAt(g, contourField(g), level);
+}
+
+std::vector<std::vector<std::array<P2, 2>>> shareContours(const DihedraGrid& g, const std::vector<double>& levels) {
+  const ContourField f = contourField(g);
+  std::vector<std::vector<std::array<P2, 2>>> out;
+  out.reserve(levels.size());
+  for (const double level : levels) out.push_back(contourAt(g, f, level));
   return out;
 }
 

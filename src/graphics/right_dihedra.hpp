@@ -44,5 +44,7 @@ DihedraGrid rightDihedra(const std::vector<DatumView>& data, int cells = 80);
 // primitive (where the picture's mask cuts it); squares with no centre
 // within a cell of the primitive are left out.
 std::vector<std::array<P2, 2>> shareContour(const DihedraGrid& g, double level);
+// The same lines at each of LEVELS, the averaged shares computed once.
+std::vector<std::vector<std::array<P2, 2>>> shareContours(const DihedraGrid& g, const std::vector<double>& levels);
 
 }  // namespace graphics

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <deque>
-#include <map>
+#include <unordered_map>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -27,29 +27,40 @@ int shareClass(double share) { return std::clamp(static_cast<int>(std::floor(sha
 // Path text of segments joined end to end where they meet (a dashed line
 // keeps its pattern only along one subpath): points as written, to 0.1 px.
 std::string joinedPath(const Net& n, const std::vector<std::array<P2, 2>>& segments) {
-  auto text = [&](P2 p) {
+  // Each distinct point text once, by number; each segment's two ends as
+  // those numbers; the segments at each point in the order they came.
+  std::vector<std::string> texts;
+  std::unordered_map<std::string, std::size_t> numberOf;
+  std::vector<std::array<std::size_t, 2>> ends;
+  std::vector<std::vector<std::size_t>> at;
+  const auto number = [&](P2 p) {
     const P2 q = n.at(p);
-    return num(q.x) + "," + num(q.y);
-  };
-  std::vector<std::array<std::string, 2>> ends;
-  std::multimap<std::string, std::size_t> at;
-  for (const auto& seg : segments) {
-    ends.push_back({text(seg[0]), text(seg[1])});
-    if (ends.back()[0] == ends.back()[1]) {
-      ends.pop_back();
-      continue;
+    std::string t;
+    appendNum(t, q.x, 1);
+    t += ',';
+    appendNum(t, q.y, 1);
+    const auto [it, added] = numberOf.emplace(t, texts.size());
+    if (added) {
+      texts.push_back(std::move(t));
+      at.emplace_back();
     }
-    at.emplace(ends.back()[0], ends.size() - 1);
-    at.emplace(ends.back()[1], ends.size() - 1);
+    return it->second;
+  };
+  ends.reserve(segments.size());
+  for (const auto& seg : segments) {
+    const std::size_t a = number(seg[0]), b = number(seg[1]);
+    if (a == b) continue;
+    ends.push_back({a, b});
+    at[a].push_back(ends.size() - 1);
+    at[b].push_back(ends.size() - 1);
   }
   std::vector<bool> used(ends.size(), false);
   // The next unused segment at point P, and its other end.
-  auto next = [&](const std::string& p, std::string& other) {
-    const auto [a, b] = at.equal_range(p);
-    for (auto it = a; it != b; ++it) {
-      if (used[it->second]) continue;
-      used[it->second] = true;
-      other = ends[it->second][0] == p ? ends[it->second][1] : ends[it->second][0];
+  auto next = [&](std::size_t p, std::size_t& other) {
+    for (const std::size_t k : at[p]) {
+      if (used[k]) continue;
+      used[k] = true;
+      other = ends[k][0] == p ? ends[k][1] : ends[k][0];
       return true;
     }
     return false;
@@ -59,12 +70,16 @@ std::string joinedPath(const Net& n, const std::vector<std::array<P2, 2>>& segme
     if (used[k]) continue;
     used[k] = true;
     // Grow the line both ways from this segment.
-    std::deque<std::string> line = {ends[k][0], ends[k][1]};
-    std::string p;
+    std::deque<std::size_t> line = {ends[k][0], ends[k][1]};
+    std::size_t p = 0;
     while (next(line.back(), p)) line.push_back(p);
     while (next(line.front(), p)) line.push_front(p);
-    d += "M" + line[0];
-    for (std::size_t i = 1; i < line.size(); ++i) d += (i == 1 ? "L" : " ") + line[i];
+    d += 'M';
+    d += texts[line[0]];
+    for (std::size_t i = 1; i < line.size(); ++i) {
+      d += i == 1 ? 'L' : ' ';
+      d += texts[line[i]];
+    }
   }
   return d;
 }
@@ -74,7 +89,11 @@ std::string joinedPath(const Net& n, const std::vector<std::array<P2, 2>>& segme
 std::string rightDihedraSvg(const RunResult& r, const PlotOptions& o) {
   const Size size = sizeOf(o);
   const Net& n = size.net;
-  const auto data = dataView(r);
+  // A datum whose sense of slip is unknown has no compressional dihedra:
+  // it is left out, its P and T not drawn.
+  std::vector<DatumView> data = dataView(r);
+  const std::size_t all = data.size();
+  std::erase_if(data, [](const DatumView& d) { return !d.senseKnown; });
   const int cells = o.small ? 40 : 90;
   const DihedraGrid g = rightDihedra(data, cells);
   const double cell = 2 * n.R / cells;
@@ -85,31 +104,55 @@ std::string rightDihedraSvg(const RunResult& r, const PlotOptions& o) {
   // cut to the chord of the primitive at the row's middle; a white ring
   // outside the primitive hides what is left of the cells' corners.
   std::string s = "<g class=\"dihedra\">";
+  // Each cell's class, once; -1 outside the primitive.
+  std::vector<int> classOf(static_cast<std::size_t>(cells * cells), -1);
+  for (int i = 0; i < cells; ++i)
+    for (int j = 0; j < cells; ++j)
+      if (g.at(i, j) >= 0) classOf[static_cast<std::size_t>(i * cells + j)] = shareClass(g.at(i, j));
+  const auto classAt = [&](int i, int j) { return classOf[static_cast<std::size_t>(i * cells + j)]; };
   for (int c = 1; c < 10; ++c) {
     std::string d;
     for (int i = 0; i < cells; ++i) {
       const double yc = g.centre(i, 0).y;
       const double half = std::sqrt(std::max(0.0, 1 - yc * yc)) * n.R;
       for (int j = 0; j < cells;) {
-        if (g.at(i, j) < 0 || shareClass(g.at(i, j)) < c) {
+        if (classAt(i, j) < c) {
           ++j;
           continue;
         }
         int k = j + 1;
-        while (k < cells && g.at(i, k) >= 0 && shareClass(g.at(i, k)) >= c) ++k;
+        while (k < cells && classAt(i, k) >= c) ++k;
         const double x0 = std::max(n.cx - n.R + j * cell, n.cx - half);
         const double x1 = std::min(n.cx - n.R + k * cell, n.cx + half);
-        d += "M" + num(x0, 1) + "," + num(n.cy - n.R + i * cell, 1) + "h" + num(x1 - x0 + 0.2, 1) + "v" +
-             num(cell + 0.2, 1) + "h" + num(-(x1 - x0 + 0.2), 1) + "z";
+        d += 'M';
+        appendNum(d, x0, 1);
+        d += ',';
+        appendNum(d, n.cy - n.R + i * cell, 1);
+        d += 'h';
+        appendNum(d, x1 - x0 + 0.2, 1);
+        d += 'v';
+        appendNum(d, cell + 0.2, 1);
+        d += 'h';
+        appendNum(d, -(x1 - x0 + 0.2), 1);
+        d += 'z';
         j = k;
       }
     }
-    if (!d.empty()) s += "<path fill=\"" + std::string(kShade[c]) + "\" d=\"" + d + "\"/>";
+    if (!d.empty()) {
+      s += "<path fill=\"";
+      s += kShade[c];
+      s += "\" d=\"";
+      s += d;
+      s += "\"/>";
+    }
   }
   s += "</g>\n";
   // Contours of a quarter, a half and three quarters of the data.
-  for (const double level : {0.25, 0.5, 0.75}) {
-    const std::string d = joinedPath(n, shareContour(g, level));
+  const std::vector<double> levels = {0.25, 0.5, 0.75};
+  const std::vector<std::vector<std::array<P2, 2>>> lines = shareContours(g, levels);
+  for (std::size_t k = 0; k < levels.size(); ++k) {
+    const double level = levels[k];
+    const std::string d = joinedPath(n, lines[k]);
     if (!d.empty()) {
       s += "<path class=\"contour" + std::string(level == 0.5 ? " half" : "") + "\" data-share=\"" +
            num(level, 2) + "\" d=\"" + d + "\"/>\n";
@@ -164,7 +207,9 @@ std::string rightDihedraSvg(const RunResult& r, const PlotOptions& o) {
   Size full = size;
   full.height = std::max(size.height, y + 16);
   return svgOpen(full, "right-dihedra") + s + "<text class=\"small\" x=\"10\" y=\"" + num(full.height - 10) +
-         "\">Right dihedra, equal area, lower hemisphere, n = " + std::to_string(data.size()) + "</text>\n</svg>\n";
+         "\">Right dihedra, equal area, lower hemisphere, n = " + std::to_string(data.size()) +
+         (data.size() < all ? " (" + std::to_string(all - data.size()) + " of unknown sense left out)" : std::string()) +
+         "</text>\n</svg>\n";
 }
 
 }  // namespace graphics

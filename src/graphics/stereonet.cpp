@@ -61,6 +61,31 @@ V3 unprojectPoint(P2 p) {
 
 P2 projectLine(double trend, double plunge) { return projectVector(lineVector(trend, plunge)); }
 
+namespace {
+
+// cos t and sin t of the steps t = pi i / SEGMENTS, i = 0 .. 2 SEGMENTS:
+// the same for every circle of a net, computed once for the counts the
+// pictures use.
+std::vector<P2> stepsOf(int segments) {
+  std::vector<P2> steps(static_cast<std::size_t>(2 * segments) + 1);
+  for (int i = 0; i <= 2 * segments; ++i) {
+    const double t = kPi * i / segments;
+    steps[static_cast<std::size_t>(i)] = {std::cos(t), std::sin(t)};
+  }
+  return steps;
+}
+
+const std::vector<P2>& circleSteps(int segments, std::vector<P2>& other) {
+  static const std::vector<P2> s36 = stepsOf(36), s72 = stepsOf(72), s90 = stepsOf(90);
+  if (segments == 36) return s36;
+  if (segments == 72) return s72;
+  if (segments == 90) return s90;
+  other = stepsOf(segments);
+  return other;
+}
+
+}  // namespace
+
 std::vector<P2> greatCircle(const V3& n, int segments) {
   V3 h, d;
   planeFrame(n, h, d);
@@ -68,9 +93,11 @@ std::vector<P2> greatCircle(const V3& n, int segments) {
   const int steps = horizontal ? 2 * segments : segments;
   std::vector<P2> points;
   points.reserve(static_cast<std::size_t>(steps) + 1);
+  std::vector<P2> other;
+  const std::vector<P2>& cs = circleSteps(segments, other);
   for (int i = 0; i <= steps; ++i) {
-    const double t = kPi * i / segments;
-    const V3 v = plus(scaled(h, std::cos(t)), scaled(d, std::sin(t)));
+    const P2& c = cs[static_cast<std::size_t>(i)];
+    const V3 v = plus(scaled(h, c.x), scaled(d, c.y));
     // On a horizontal plane d is horizontal too: keep the raw direction so
     // that the circle runs all round instead of folding onto one half.
     if (horizontal) {

@@ -57,10 +57,23 @@ std::string bootstrapKey(double x, double y, const BootstrapResult& b) {
   return s;
 }
 
+// The attributes of a datum's mark, appended to OUT.
+void appendDatumAttrs(std::string& out, const DatumView& d, const char* cls, const std::string& colour) {
+  out += "class=\"";
+  out += cls;
+  if (drawnOut(d)) out += " out";
+  out += phaseClass(d);
+  out += "\" data-datum=\"";
+  out += std::to_string(d.number);
+  out += "\" stroke=\"";
+  out += colour;
+  out += '"';
+}
+
 std::string datumAttrs(const DatumView& d, const char* cls) {
-  const std::string c = datumColour(d);
-  return "class=\"" + std::string(cls) + (drawnOut(d) ? " out" : "") + phaseClass(d) + "\" data-datum=\"" +
-         std::to_string(d.number) + "\" stroke=\"" + c + "\"";
+  std::string s;
+  appendDatumAttrs(s, d, cls, datumColour(d));
+  return s;
 }
 
 // A cross of half-size H at P: the mark of a datum left out of the misfit.
@@ -69,16 +82,30 @@ std::string crossPath(P2 p, double h) {
          num(-2 * h) + "l" + num(-2 * h) + "," + num(2 * h);
 }
 
+// A striation whose sense of slip is unknown, in screen units: a bar of
+// half-length H through P along the unit screen direction U, closed by short
+// bars square to it at both ends, a line either way along it and never an arrow.
+std::string linePath(P2 p, P2 u, double h) {
+  const double c = 0.3 * h;
+  const P2 a{p.x - h * u.x, p.y - h * u.y}, b{p.x + h * u.x, p.y + h * u.y};
+  return "M" + num(a.x) + "," + num(a.y) + "L" + num(b.x) + "," + num(b.y) + "M" + num(a.x - c * u.y) + "," +
+         num(a.y + c * u.x) + "l" + num(2 * c * u.y) + "," + num(-2 * c * u.x) + "M" + num(b.x - c * u.y) + "," +
+         num(b.y + c * u.x) + "l" + num(2 * c * u.y) + "," + num(-2 * c * u.x);
+}
+
 // One datum's slip mark in screen units: a radial arrow from the striation
 // point, or two half-arrows on either side of the trace; a cross at the
 // striation point for a datum left out.
-std::string slipPath(const Net& n, const SlipMark& m, double scale, bool out = false) {
+std::string slipPath(const Net& n, const SlipMark& m, double scale, bool out = false, bool line = false) {
   const P2 at = n.at(m.at);
   if (out) {
     SlipMark kept = m;
-    return slipPath(n, kept, scale) + crossPath(at, 4.5 * scale);
+    return slipPath(n, kept, scale, false, line) + crossPath(at, 4.5 * scale);
   }
   const P2 u = Net::dir(m.direction);
+  // A line: along the trend of a steep striation, along the trace of one
+  // near the strike, centred on the striation point.
+  if (line) return linePath(at, u, 12 * scale);
   if (m.sense == SlipSense::Outward || m.sense == SlipSense::Inward) {
     const double len = 26 * scale;
     return arrowPath(at, {at.x + len * u.x, at.y + len * u.y}, 8 * scale);
@@ -133,8 +160,15 @@ std::string withHeight(const Size& size, const char* role, double legendEnd, con
                        const std::string& note) {
   Size s = size;
   s.height = std::max(size.height, legendEnd + 26);
-  return svgOpen(s, role) + body + "<text class=\"small\" x=\"10\" y=\"" + num(s.height - 10) + "\">" + note +
-         "</text>\n</svg>\n";
+  std::string out = svgOpen(s, role);
+  out.reserve(out.size() + body.size() + note.size() + 64);
+  out += body;
+  out += "<text class=\"small\" x=\"10\" y=\"";
+  appendNum(out, s.height - 10);
+  out += "\">";
+  out += note;
+  out += "</text>\n</svg>\n";
+  return out;
 }
 
 // The key of a datum left out of the misfit at (x, y).
@@ -160,22 +194,39 @@ std::string stereonetSvg(const RunResult& r, const PlotOptions& o) {
 
   // Left-out data first, so that the kept best lie on top; all the circles
   // below all the arrows.
-  std::string circles, arrows;
+  // The circles straight into the picture, the arrows after them.
+  std::string& circles = s;
+  std::string arrows;
+  circles.reserve(circles.size() + data.size() * (o.small ? 520 : 1200) + 16384);
+  arrows.reserve(data.size() * 200);
   for (int pass = 0; pass < 2; ++pass) {
     for (const DatumView& d : data) {
       const bool out = drawnOut(d);
       if (out == (pass == 1)) continue;
-      std::vector<P2> pts;
-      for (const P2& p : greatCircle(d.normal, o.small ? 36 : 72)) pts.push_back(n.at(p));
-      circles += "<polyline " + datumAttrs(d, dense ? "gc thin" : "gc") + " points=\"" + pointsText(pts) + "\"/>\n";
+      std::vector<P2> pts = greatCircle(d.normal, o.small ? 36 : 72);
+      for (P2& p : pts) p = n.at(p);
+      const std::string colour = datumColour(d);
+      circles += "<polyline ";
+      appendDatumAttrs(circles, d, dense ? "gc thin" : "gc", colour);
+      circles += " points=\"";
+      appendPoints(circles, pts);
+      circles += "\"/>\n";
       const SlipMark m = slipMark(d.normal, d.slip);
-      const bool half = m.sense == SlipSense::Dextral || m.sense == SlipSense::Sinistral;
-      arrows += "<path " + datumAttrs(d, half ? "slip half" : "slip") +
-                (half ? "" : " fill=\"" + (out ? std::string("#fff") : datumColour(d)) + "\"") +
-                " d=\"" + slipPath(n, m, scale, out) + "\"/>\n";
+      const bool line = !d.senseKnown;
+      const bool half = !line && (m.sense == SlipSense::Dextral || m.sense == SlipSense::Sinistral);
+      arrows += "<path ";
+      appendDatumAttrs(arrows, d, line ? "slip line" : half ? "slip half" : "slip", colour);
+      if (!half && !line) {
+        arrows += " fill=\"";
+        arrows += out ? std::string("#fff") : colour;
+        arrows += '"';
+      }
+      arrows += " d=\"";
+      arrows += slipPath(n, m, scale, out, line);
+      arrows += "\"/>\n";
     }
   }
-  s += circles + arrows;
+  s += arrows;
   if (o.shmax) s += shmaxMarks(arrowsOfShmax, o.small);
   const ConeAngles coneSet = coneAngles(r, o);
   bool drew68 = false, drew95 = false;
@@ -216,6 +267,11 @@ std::string stereonetSvg(const RunResult& r, const PlotOptions& o) {
     s += "<path class=\"kslip" + std::string(radial ? "" : " khalf") + "\" stroke=\"#333\"" +
          (radial ? " fill=\"#333\"" : "") + " d=\"" + slipPath(keyNet, m, 0.7) + "\"/>";
     s += "<text class=\"small\" x=\"" + num(x + 30) + "\" y=\"" + num(y) + "\">" + k.label + "</text>\n";
+    y += 18;
+  }
+  if (someSenseUnknown(r)) {
+    s += "<path class=\"kslip kline\" stroke=\"#333\" d=\"" + linePath({x + 10, y - 4}, {1, 0}, 9) + "\"/>";
+    s += "<text class=\"small\" x=\"" + num(x + 30) + "\" y=\"" + num(y) + "\">sense unknown (a line)</text>\n";
     y += 18;
   }
   y += 4;
@@ -267,8 +323,10 @@ std::string tangentLineationSvg(const RunResult& r, const PlotOptions& o) {
       const double len = 22 * scale;
       const std::string c = datumColour(d);
       const std::string fill = out ? std::string("#fff") : c;
-      arrows += "<path " + datumAttrs(d, "tl") + " fill=\"" + fill + "\" d=\"" +
-                arrowPath(p, {p.x + len * u.x, p.y + len * u.y}, 7 * scale) + "\"/>\n";
+      // A sense unknown: the lineation as a line through the pole, either way.
+      arrows += !d.senseKnown ? "<path " + datumAttrs(d, "tl line") + " d=\"" + linePath(p, u, 0.6 * len) + "\"/>\n"
+                              : "<path " + datumAttrs(d, "tl") + " fill=\"" + fill + "\" d=\"" +
+                                    arrowPath(p, {p.x + len * u.x, p.y + len * u.y}, 7 * scale) + "\"/>\n";
       // A datum left out: a hollow pole in its colour with a cross.
       poles += "<circle class=\"pole" + std::string(out ? " out" : "") + phaseClass(d) + "\" data-datum=\"" +
                std::to_string(d.number) + "\" fill=\"" + fill + "\"" + (out ? " stroke=\"" + c + "\"" : "") +
@@ -296,6 +354,12 @@ std::string tangentLineationSvg(const RunResult& r, const PlotOptions& o) {
   s += "<text class=\"small\" x=\"" + num(x + 30) + "\" y=\"" + num(y + 15) + "\">arrow: slip of the</text>\n";
   s += "<text class=\"small\" x=\"" + num(x + 30) + "\" y=\"" + num(y + 30) + "\">hanging wall</text>\n";
   y += 52;
+  if (someSenseUnknown(r)) {
+    s += "<circle class=\"kpole\" fill=\"#333\" cx=\"" + num(x + 14) + "\" cy=\"" + num(y - 4) +
+         "\" r=\"3\"/><path class=\"ktl kline\" stroke=\"#333\" d=\"" + linePath({x + 14, y - 4}, {1, 0}, 11) + "\"/>";
+    s += "<text class=\"small\" x=\"" + num(x + 30) + "\" y=\"" + num(y) + "\">sense unknown: a line</text>\n";
+    y += 26;
+  }
   if (r.phases) {
     s += phaseKey(x, y, r, true);
   } else {

@@ -11,38 +11,70 @@
 
 namespace graphics {
 
+namespace {
+
+// The fixed-point text of V with DECIMALS digits written backwards ending at
+// END, for the coordinates of a picture: |v| 10^decimals well inside 2^31,
+// where the product is within 2.5e-7 of the exact one. Unless that lies
+// within 1e-6 of a half, it rounds to the integer the exact value rounds
+// to: the digits std::to_chars gives, in integer arithmetic. Returns where
+// the text begins, or null for any other value (std::to_chars writes it).
+char* fixedDigits(double v, int decimals, char* end) {
+  static constexpr double kScale[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+  if (!(decimals >= 0 && decimals <= 6)) return nullptr;
+  const double t = std::fabs(v) * kScale[decimals];
+  // Below 2^31 the conversion truncates t to its floor, and the digits take
+  // 32-bit arithmetic. (NaN and infinities fail the first test.)
+  if (!(t < 2e9)) return nullptr;
+  const auto whole = static_cast<std::uint32_t>(t);
+  const double part = t - whole;
+  if (!(std::fabs(part - 0.5) > 1e-6)) return nullptr;
+  std::uint32_t n = whole + (part > 0.5 ? 1u : 0u);
+  // A value that rounds to zero carries no sign.
+  const bool negative = v < 0 && n != 0;
+  // The decimals, the point, then the whole part two digits at a time (at
+  // least one digit).
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  char* p = end;
+  if (decimals > 0) {
+    for (int k = 0; k < decimals; ++k) {
+      *--p = static_cast<char>('0' + n % 10);
+      n /= 10;
+    }
+    *--p = '.';
+  }
+  while (n >= 100) {
+    const std::uint32_t pair = n % 100;
+    n /= 100;
+    p -= 2;
+    p[0] = kPairs[2 * pair];
+    p[1] = kPairs[2 * pair + 1];
+  }
+  if (n >= 10) {
+    p -= 2;
+    p[0] = kPairs[2 * n];
+    p[1] = kPairs[2 * n + 1];
+  } else {
+    *--p = static_cast<char>('0' + n);
+  }
+  if (negative) *--p = '-';
+  return p;
+}
+
+}  // namespace
+
 void appendNum(std::string& out, double v, int decimals) {
   if (!std::isfinite(v)) {
     out += std::isnan(v) ? "NaN" : (v > 0 ? "inf" : "-inf");
     return;
   }
-  // The coordinates of a picture: |v| 10^decimals well inside 2^31, where
-  // the product is within 2.5e-7 of the exact one. Unless that lies within
-  // 1e-6 of a half, it rounds to the integer the exact value rounds to:
-  // the digits std::to_chars gives, in integer arithmetic.
-  static constexpr double kScale[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
-  if (decimals >= 0 && decimals <= 6) {
-    const double t = std::fabs(v) * kScale[decimals];
-    const double whole = std::floor(t), part = t - whole;
-    if (t < 2e9 && std::fabs(part - 0.5) > 1e-6) {
-      auto n = static_cast<std::uint64_t>(whole) + (part > 0.5 ? 1 : 0);
-      // The digits from the last, into the end of a buffer appended at once.
-      char text[32];
-      char* p = text + sizeof text;
-      int k = 0;
-      bool zero = true;
-      do {
-        const char digit = static_cast<char>('0' + n % 10);
-        zero = zero && digit == '0';
-        *--p = digit;
-        n /= 10;
-        if (++k == decimals) *--p = '.';
-      } while (n > 0 || k <= decimals);
-      // A value that rounds to zero carries no sign.
-      if (v < 0 && !(k == decimals + 1 && zero)) *--p = '-';
-      out.append(p, static_cast<std::size_t>(text + sizeof text - p));
-      return;
-    }
+  char text[32];
+  if (const char* p = fixedDigits(v, decimals, text + sizeof text)) {
+    out.append(p, static_cast<std::size_t>(text + sizeof text - p));
+    return;
   }
   char buf[64];
   auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
@@ -168,19 +200,23 @@ std::string deviationColour(double deg) {
   const Stop& b = stops[i + 1];
   const double t = (deg - a.at) / (b.at - a.at);
   auto mix = [t](int x, int y) { return static_cast<int>(std::lround(x + (y - x) * t)); };
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "#%02x%02x%02x", mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b));
-  return buf;
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string c = "#000000";
+  const int rgb[3] = {mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b)};
+  for (int k = 0; k < 3; ++k) {
+    c[static_cast<std::size_t>(1 + 2 * k)] = kDigits[(rgb[k] >> 4) & 0xF];
+    c[static_cast<std::size_t>(2 + 2 * k)] = kDigits[rgb[k] & 0xF];
+  }
+  return c;
 }
 
 namespace {
 
-std::string pt(P2 p) {
-  std::string s;
-  appendNum(s, p.x, 1);
-  s += ',';
-  appendNum(s, p.y, 1);
-  return s;
+void appendPoint(std::string& out, char command, P2 p) {
+  out += command;
+  appendNum(out, p.x, 1);
+  out += ',';
+  appendNum(out, p.y, 1);
 }
 
 }  // namespace
@@ -196,7 +232,15 @@ std::string arrowPath(P2 tail, P2 head, double L) {
   const P2 base{head.x - L * ux, head.y - L * uy};
   const P2 b1{base.x - 0.45 * L * uy, base.y + 0.45 * L * ux};
   const P2 b2{base.x + 0.45 * L * uy, base.y - 0.45 * L * ux};
-  return "M" + pt(tail) + "L" + pt(base) + "M" + pt(b1) + "L" + pt(head) + "L" + pt(b2) + "Z";
+  std::string d;
+  d.reserve(64);
+  appendPoint(d, 'M', tail);
+  appendPoint(d, 'L', base);
+  appendPoint(d, 'M', b1);
+  appendPoint(d, 'L', head);
+  appendPoint(d, 'L', b2);
+  d += 'Z';
+  return d;
 }
 
 std::string halfArrowPath(P2 tail, P2 head, double L, bool left) {
@@ -209,18 +253,38 @@ std::string halfArrowPath(P2 tail, P2 head, double L, bool left) {
   // Screen y points down: the left of the direction of travel is (u.y, -u.x).
   const double side = left ? 1.0 : -1.0;
   const P2 barb{head.x - L * ux + side * 0.55 * L * uy, head.y - L * uy - side * 0.55 * L * ux};
-  return "M" + pt(tail) + "L" + pt(head) + "L" + pt(barb);
+  std::string d;
+  d.reserve(48);
+  appendPoint(d, 'M', tail);
+  appendPoint(d, 'L', head);
+  appendPoint(d, 'L', barb);
+  return d;
+}
+
+void appendPoints(std::string& out, const std::vector<P2>& points) {
+  out.reserve(out.size() + points.size() * 12);
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    // " x,y" written backwards into one buffer, appended at once.
+    char text[64];
+    char* end = text + sizeof text;
+    char* y = fixedDigits(points[i].y, 1, end);
+    char* x = y ? fixedDigits(points[i].x, 1, y - 1) : nullptr;
+    if (!x) {
+      if (i > 0) out += ' ';
+      appendNum(out, points[i].x, 1);
+      out += ',';
+      appendNum(out, points[i].y, 1);
+      continue;
+    }
+    y[-1] = ',';
+    if (i > 0) *--x = ' ';
+    out.append(x, static_cast<std::size_t>(end - x));
+  }
 }
 
 std::string pointsText(const std::vector<P2>& points) {
   std::string s;
-  s.reserve(points.size() * 12);
-  for (const P2& p : points) {
-    if (!s.empty()) s += ' ';
-    appendNum(s, p.x, 1);
-    s += ',';
-    appendNum(s, p.y, 1);
-  }
+  appendPoints(s, points);
   return s;
 }
 
@@ -240,6 +304,7 @@ svg.pic text.site-name{font-size:10px;stroke:#fff;stroke-width:3px;paint-order:s
 svg.pic .gc,svg.pic .kgc{fill:none;stroke-width:1;stroke-linejoin:round}
 svg.pic .slip,svg.pic .kslip{stroke-width:1.8;stroke-linecap:round;stroke-linejoin:round}
 svg.pic .half,svg.pic .khalf{fill:none}
+svg.pic .slip.line,svg.pic .tl.line,svg.pic .kline{fill:none;stroke-width:2.4;stroke-linecap:butt}
 svg.pic .gc.thin{stroke:#c4c4c4;stroke-width:0.5}
 svg.pic .pole.out{stroke-width:1.5}
 svg.pic .pole-cross{fill:none;stroke-width:1.3;stroke-linecap:round}

@@ -60,6 +60,8 @@ std::string arrowPath(P2 tail, P2 head, double headLength);
 std::string halfArrowPath(P2 tail, P2 head, double headLength, bool left);
 // "x1,y1 x2,y2 ..." for a polyline.
 std::string pointsText(const std::vector<P2>& points);
+// The same text appended to OUT.
+void appendPoints(std::string& out, const std::vector<P2>& points);
 
 // The style sheet of the pictures and of the page (one block).
 const std::string& pictureCss();

@@ -476,11 +476,7 @@ void confidence(Doc& w, const std::optional<Confidence>& c) {
   w.key("inliers");
   w.integer(c->inliers);
   w.key("trimming_factor");
-  if (c->method == "linearised") {
-    w.derived(c->trimmingFactor);
-  } else {
-    w.null();
-  }
+  w.derived(c->trimmingFactor);
   w.key("pulling_data");
   w.integer(c->pullingData);
   w.key("pull_deg");

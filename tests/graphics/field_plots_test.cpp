@@ -176,3 +176,38 @@ TEST(Rose, PetalsCountTheStrikes) {
   for (const auto& x : doc.select_nodes("//path[@class='petal']")) drawn += x.node().attribute("data-count").as_int();
   EXPECT_EQ(drawn, 2 * total);
 }
+
+// The grid counts block by block and two cells at a time, where a plane
+// leaves a block on one side; every cell must still hold exactly the share
+// that compressional() gives line by line, inside the primitive and on it.
+// Data of three sites and steep, flat and vertical planes, with a grid size
+// whose blocks do not divide it.
+TEST(RightDihedra, GridIsTheShareOfEveryCell) {
+  std::vector<DatumView> data;
+  for (const auto& spec : {site(250, 82, 340, 0, 0.3), site(20, 15, 200, 75, 0.6), site(35, 6, 125, 0, 0.4)}) {
+    const auto d = dataView(graphics_test::makeResult(spec));
+    data.insert(data.end(), d.begin(), d.end());
+  }
+  DatumView vertical = data[0], flat = data[0];
+  vertical.normal = {1, 0, 0};
+  vertical.slip = {0, 0.6, -0.8};
+  flat.normal = {0, 0, -1};
+  flat.slip = {0.6, 0.8, 0};
+  data.push_back(vertical);
+  data.push_back(flat);
+  for (const int cells : {90, 37}) {
+    const DihedraGrid g = rightDihedra(data, cells);
+    int differ = 0;
+    for (int i = 0; i < cells; ++i) {
+      for (int j = 0; j < cells; ++j) {
+        const P2 c = g.centre(i, j);
+        const double r = std::hypot(c.x, c.y);
+        const V3 v = c.x * c.x + c.y * c.y > 1 ? unprojectPoint({c.x / r, c.y / r}) : unprojectPoint(c);
+        const double share = compressionalShare(data, v);
+        differ += g.extended[static_cast<std::size_t>(i * cells + j)] != share;
+        if (c.x * c.x + c.y * c.y <= 1) differ += g.at(i, j) != share;
+      }
+    }
+    EXPECT_EQ(differ, 0) << cells;
+  }
+}
