@@ -74,33 +74,16 @@ ConvertedData convertFieldData(std::string_view text, std::string_view fileName,
                                  false});
     }
     out.weighted = out.weighted || f.weight != 1.0;
-    if (!f.senseKnown) {
-      UnknownSenseRows& u = out.unknownSense;
-      lines.push_back(w.record);
-      if (f.number > kLargestRecordNumber) lines.back().NUM = 0;
-      u.numbers.push_back(f.number);
-      u.csvLines.push_back(f.line);
-      u.labels.push_back(f.label);
-      u.ids.push_back(f.id);
-      u.fields.push_back(f.extra);
-      u.weights.push_back(f.weight);
-      u.beddings.push_back(f.bedding);
-      out.bedded = out.bedded || f.bedding.has_value();
-      continue;
-    }
-    records.push_back(w.record);
+    out.bedded = out.bedded || f.bedding.has_value();
+    // Rows of unknown sense go to a data file of their own.
+    std::vector<DataRecord>& into = f.senseKnown ? records : lines;
+    into.push_back(w.record);
     // A row numbered beyond the record's three columns (a table of more than
     // 999 rows numbered by their rows) is written as number 0; its number is
-    // kept here.
-    if (f.number > kLargestRecordNumber) records.back().NUM = 0;
-    out.numbers.push_back(f.number);
-    out.csvLines.push_back(f.line);
-    out.labels.push_back(f.label);
-    out.ids.push_back(f.id);
-    out.fields.push_back(f.extra);
-    out.weights.push_back(f.weight);
-    out.beddings.push_back(f.bedding);
-    out.bedded = out.bedded || f.bedding.has_value();
+    // kept with the row.
+    if (f.number > kLargestRecordNumber) into.back().NUM = 0;
+    (f.senseKnown ? out.recordRows : out.unknownSense.rows)
+        .push_back(TableRow{f.line, f.number, f.label, f.id, f.extra, f.weight, f.bedding});
     out.largestRoundingDeg = std::max(out.largestRoundingDeg, w.lossDeg);
   }
   std::stable_sort(out.diagnostics.begin(), out.diagnostics.end(),
@@ -126,10 +109,9 @@ bool looksLikeFieldTable(std::string_view fileName, std::string_view firstBytes,
   return dip && known >= 2 && !readsAsDataFile(firstBytes);
 }
 
-int tableLine(const std::vector<int>& csvLines, int dataFileLine) {
+int tableLine(const std::vector<TableRow>& rows, int dataFileLine) {
   const long record = static_cast<long>(dataFileLine) - 2;  // line 2 holds the first record
-  return record >= 0 && record < static_cast<long>(csvLines.size()) ? csvLines[static_cast<std::size_t>(record)]
-                                                                     : 0;
+  return record >= 0 && record < static_cast<long>(rows.size()) ? rows[static_cast<std::size_t>(record)].line : 0;
 }
 
 std::vector<RunWarning> checkConvertedData(const ConvertedData& converted, std::string_view fileName) {
@@ -137,10 +119,10 @@ std::vector<RunWarning> checkConvertedData(const ConvertedData& converted, std::
   // The records written as number 0 for want of room repeat it: not a fault of the table.
   std::erase_if(out, [&](const RunWarning& w) {
     const long record = static_cast<long>(w.line) - 2;
-    return w.code == "number_repeated" && record >= 0 && record < static_cast<long>(converted.numbers.size()) &&
-           converted.numbers[static_cast<std::size_t>(record)] > kLargestRecordNumber;
+    return w.code == "number_repeated" && record >= 0 && record < static_cast<long>(converted.recordRows.size()) &&
+           converted.recordRows[static_cast<std::size_t>(record)].number > kLargestRecordNumber;
   });
-  for (RunWarning& w : out) w.line = tableLine(converted.csvLines, w.line);
+  for (RunWarning& w : out) w.line = tableLine(converted.recordRows, w.line);
   return out;
 }
 

@@ -19,38 +19,39 @@ namespace data {
 // The largest datum number the record's three columns hold.
 inline constexpr int kLargestRecordNumber = 999;
 
-// Rows of a table written as records of a data file, with what each row
-// holds besides its record.
+// What a row of a table written as a record of a data file holds besides
+// its record.
+struct TableRow {
+  int line = 0;       // line of the table
+  // The number of its datum: its record holds it, or 0 when it exceeds
+  // kLargestRecordNumber (the rows of a large table).
+  int number = 0;
+  std::string label;  // the whole label
+  std::string id;     // as written ("" when none)
+  // The columns the program does not read: header name and text, in the
+  // table's order.
+  std::vector<std::pair<std::string, std::string>> fields;
+  double weight = 1.0;             // 1 without weights
+  std::optional<Bedding> bedding;  // where its bedding columns give one
+};
+
+// The rows of unknown sense of a table.
 struct UnknownSenseRows {
-  // A data file of the rows of unknown sense, each written with the letter
-  // its slip, taken one way along the line, reads as ("" when none): the
-  // run reads their planes and lines from it, and takes them as lines.
+  // A data file of them, each written with the letter its slip, taken one
+  // way along the line, reads as ("" when none): the run reads their planes
+  // and lines from it, and takes them as lines.
   std::string dataFileText;
-  std::vector<int> csvLines, numbers;
-  std::vector<std::string> labels, ids;
-  std::vector<std::vector<std::pair<std::string, std::string>>> fields;
-  std::vector<double> weights;
-  std::vector<std::optional<Bedding>> beddings;
+  std::vector<TableRow> rows;  // the row of each of its records
 };
 
 struct ConvertedData {
   std::string dataFileText;                  // title, records, end record ("" when the header is unusable)
   std::vector<FieldDiagnostic> diagnostics;  // by line of the file
-  std::vector<int> csvLines;                 // line of the table each written record comes from
-  std::vector<std::string> labels;           // the whole label of each written record's row
-  std::vector<std::string> ids;              // the id of each written record's row as written ("" when none)
-  // The number of each written record's datum: its record holds it, or 0
-  // when it exceeds kLargestRecordNumber (the rows of a large table).
-  std::vector<int> numbers;
-  // The columns the program does not read, of each written record's row:
-  // header name and text, in the table's order.
-  std::vector<std::vector<std::pair<std::string, std::string>>> fields;
-  std::vector<double> weights;  // each written record's weight (1 without weights)
-  bool weighted = false;        // the table weighs its data (a weight column, or --weight-by quality)
-  // Each written record's bedding, where its row gives one (bedding columns):
-  // the records are written as measured, and a run turns each back by its own.
-  std::vector<std::optional<Bedding>> beddings;
-  bool bedded = false;  // some row gives a bedding
+  std::vector<TableRow> recordRows;          // the row of each written record
+  bool weighted = false;  // the table weighs its data (a weight column, or --weight-by quality)
+  // Some row gives a bedding (bedding columns): the records are written as
+  // measured, and a run turns each back by its own.
+  bool bedded = false;
   // The rows of unknown sense: not in the data file (its four-stage search
   // needs a sense), but kept for the answer.
   UnknownSenseRows unknownSense;
@@ -84,7 +85,7 @@ bool looksLikeFieldTable(std::string_view fileName, std::string_view firstBytes,
 // The line of the table that a line of the converted data file comes from:
 // the table's line of the record's row, 0 for the title, the end record and
 // any line past them (the table as a whole).
-int tableLine(const std::vector<int>& csvLines, int dataFileLine);
+int tableLine(const std::vector<TableRow>& rows, int dataFileLine);
 
 // The data file's checks (checkDataFile) on the converted text, each warning
 // on the table's line (tableLine): what a run of the table adds to the

@@ -33,8 +33,6 @@ FieldDataInput convertTable(const std::string& text, const std::string& dataFile
   ConvertedData converted = convertFieldData(text, dataFile, title, layout, station);
   const ConvertedData& c = converted;
   in.dataFileText = c.dataFileText;
-  in.tableLines = c.csvLines;
-  in.tableLabels = c.labels;
   in.largestRoundingDeg = c.largestRoundingDeg;
   in.rows = c.rows;
   in.form = c.form;
@@ -50,16 +48,24 @@ FieldDataInput convertTable(const std::string& text, const std::string& dataFile
   if (c.rows > 0) {
     for (RunWarning& w : checkConvertedData(c, dataFile)) in.warnings.push_back(std::move(w));
   }
-  if (const std::size_t n = c.unknownSense.csvLines.size(); n > 0) {
+  if (const std::size_t n = c.unknownSense.rows.size(); n > 0) {
     in.warnings.push_back(RunWarning{dataFile, 0,
                                      std::to_string(n) + " row(s) of unknown sense of slip (first on line " +
-                                         std::to_string(c.unknownSense.csvLines.front()) +
+                                         std::to_string(c.unknownSense.rows.front().line) +
                                          ") are left out of the data file and the text report's four-stage "
                                          "search, which need a sense; the answer (JSON, page) takes them as lines",
                                      "sense_unknown_excluded", {}});
   }
   if (kept != nullptr) *kept = std::move(converted);
   return in;
+}
+
+// The bedding of each row, where it gives one.
+std::vector<std::optional<Bedding>> beddingsOf(const std::vector<TableRow>& rows) {
+  std::vector<std::optional<Bedding>> out;
+  out.reserve(rows.size());
+  for (const TableRow& r : rows) out.push_back(r.bedding);
+  return out;
 }
 
 bool isTable(const std::string& dataFile, const std::string& text, CsvLayout layout) {
@@ -117,12 +123,7 @@ DataInput takeDataText(RunContext& run, const std::string& dataFile, std::string
     out.isTable = true;
     out.errors = std::move(table.errors);
     out.warnings = std::move(table.warnings);
-    out.tableLines = std::move(table.tableLines);
-    out.tableLabels = std::move(table.tableLabels);
-    out.tableIds = std::move(c.ids);
-    out.tableNumbers = std::move(c.numbers);
-    out.tableFields = std::move(c.fields);
-    out.tableWeights = std::move(c.weights);
+    out.tableRows = std::move(c.recordRows);
     out.weighted = c.weighted;
     out.unknownSense = std::move(c.unknownSense);
     out.station = std::move(c.station);
@@ -131,19 +132,12 @@ DataInput takeDataText(RunContext& run, const std::string& dataFile, std::string
     out.x = c.x;
     out.y = c.y;
     run.dataBytes = std::move(table.dataFileText);
-    std::vector<std::optional<Bedding>> beddings = std::move(c.beddings);
     if (c.rows == 0 && !out.unknownSense.dataFileText.empty()) {
       // Only rows of unknown sense: the unit reads them, and no four-stage
       // search runs.
       out.noKnownSense = true;
-      run.dataBytes = out.unknownSense.dataFileText;
-      out.tableLines = out.unknownSense.csvLines;
-      out.tableLabels = out.unknownSense.labels;
-      out.tableIds = out.unknownSense.ids;
-      out.tableNumbers = out.unknownSense.numbers;
-      out.tableFields = out.unknownSense.fields;
-      out.tableWeights = out.unknownSense.weights;
-      beddings = out.unknownSense.beddings;
+      run.dataBytes = std::move(out.unknownSense.dataFileText);
+      out.tableRows = std::move(out.unknownSense.rows);
       out.unknownSense = {};
     }
     if (c.bedded && bedding != nullptr) {
@@ -154,9 +148,10 @@ DataInput takeDataText(RunContext& run, const std::string& dataFile, std::string
       // Each datum turned back with its own beds.
       out.beddingPerDatum = true;
       out.measuredText = std::move(run.dataBytes);
-      run.dataBytes = backTiltDataFile(out.measuredText, beddings);
+      run.dataBytes = backTiltDataFile(out.measuredText, beddingsOf(out.tableRows));
       if (!out.unknownSense.dataFileText.empty()) {
-        out.unknownSense.dataFileText = backTiltDataFile(out.unknownSense.dataFileText, out.unknownSense.beddings);
+        out.unknownSense.dataFileText =
+            backTiltDataFile(out.unknownSense.dataFileText, beddingsOf(out.unknownSense.rows));
       }
     }
   } else {
@@ -195,19 +190,19 @@ void placeOnTableLines(RunResult& result, const DataInput& data) {
   for (DatumResult& d : result.data) {
     // Record k of the converted file is its line k + 1 (the title first).
     const long record = static_cast<long>(d.line) - 2;
-    if (record >= 0 && record < static_cast<long>(data.tableLabels.size())) {
-      const auto k = static_cast<std::size_t>(record);
-      d.label = data.tableLabels[k];
-      if (k < data.tableIds.size()) d.id = data.tableIds[k];
-      if (k < data.tableNumbers.size()) d.number = data.tableNumbers[k];
-      if (k < data.tableFields.size()) d.fields = data.tableFields[k];
-      if (k < data.tableWeights.size()) d.weight = data.tableWeights[k];
+    if (record >= 0 && record < static_cast<long>(data.tableRows.size())) {
+      const TableRow& row = data.tableRows[static_cast<std::size_t>(record)];
+      d.label = row.label;
+      d.id = row.id;
+      d.number = row.number;
+      d.fields = row.fields;
+      d.weight = row.weight;
     }
     if (data.noKnownSense) {
       d.senseKnown = false;
       d.sense = 'U';  // the record's letter was only the line's way
     }
-    d.line = tableLine(data.tableLines, d.line);
+    d.line = tableLine(data.tableRows, d.line);
   }
 }
 
@@ -222,12 +217,7 @@ void addUnknownSense(RunResult& result, const DataInput& data, const std::string
   // Their own rows: lines, labels, ids, numbers, columns and weights.
   DataInput own;
   own.isTable = true;
-  own.tableLines = data.unknownSense.csvLines;
-  own.tableLabels = data.unknownSense.labels;
-  own.tableIds = data.unknownSense.ids;
-  own.tableNumbers = data.unknownSense.numbers;
-  own.tableFields = data.unknownSense.fields;
-  own.tableWeights = data.unknownSense.weights;
+  own.tableRows = data.unknownSense.rows;
   own.noKnownSense = true;
   own.station = data.station;
   own.latitude = data.latitude;

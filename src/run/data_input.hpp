@@ -20,8 +20,6 @@ namespace run {
 struct FieldDataInput {
   bool isTable = false;        // the data file is a table
   std::string dataFileText;    // the data file the conversion wrote
-  std::vector<int> tableLines;  // line of the table of each written record
-  std::vector<std::string> tableLabels;  // the whole label of each written record
   std::vector<RunWarning> warnings;
   std::vector<std::string> errors;  // one line each; any error: nothing is run
   double largestRoundingDeg = 0.0;
@@ -45,13 +43,10 @@ struct DataInput {
   bool isTable = false;
   std::vector<RunWarning> warnings;
   std::vector<std::string> errors;
-  std::vector<int> tableLines;  // a table: the table's line of each record written
-  std::vector<std::string> tableLabels;  // and its whole label
-  std::vector<std::string> tableIds;     // its id as written
-  std::vector<int> tableNumbers;         // its datum's number (a record may hold 0 for it)
-  std::vector<std::vector<std::pair<std::string, std::string>>> tableFields;  // the columns not read
-  std::vector<double> tableWeights;  // its weight (1 without weights)
-  bool weighted = false;             // the table weighs its data
+  // A table: the row of each record the unit reads (its line, whole label,
+  // id, number, the columns not read, its weight).
+  std::vector<data::TableRow> tableRows;
+  bool weighted = false;  // the table weighs its data
   // The table's rows of unknown sense, which the data file leaves out
   // (addUnknownSense puts them in the run's data).
   data::UnknownSenseRows unknownSense;

@@ -22,6 +22,13 @@ using namespace data;
 
 namespace {
 
+// The table line of each written record.
+std::vector<int> linesOf(const ConvertedData& c) {
+  std::vector<int> lines;
+  for (const TableRow& r : c.recordRows) lines.push_back(r.line);
+  return lines;
+}
+
 struct Read {
   faultgen::Vec3 normal, slip;
   int number = 0;
@@ -111,7 +118,7 @@ TEST(FieldConversion, ThreeFormsRoundTripWithTheDataFile) {
       for (std::size_t k = 0; k < data.size(); ++k) {
         const faultgen::FaultDatum& d = data[k];
         SCOPED_TRACE(faultgen::dataRecord(d));
-        EXPECT_EQ(c.csvLines[k], static_cast<int>(k) + 2);
+        EXPECT_EQ(c.recordRows[k].line, static_cast<int>(k) + 2);
         EXPECT_EQ(converted[k].number, d.number);
         EXPECT_EQ(converted[k].label, "GEN");
         const Gap truth = gap(d.normal, d.slip, converted[k].normal, converted[k].slip);
@@ -176,7 +183,7 @@ TEST(FieldConversion, TitleLinesWarningsAndRowsWithErrors) {
   const ConvertedData c = convertFieldData(table, "field/site-a.csv", "");
   EXPECT_EQ(c.form, "strike, dip, rake");
   EXPECT_EQ(c.rows, 2);
-  EXPECT_EQ(c.csvLines, (std::vector<int>{2, 4}));
+  EXPECT_EQ(linesOf(c), (std::vector<int>{2, 4}));
   EXPECT_NEAR(c.largestRoundingDeg, 0.4, 1e-3);  // rakes -89.6 and -80.6 written as pitches 90 and 81
   EXPECT_EQ(c.dataFileText,
             "site-a.csv\n"
@@ -392,7 +399,7 @@ TEST(FieldConversion, LineBreakInAFieldAddsNoRecord) {
   EXPECT_EQ(all, "t.csv:3: label holds a line break (the quoted field runs on to line 4" + TAIL + " [label]\n" +
                      "t.csv:5: strike holds a line break (the quoted field runs on to line 6" + TAIL + " [strike]\n" +
                      "t.csv:5: label holds a line break (the quoted field runs on to line 7" + TAIL + " [label]\n");
-  EXPECT_EQ(c.csvLines, (std::vector<int>{2, 8}));
+  EXPECT_EQ(linesOf(c), (std::vector<int>{2, 8}));
   EXPECT_EQ(c.dataFileText,
             "t.csv\n"
             "   10    40     E   90   N        N                                    1 SA\n"
@@ -403,7 +410,9 @@ TEST(FieldConversion, LineBreakInAFieldAddsNoRecord) {
 // Lines of the converted data file map to the table's: a record to its
 // row's line, the title, the end record and beyond to the table as a whole.
 TEST(FieldConversion, ConvertedLinesMapToTheTable) {
-  const std::vector<int> rows = {7, 9};
+  std::vector<TableRow> rows(2);
+  rows[0].line = 7;
+  rows[1].line = 9;
   const int cases[][2] = {{1, 0}, {2, 7}, {3, 9}, {4, 0}, {0, 0}, {-1, 0}, {100, 0}};
   for (const auto& c : cases) EXPECT_EQ(tableLine(rows, c[0]), c[1]) << c[0];
   ConvertedData c;
@@ -412,7 +421,7 @@ TEST(FieldConversion, ConvertedLinesMapToTheTable) {
       "   10    40     E   90   N        N                                    1 Nor\n"
       "   30    40     E   81   N        N\n"
       "  999\n";
-  c.csvLines = rows;
+  c.recordRows = rows;
   const std::vector<RunWarning> w = checkConvertedData(c, "t.csv");
   ASSERT_EQ(w.size(), 1u);
   EXPECT_EQ(w[0].file, "t.csv");
@@ -431,9 +440,9 @@ TEST(FieldConversion, EveryRowOfALargeTable) {
   const ConvertedData c = convertFieldData(head + rows, "t.csv", "");
   EXPECT_TRUE(c.diagnostics.empty());
   ASSERT_EQ(c.rows, 1200);
-  EXPECT_EQ(c.csvLines.back(), 1206);
-  EXPECT_EQ(c.numbers[998], 999);
-  EXPECT_EQ(c.numbers.back(), 1200);
+  EXPECT_EQ(c.recordRows.back().line, 1206);
+  EXPECT_EQ(c.recordRows[998].number, 999);
+  EXPECT_EQ(c.recordRows.back().number, 1200);
   std::vector<std::string> lines;
   std::istringstream text(c.dataFileText);
   for (std::string l; std::getline(text, l);) lines.push_back(l);
