@@ -24,25 +24,30 @@
 #
 #   | input             | dialogue | quenor run (text only) | + --json | + --html | + --bootstrap 100 |
 #   |-------------------|----------|------------------------|----------|----------|-------------------|
-#   | examples/normal   |   7.8    |  17.2 (125.1)          |  +2.1    |  +14.5   |  +125.3           |
-#   | examples/capacity |  44.3    | 132.5 (781.1)          |  +14.9   |  +45.6   |  +665.8           |
+#   | examples/normal   |   7.8    |  17.2 (125.1)          |  +1.6    |  +14.5   |  +125.3           |
+#   | examples/capacity |  44.3    | 132.5 (781.1)          |  +10.6   |  +45.6   |  +665.8           |
 #   | capacity_resample |  52.2    | 104.7                  |   -      |   -      |  +625.0           |
 #
 # Of `quenor run` on capacity, the verification search is 63.5 M (697 M
 # before): the screen 32.9 M, the refinements 29.2 M.
 #
-# The outputs, millions over the text only; in brackets before the page's
-# pictures were written into one buffer each (numbers formatted in place,
-# the great circles' steps computed once, the right dihedra counted two
-# cells at a time and by one plane where the other leaves a block on one
-# side, the contours' averages computed once), and before that before the
-# JSON was written as it is built and the right dihedra counted block by
-# block:
+# The outputs, millions over the text only; in brackets for the page before
+# its pictures were written into one buffer each (numbers formatted in
+# place, the great circles' steps computed once, the right dihedra counted
+# two cells at a time and by one plane where the other leaves a block on one
+# side, the contours' averages computed once), for the JSON before its reals
+# took their shortest digits from the float's scaled midpoints instead of
+# std::to_chars's text and each key went in one append; and before those
+# before the JSON was written as it is built and the right dihedra counted
+# block by block:
 #
-#   | input             | + --json     | + --html             |
-#   |-------------------|--------------|----------------------|
-#   | examples/normal   |  +2.1 (8.3)  | +14.5 (25.8, 31.0)   |
-#   | examples/capacity | +14.9 (55.2) | +45.6 (87.4, 136.1)  |
+#   | input             | + --json           | + --html             |
+#   |-------------------|--------------------|----------------------|
+#   | examples/normal   |  +1.6 (2.1, 8.3)   | +14.5 (25.8, 31.0)   |
+#   | examples/capacity | +10.6 (14.9, 55.2) | +45.6 (87.4, 136.1)  |
+#
+# Of the JSON on capacity (10.6 M): its 10,800 reals 6.0 M (the digits
+# 2.2 M, their layout 1.6 M), the keys 2.2 M.
 #
 # Of the page on capacity (45.6 M): the right dihedra 22.0 M (the grid
 # 13.5 M, its contours 2.5 M and their joining 1.9 M), the planes' net

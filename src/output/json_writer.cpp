@@ -1,10 +1,12 @@
 #include "output/json_writer.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "output/float_text.hpp"
 #include "shared/utf8.hpp"
 
 namespace output {
@@ -102,19 +104,16 @@ void layout(std::string& out, const Decimal& d) {
   out.append(buf, o);
 }
 
-// The double nearest the decimal, when one correctly rounded operation gives
-// it (at most 15 digits, a power of ten exact in double); else nothing.
-bool nearestDouble(const Decimal& d, double& value) {
+// The double nearest SIGNIFICAND x 10^EXPONENT (SIGNIFICAND below 10^15),
+// when one correctly rounded operation gives it (a power of ten exact in
+// double); else false.
+bool nearestDouble(bool negative, std::uint64_t significand, int exponent, double& value) {
   static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  if (d.count > 15) return false;
-  std::int64_t m = 0;
-  for (int i = 0; i < d.count; ++i) m = 10 * m + (d.digits[i] - '0');
-  const int e = d.exponent - (d.count - 1);
-  if (e < -22 || e > 22) return false;
-  const double dm = static_cast<double>(m);  // exact: below 2^53
-  value = e >= 0 ? dm * kPow10[e] : dm / kPow10[-e];
-  if (d.negative) value = -value;
+  if (exponent < -22 || exponent > 22) return false;
+  const double dm = static_cast<double>(significand);  // exact: below 2^53
+  value = exponent >= 0 ? dm * kPow10[exponent] : dm / kPow10[-exponent];
+  if (negative) value = -value;
   return true;
 }
 
@@ -131,6 +130,10 @@ bool wellFormed(std::string_view s) {
   }
   return true;
 }
+
+constexpr std::uint64_t kPow10Int[] = {1,          10,          100,          1000,          10000,
+                                       100000,     1000000,     10000000,     100000000,     1000000000,
+                                       10000000000, 100000000000, 1000000000000, 10000000000000, 100000000000000};
 
 constexpr char kHex[] = "0123456789abcdef";
 
@@ -182,16 +185,40 @@ void appendJsonFloat(std::string& out, float x) {
     return;
   }
   // output::floatDecimal's double: the one nearest the text std::to_chars
-  // gives x (its shortest decimal; a large whole float in fixed form is
-  // written exactly), unless that double rounds to another float (then the
-  // exact widening of x). Its shortest decimal is that text's.
-  char buf[64];
-  const auto w = std::to_chars(buf, buf + sizeof buf, x);
-  const Decimal decimal = decimalOf(buf, w.ptr);
+  // gives x (its shortest decimal, but a whole float written in fixed form,
+  // when that is no longer than the scientific one, is written exactly),
+  // unless that double rounds to another float (then the exact widening of
+  // x). Its shortest decimal is that text's.
+  const ShortestDecimal shortest = shortestDecimal(x);
+  std::uint64_t significand = shortest.significand;
+  int exponent = shortest.exponent;
+  int count = 1;
+  while (count < 10 && significand >= kPow10Int[count]) ++count;
+  const float magnitude = std::fabs(x);
+  if (exponent >= 0 && magnitude >= 0x1p24f && count + exponent <= count + (count > 1 ? 1 : 0) + 4) {
+    significand = static_cast<std::uint64_t>(magnitude);
+    exponent = 0;
+    while (significand % 10 == 0) {
+      significand /= 10;
+      ++exponent;
+    }
+    count = 1;
+    while (significand >= kPow10Int[count]) ++count;
+  }
+  Decimal decimal;
+  decimal.negative = x < 0;
+  decimal.count = count;
+  decimal.exponent = exponent + count - 1;
+  for (std::uint64_t rest = significand, i = static_cast<std::uint64_t>(count); i-- > 0; rest /= 10)
+    decimal.digits[i] = static_cast<char>('0' + rest % 10);
   double d = 0;
-  if (!nearestDouble(decimal, d)) {
-    const auto r = std::from_chars(buf, w.ptr, d);
-    if (r.ec != std::errc()) d = static_cast<double>(x);
+  if (!nearestDouble(decimal.negative, significand, exponent, d)) {
+    char text[48];
+    char* end = std::copy(decimal.digits, decimal.digits + count, text);
+    *end++ = 'e';
+    end = std::to_chars(end, text + sizeof text, exponent).ptr;
+    if (std::from_chars(text, end, d).ec != std::errc()) d = static_cast<double>(magnitude);
+    if (decimal.negative) d = -d;
   }
   if (static_cast<float>(d) != x) {
     appendJsonDouble(out, static_cast<double>(x));
@@ -246,6 +273,24 @@ void JsonWriter::beginArray() { open('['); }
 void JsonWriter::endArray() { close(']'); }
 
 void JsonWriter::key(std::string_view name) {
+  // The separator, the indentation and "NAME": in one append.
+  const std::size_t indent = static_cast<std::size_t>(2 * depth_);
+  char buf[160];
+  if (indent + name.size() + 7 <= sizeof buf) {
+    char* o = buf;
+    if (!first_) *o++ = ',';
+    *o++ = '\n';
+    for (std::size_t i = 0; i < indent; ++i) *o++ = ' ';
+    *o++ = '"';
+    for (const char c : name) *o++ = c;
+    *o++ = '"';
+    *o++ = ':';
+    *o++ = ' ';
+    out_.append(buf, static_cast<std::size_t>(o - buf));
+    first_ = false;
+    afterKey_ = true;
+    return;
+  }
   separator();
   out_ += '"';
   out_ += name;

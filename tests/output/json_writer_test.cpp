@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "output/float_text.hpp"
 
@@ -62,6 +63,21 @@ TEST(JsonWriter, FloatsReadBackAsTheirDecimal) {
     shorter += text != theirs;
   }
   EXPECT_LT(shorter, 500);  // the exceptions stay rare
+}
+
+// The text of output::floatDecimal's double, whole floats from 2^24 on
+// included (std::to_chars writes them exactly in fixed form while that is no
+// longer than its scientific form: 90282311680, not 90282310000).
+TEST(JsonWriter, FloatsAsTheirDecimalDouble) {
+  std::vector<float> xs = {90282311680.0f, 16777216.0f, 16777218.0f, 33554436.0f, 1e10f, 1e11f, 123456790000.0f,
+                           1.5e13f, 9.9999998e13f, 1e14f, 3e15f, 1e-3f, 9.99999e-4f, 1e-23f, 1e23f, 0x1p-149f,
+                           std::numeric_limits<float>::max()};
+  std::mt19937 random(5);
+  std::uniform_real_distribution<float> exponent(-30.0f, 60.0f);
+  for (int i = 0; i < 100000; ++i) xs.push_back(std::exp2(exponent(random)));
+  for (const float x : xs) {
+    for (const float y : {x, -x}) ASSERT_EQ(floatText(y), doubleText(output::floatDecimal(y))) << y;
+  }
 }
 
 TEST(JsonWriter, DocumentAsNlohmannDumpsIt) {
