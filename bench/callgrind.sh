@@ -25,14 +25,16 @@
 #   | input             | dialogue | quenor run (text only) | + --json | + --html | + --bootstrap 100 |
 #   |-------------------|----------|------------------------|----------|----------|-------------------|
 #   | examples/normal   |   7.8    |  17.2 (125.1)          |  +1.6    |  +14.5   |  +125.3           |
-#   | examples/capacity |  44.3    | 132.5 (781.1)          |  +10.6   |  +45.6   |  +665.8           |
+#   | examples/capacity |  44.3    | 132.5 (781.1)          |  +10.6   |  +41.6   |  +665.8           |
 #   | capacity_resample |  52.2    | 104.7                  |   -      |   -      |  +625.0           |
 #
 # Of `quenor run` on capacity, the verification search is 63.5 M (697 M
 # before): the screen 32.9 M, the refinements 29.2 M.
 #
 # The outputs, millions over the text only; in brackets for the page before
-# its pictures were written into one buffer each (numbers formatted in
+# the thin great circles of a planes' net of more than 60 data were drawn
+# in steps of 5 degrees instead of 2.5 (normal has fewer: unchanged), and
+# before its pictures were written into one buffer each (numbers formatted in
 # place, the great circles' steps computed once, the right dihedra counted
 # two cells at a time and by one plane where the other leaves a block on one
 # side, the contours' averages computed once), for the JSON before its reals
@@ -41,17 +43,17 @@
 # before the JSON was written as it is built and the right dihedra counted
 # block by block:
 #
-#   | input             | + --json           | + --html             |
-#   |-------------------|--------------------|----------------------|
-#   | examples/normal   |  +1.6 (2.1, 8.3)   | +14.5 (25.8, 31.0)   |
-#   | examples/capacity | +10.6 (14.9, 55.2) | +45.6 (87.4, 136.1)  |
+#   | input             | + --json           | + --html                  |
+#   |-------------------|--------------------|---------------------------|
+#   | examples/normal   |  +1.6 (2.1, 8.3)   | +14.5 (14.5, 25.8, 31.0)  |
+#   | examples/capacity | +10.6 (14.9, 55.2) | +41.6 (45.6, 87.4, 136.1) |
 #
 # Of the JSON on capacity (10.6 M): its 10,800 reals 6.0 M (the digits
 # 2.2 M, their layout 1.6 M), the keys 2.2 M.
 #
-# Of the page on capacity (45.6 M): the right dihedra 22.0 M (the grid
+# Of the page on capacity (41.6 M): the right dihedra 22.0 M (the grid
 # 13.5 M, its contours 2.5 M and their joining 1.9 M), the planes' net
-# 11.2 M (numbers of the great circles' points 5.9 M), the poles' net 3.3 M,
+# 7.3 M (numbers of the great circles' points 3.2 M), the poles' net 3.3 M,
 # the Mohr diagram 3.2 M, the data table 3.1 M; the rest copies of the
 # pictures' text into the page.
 set -eu

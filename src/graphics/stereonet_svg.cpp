@@ -203,7 +203,10 @@ std::string stereonetSvg(const RunResult& r, const PlotOptions& o) {
     for (const DatumView& d : data) {
       const bool out = drawnOut(d);
       if (out == (pass == 1)) continue;
-      std::vector<P2> pts = greatCircle(d.normal, o.small ? 36 : 72);
+      // Steps of 5 degrees on the small nets and on the thin circles of a
+      // dense net (a chord strays at most 0.19 px from the curve on a
+      // primitive of 200 px), of 2.5 degrees on the other full-size nets.
+      std::vector<P2> pts = greatCircle(d.normal, o.small || dense ? 36 : 72);
       for (P2& p : pts) p = n.at(p);
       const std::string colour = datumColour(d);
       circles += "<polyline ";

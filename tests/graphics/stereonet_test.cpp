@@ -11,12 +11,15 @@
 #include <cmath>
 #include <limits>
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "data/datum_vectors.hpp"
 #include "graphics/label_room.hpp"
+#include "graphics/net_marks.hpp"
 #include "graphics/pictures.hpp"
+#include "graphics/result_view.hpp"
 #include "result_fixture.hpp"
 
 using namespace graphics;
@@ -513,8 +516,13 @@ TEST(Shmax, ArrowsCoverNoLabel) {
 }
 
 // Above kDenseNet data the planes are drawn thin and light (class "thin"),
-// every datum keeping its circle and its arrow; below it they are not.
+// every datum keeping its circle and its arrow; below it they are not. The
+// thin circles take fewer points: thin or not, every vertex and every
+// chord's midpoint of a datum's circle lies on its plane (within 0.15
+// degrees: the text's 0.1 px and the chord's sag of at most 0.19 px on the
+// primitive of 200 px), and no chord spans more than 5 degrees.
 TEST(Stereonet, ManyPlanesAreDrawnThin) {
+  const Net net{230, 232, 200};
   for (const int count : {30, 300}) {
     graphics_test::ResultSpec spec = graphics_test::normalExample();
     spec.options.count = count;
@@ -524,5 +532,30 @@ TEST(Stereonet, ManyPlanesAreDrawnThin) {
     EXPECT_EQ(doc.select_nodes("//polyline[contains(@class,'gc')][@data-datum]").size(), std::size_t(count));
     EXPECT_EQ(doc.select_nodes("//polyline[contains(@class,'thin')]").size(), count > 60 ? std::size_t(count) : 0u);
     EXPECT_EQ(doc.select_nodes("//path[contains(@class,'slip')][@data-datum]").size(), std::size_t(count));
+    const std::vector<DatumView> data = dataView(r);
+    double worst = 0, widest = 0;
+    for (const pugi::xpath_node& node : doc.select_nodes("//polyline[contains(@class,'gc')][@data-datum]")) {
+      const int number = node.node().attribute("data-datum").as_int();
+      const auto d = std::find_if(data.begin(), data.end(), [&](const DatumView& v) { return v.number == number; });
+      ASSERT_NE(d, data.end());
+      const V3 pole = unit(d->normal);
+      std::vector<V3> lines;
+      std::string text = node.node().attribute("points").value();
+      std::replace(text.begin(), text.end(), ',', ' ');
+      std::istringstream in(text);
+      for (double x = 0, y = 0; in >> x >> y;) lines.push_back(unprojectPoint({(x - net.cx) / net.R, (net.cy - y) / net.R}));
+      ASSERT_GE(lines.size(), 37u);
+      const auto offPlane = [&](const V3& v) { return std::asin(std::fabs(dot(unit(v), pole))) / kDeg; };
+      for (std::size_t i = 0; i < lines.size(); ++i) {
+        worst = std::max(worst, offPlane(lines[i]));
+        if (i == 0) continue;
+        // The chord's midpoint on the screen, back on the sphere.
+        const P2 a = projectVector(lines[i - 1]), b = projectVector(lines[i]);
+        worst = std::max(worst, offPlane(unprojectPoint({(a.x + b.x) / 2, (a.y + b.y) / 2})));
+        widest = std::max(widest, std::acos(std::clamp(dot(unit(lines[i - 1]), unit(lines[i])), -1.0, 1.0)) / kDeg);
+      }
+    }
+    EXPECT_LT(worst, 0.15) << count << " data";
+    EXPECT_LT(widest, 5.1) << count << " data";
   }
 }
