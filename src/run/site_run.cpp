@@ -118,30 +118,28 @@ SiteOutcome runSite(const SiteFiles& files, const SiteOptions& options) {
                                       std::to_string(out.result.warnings.size()) +
                                       " warning(s) on the data, and --strict makes them errors");
   }
+  // What the run does to the data before the analysis, said once for the site.
+  const auto warnSite = [&](std::string message, const char* code) {
+    out.result.warnings.push_back(RunWarning{files.data, 0, std::move(message), code, {}});
+  };
   const bool tilted = options.bedding || data.beddingPerDatum;
   if (data.beddingPerDatum) {
-    out.result.warnings.push_back(RunWarning{files.data, 0,
-                                             "the data were back-tilted each by its own bedding (the table's "
-                                             "bedding columns) before the analysis: the text report shows the "
-                                             "back-tilted records",
-                                             "back_tilted", {}});
+    warnSite("the data were back-tilted each by its own bedding (the table's bedding columns) before the "
+             "analysis: the text report shows the back-tilted records",
+             "back_tilted");
   }
   if (options.bedding) {
     const Bedding& b = *options.bedding;
     char bed[64];
     std::snprintf(bed, sizeof bed, "%g/%g%s", b.dipDirection, b.dip, b.overturned ? " overturned" : "");
-    out.result.warnings.push_back(RunWarning{files.data, 0,
-                                             std::string("the data were back-tilted by the bedding ") + bed +
-                                                 " (--bedding) before the analysis: the text report shows the "
-                                                 "back-tilted records",
-                                             "back_tilted", {}});
+    warnSite(std::string("the data were back-tilted by the bedding ") + bed +
+                 " (--bedding) before the analysis: the text report shows the back-tilted records",
+             "back_tilted");
   }
   if (data.weighted) {
-    out.result.warnings.push_back(RunWarning{files.data, 0,
-                                             "the data are weighted: the weights act on the answer, its "
-                                             "confidence and the bootstrap, not on the text report's "
-                                             "four-stage search",
-                                             "weighted_data", {}});
+    warnSite("the data are weighted: the weights act on the answer, its confidence and the bootstrap, not on "
+             "the text report's four-stage search",
+             "weighted_data");
   }
   run->result.warnings = out.result.warnings;
 

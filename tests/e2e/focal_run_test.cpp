@@ -39,6 +39,14 @@ std::string rakeRow(const Vec3& up, const Vec3& slip) {
   return row;
 }
 
+// The event of fault D given by one of its nodal planes, drawn by PICK:
+// the fault's own, or the other (normal and slip exchanged).
+std::string eventRow(const FaultDatum& d, Random& pick) {
+  const Vec3 up = scaled(d.normal, -1.0);
+  const double sign = d.slip.z < 0 ? -1.0 : 1.0;
+  return pick.below(2) == 0 ? rakeRow(up, d.slip) : rakeRow(scaled(d.slip, sign), scaled(up, sign));
+}
+
 // Coulomb instability of a plane (unit normal N) under S for friction 0.6,
 // from its normal and shear stress with sigma1 = 1, sigma3 = 0.
 double instability(const Stress& s, const Vec3& n) {
@@ -71,13 +79,7 @@ TEST(FocalRun, ACatalogueGivesItsTensorAndItsFaultPlanes) {
 
   Random pick(7);
   std::string table = "strike,dip,rake,number\n";
-  for (const FaultDatum& d : events) {
-    const Vec3 up = scaled(d.normal, -1.0);
-    const double sign = d.slip.z < 0 ? -1.0 : 1.0;  // the other plane: normal and slip exchanged
-    const bool given = pick.below(2) == 0;
-    table += (given ? rakeRow(up, d.slip) : rakeRow(scaled(d.slip, sign), scaled(up, sign))) + "," +
-             std::to_string(d.number) + "\n";
-  }
+  for (const FaultDatum& d : events) table += eventRow(d, pick) + "," + std::to_string(d.number) + "\n";
   testrun::RunSetup setup;
   setup.files = {{"events.csv", table}};
   setup.args = {"run", "events.csv", "--focal", "-o", "report.txt", "--json", "out.json", "-q"};
@@ -117,12 +119,8 @@ std::string stationRows(const Tensor& truth, const std::string& station, int cou
   for (const FaultDatum& d : generate(truth, o)) {
     if (n == count) break;
     if (instability(stress, d.normal) < 0.9) continue;
-    const Vec3 up = scaled(d.normal, -1.0);
-    const double sign = d.slip.z < 0 ? -1.0 : 1.0;
-    const bool given = pick.below(2) == 0;
     ++n;
-    rows += (given ? rakeRow(up, d.slip) : rakeRow(scaled(d.slip, sign), scaled(up, sign))) + "," +
-            std::to_string(n) + "," + (n == 1 ? station : std::string()) + "\n";
+    rows += eventRow(d, pick) + "," + std::to_string(n) + "," + (n == 1 ? station : std::string()) + "\n";
   }
   return rows;
 }
