@@ -1,6 +1,7 @@
 #include "graphics/right_dihedra.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -60,121 +61,125 @@ std::vector<V3> cellLines(const DihedraGrid& g) {
   return lines;
 }
 
-// A square block of cells and the cone that holds their lines: unit axis
-// and the cosine and sine of its half-angle, widened well beyond rounding.
-struct Block {
-  int row = 0, column = 0, rows = 0, columns = 0;
-  V3 axis;
-  double cosine = 0, sine = 0;
+// A datum's compressional cells, row by row. The cells where the line's dot
+// product with a plane's vector W is positive form a region of the net
+// bounded by the plane's great circle (inside the primitive) and, beyond
+// it, the two rays out from where the circle meets the primitive (a cell
+// outside takes the horizontal line in its direction). That boundary is
+// traced as one line: the ray in from 2u, the circle in steps of 2 degrees
+// from u to -u, the ray out to -2u (u the strike, horizontal in the plane);
+// beyond 2u and -2u it passes no cell. Along a row the side changes where
+// the line crosses the row, and the datum's cells are compressional where
+// both planes' sides agree: a row's cells are those of its left end,
+// flipped at each crossing of either plane. (Along a row inside the
+// primitive, the dot product over the line's factor sqrt(2 - r^2) is
+// linear plus a convex function of x, so a row meets each circle at most
+// twice.) The traced circle departs from the true one by less than 0.0005
+// as a dot product: only a cell that close to a plane may be counted on
+// the other side of it.
+constexpr int kCircleSteps = 90;
+
+// cos t and sin t of the circle's steps t = pi k / kCircleSteps.
+const std::array<P2, kCircleSteps + 1>& circleSteps() {
+  static const std::array<P2, kCircleSteps + 1> steps = [] {
+    std::array<P2, kCircleSteps + 1> out{};
+    for (int k = 0; k <= kCircleSteps; ++k) {
+      const double t = kPi * k / kCircleSteps;
+      out[static_cast<std::size_t>(k)] = {std::cos(t), std::sin(t)};
+    }
+    return out;
+  }();
+  return steps;
+}
+
+// The grid's rows as the tracing needs them.
+struct Rows {
+  int cells = 0, words = 0;
+  std::vector<double> y;  // each row's centre
+  double left = 0;        // the rows' left end, half a cell beyond the grid
 };
 
-constexpr int kBlockCells = 4;
+// Whether W's plane lies too near the horizontal to be traced (its circle
+// is then the primitive itself); a null W too.
+bool flat(const V3& w) { return !(std::hypot(w.x, w.y) > 1e-9 * std::sqrt(dot(w, w))); }
 
-std::vector<Block> blocksOf(const std::vector<V3>& lines, int cells, int size) {
-  std::vector<Block> blocks;
-  for (int i = 0; i < cells; i += size) {
-    for (int j = 0; j < cells; j += size) {
-      Block b;
-      b.row = i;
-      b.column = j;
-      b.rows = std::min(size, cells - i);
-      b.columns = std::min(size, cells - j);
-      V3 sum{0, 0, 0};
-      for (int a = i; a < i + b.rows; ++a) {
-        for (int c = j; c < j + b.columns; ++c) {
-          const V3& v = lines[static_cast<std::size_t>(a * cells + c)];
-          sum = {sum.x + v.x, sum.y + v.y, sum.z + v.z};
-        }
+// The dot product of W with the horizontal line (left, y) at a row's left
+// end: its sign is the row's side there.
+inline double leftEnd(const Rows& rows, const V3& w, std::size_t row) {
+  return w.x * rows.left + w.y * rows.y[row];
+}
+
+// Flips in FLIPS (row by row, WORDS each) the cells from each crossing of
+// W's plane with a row onwards.
+void tracePlane(const Rows& rows, const V3& w, std::vector<std::uint64_t>& flips) {
+  const int cells = rows.cells, words = rows.words;
+  const double horizontal = std::hypot(w.x, w.y);
+  const V3 u{-w.y / horizontal, w.x / horizontal, 0};
+  V3 e = unit(cross(w, u));
+  if (e.z > 0) e = {-e.x, -e.y, -e.z};
+  const double half = 0.5 * cells;
+  // Rows whose centre lies above a point: rows 0 .. rank - 1, that is
+  // ceil((1 - y) cells / 2 - 1/2) within 0 .. cells. One rank a point, so
+  // that consecutive segments agree on the rows they cross; any monotone
+  // rounding will do.
+  const auto rankOf = [&](double y) {
+    const double z = (1 - y) * half - 0.5;
+    if (!(z > 0)) return 0;
+    if (z >= cells) return cells;
+    const int r = static_cast<int>(z);
+    return r + (r < z);
+  };
+  // A crossing with row I at X flips the cells from the first whose centre
+  // lies right of X.
+  const auto flip = [&](int i, double x) {
+    const double c = (x + 1) * half + 0.5;
+    if (!(c < cells)) return;
+    const int j = c > 0 ? static_cast<int>(c) : 0;
+    flips[static_cast<std::size_t>(i * words + j / 64)] ^= std::uint64_t{1} << (j % 64);
+  };
+  // The rays, from 2u in to u and from -u out to -2u: each meets a row at
+  // x0 where w.x x0 + w.y y = 0, right of the row's left end where the dot
+  // product there has the sign of -w.x (read from the same product as the
+  // row's side, so that the two never disagree).
+  const auto ray = [&](P2 a, P2 b, int rankA, int rankB) {
+    const int first = std::min(rankA, rankB), last = std::max(rankA, rankB);
+    if (first == last) return;
+    const double slope = (b.x - a.x) / (b.y - a.y);
+    for (int i = first; i < last; ++i) {
+      if ((leftEnd(rows, w, static_cast<std::size_t>(i)) > 0) == (w.x > 0)) continue;
+      flip(i, a.x + (rows.y[static_cast<std::size_t>(i)] - a.y) * slope);
+    }
+  };
+  const P2 out{2 * u.x, 2 * u.y};
+  const P2 uAt{u.x, u.y};
+  const int rankU = rankOf(u.y), rankMinusU = rankOf(-u.y);
+  ray(out, uAt, rankOf(out.y), rankU);
+  // The circle, from u to -u in steps.
+  const auto& steps = circleSteps();
+  P2 a = uAt;
+  int rankA = rankU;
+  for (int k = 1; k <= kCircleSteps; ++k) {
+    P2 b;
+    if (k == kCircleSteps) {
+      b = {-u.x, -u.y};
+    } else {
+      const P2 cs = steps[static_cast<std::size_t>(k)];
+      const double q = 1 / std::sqrt(1 - cs.y * e.z);
+      b = {(cs.x * u.x + cs.y * e.x) * q, (cs.x * u.y + cs.y * e.y) * q};
+    }
+    const int rankB = k == kCircleSteps ? rankMinusU : rankOf(b.y);
+    if (rankA != rankB) {
+      const int first = std::min(rankA, rankB), last = std::max(rankA, rankB);
+      const double slope = (b.x - a.x) / (b.y - a.y);
+      for (int i = first; i < last; ++i) {
+        const double x = a.x + (rows.y[static_cast<std::size_t>(i)] - a.y) * slope;
+        if (x > rows.left) flip(i, x);
       }
-      b.axis = unit(sum);
-      double least = 1;
-      for (int a = i; a < i + b.rows; ++a)
-        for (int c = j; c < j + b.columns; ++c)
-          least = std::min(least, dot(b.axis, lines[static_cast<std::size_t>(a * cells + c)]));
-      b.cosine = std::max(0.0, least - 1e-9);
-      b.sine = std::sqrt(std::max(0.0, 1 - b.cosine * b.cosine)) + 1e-6;
-      blocks.push_back(b);
     }
+    a = b;
+    rankA = rankB;
   }
-  return blocks;
-}
-
-// Whether the plane of normal N (length LENGTH) leaves the whole cone of B
-// on one side, by far more than rounding: then every line of B has the sign
-// of B's axis, and each dot product with N is at least 1e-9 from zero.
-bool oneSide(const Block& b, double axisDot, double length) {
-  return std::fabs(axisDot) * b.cosine > b.sine * length + 1e-9;
-}
-
-// Two lanes of doubles (GCC's portable vectors, the baseline instruction
-// set): each lane computes what compressional() computes for its cell, in
-// the same order, so the counts are those of the cell-by-cell loop.
-typedef double Lanes __attribute__((vector_size(16)));
-typedef std::int64_t Masks __attribute__((vector_size(16)));
-
-// Adds to IN[0] and IN[1] whether the lines (X, Y, Z)[0] and [1] lie in the
-// compressional dihedra of the plane of normal N with slip S.
-// The normal and the slip of a datum, each coordinate in both lanes.
-struct PairLanes {
-  Lanes nx, ny, nz, sx, sy, sz;
-};
-
-inline void countPair(const double* x, const double* y, const double* z, const PairLanes& d, std::int64_t* in) {
-  Lanes vx, vy, vz;
-  std::memcpy(&vx, x, sizeof vx);
-  std::memcpy(&vy, y, sizeof vy);
-  std::memcpy(&vz, z, sizeof vz);
-  const Lanes dn = vx * d.nx + vy * d.ny + vz * d.nz;
-  const Lanes ds = vx * d.sx + vy * d.sy + vz * d.sz;
-  const Masks inside = dn * ds > 0;  // -1 where compressional
-  Masks count;
-  std::memcpy(&count, in, sizeof count);
-  count -= inside;
-  std::memcpy(in, &count, sizeof count);
-}
-
-// Adds to IN[0] and IN[1] whether the dot products of the lines (X, Y, Z)[0]
-// and [1] with V are positive.
-inline void countPositive(const double* x, const double* y, const double* z, const Lanes& vx, const Lanes& vy,
-                          const Lanes& vz, std::int64_t* in) {
-  Lanes lx, ly, lz;
-  std::memcpy(&lx, x, sizeof lx);
-  std::memcpy(&ly, y, sizeof ly);
-  std::memcpy(&lz, z, sizeof lz);
-  const Lanes dv = lx * vx + ly * vy + lz * vz;
-  const Masks inside = dv > 0;
-  Masks count;
-  std::memcpy(&count, in, sizeof count);
-  count -= inside;
-  std::memcpy(in, &count, sizeof count);
-}
-
-// Adds to IN the lines of block B whose dot product with V is positive:
-// those in the compressional dihedra when the other plane's dot product is
-// positive over the whole block (V the datum's vector, or its opposite when
-// that product is negative: negation is exact, so the dot product with -V is
-// exactly the opposite of that with V).
-void countOneSide(const std::vector<double>& xs, const std::vector<double>& ys, const std::vector<double>& zs,
-                  const std::vector<V3>& lines, const Block& b, int cells, const V3& v, std::vector<std::int64_t>& in) {
-  const Lanes vx{v.x, v.x}, vy{v.y, v.y}, vz{v.z, v.z};
-  for (int i = b.row; i < b.row + b.rows; ++i) {
-    const std::size_t row = static_cast<std::size_t>(i * cells);
-    int j = b.column;
-    if (b.columns == kBlockCells) {
-      const std::size_t at = row + static_cast<std::size_t>(j);
-      countPositive(&xs[at], &ys[at], &zs[at], vx, vy, vz, &in[at]);
-      countPositive(&xs[at + 2], &ys[at + 2], &zs[at + 2], vx, vy, vz, &in[at + 2]);
-      continue;
-    }
-    for (; j + 2 <= b.column + b.columns; j += 2) {
-      const std::size_t at = row + static_cast<std::size_t>(j);
-      countPositive(&xs[at], &ys[at], &zs[at], vx, vy, vz, &in[at]);
-    }
-    for (; j < b.column + b.columns; ++j) {
-      const std::size_t at = row + static_cast<std::size_t>(j);
-      in[at] += dot(lines[at], v) > 0;
-    }
-  }
+  ray({-u.x, -u.y}, {-out.x, -out.y}, rankMinusU, rankOf(-out.y));
 }
 
 }  // namespace
@@ -183,83 +188,51 @@ DihedraGrid rightDihedra(const std::vector<DatumView>& data, int cells) {
   DihedraGrid g;
   g.cells = cells;
   const std::size_t size = static_cast<std::size_t>(cells * cells);
-  const std::vector<V3> lines = cellLines(g);
-  // Compressional data of each cell: counted block by block where neither
-  // plane of a datum cuts the block's cone (both dot products keep their
-  // sign over it), first on blocks of 8 x 8 cells, then on their blocks of
-  // 4 x 4; and line by line, as compressional() decides, in the blocks that
-  // a plane cuts.
-  std::vector<std::int64_t> in(size, 0);
-  // The lines' coordinates apart, for two cells at a time.
-  std::vector<double> xs(size), ys(size), zs(size);
-  for (std::size_t k = 0; k < size; ++k) xs[k] = lines[k].x, ys[k] = lines[k].y, zs[k] = lines[k].z;
-  const std::vector<Block> coarse = blocksOf(lines, cells, 2 * kBlockCells);
-  const std::vector<Block> fine = blocksOf(lines, cells, kBlockCells);
-  const int fineColumns = (cells + kBlockCells - 1) / kBlockCells;
-  std::vector<int> coarseIn(coarse.size(), 0), fineIn(fine.size(), 0);
+  // The cells' lines, for a datum whose plane is too flat to trace.
+  std::vector<V3> lines;
+  Rows rows;
+  rows.cells = cells;
+  rows.words = (cells + 63) / 64;
+  rows.left = -1 - 0.5 / cells;
+  for (int i = 0; i < cells; ++i) rows.y.push_back(1 - (2.0 * i + 1) / cells);
+  const std::size_t rowWords = static_cast<std::size_t>(rows.words), width = static_cast<std::size_t>(cells) + 1;
+  std::vector<std::uint64_t> flips(static_cast<std::size_t>(cells) * rowWords);
+  // Each row's count of compressional data as its changes from cell to
+  // cell: a datum adds 1 where a run of its compressional cells begins and
+  // takes 1 where it ends.
+  std::vector<int> change(static_cast<std::size_t>(cells) * width, 0);
+  std::vector<int> in(size, 0);
   for (const DatumView& d : data) {
-    const double nLength = std::sqrt(dot(d.normal, d.normal)), sLength = std::sqrt(dot(d.slip, d.slip));
-    const PairLanes lanes{Lanes{d.normal.x, d.normal.x}, Lanes{d.normal.y, d.normal.y}, Lanes{d.normal.z, d.normal.z},
-                          Lanes{d.slip.x, d.slip.x},     Lanes{d.slip.y, d.slip.y},     Lanes{d.slip.z, d.slip.z}};
-    // Whether B lies on one side of both planes; then whether compressional.
-    const auto uniform = [&](const Block& b, int& count) {
-      const double an = dot(b.axis, d.normal), as = dot(b.axis, d.slip);
-      if (!oneSide(b, an, nLength) || !oneSide(b, as, sLength)) return false;
-      count += (an > 0) == (as > 0);
-      return true;
-    };
-    for (std::size_t c = 0; c < coarse.size(); ++c) {
-      const Block& outer = coarse[c];
-      if (uniform(outer, coarseIn[c])) continue;
-      for (int fi = outer.row / kBlockCells; fi * kBlockCells < outer.row + outer.rows; ++fi) {
-        for (int fj = outer.column / kBlockCells; fj * kBlockCells < outer.column + outer.columns; ++fj) {
-          const std::size_t k = static_cast<std::size_t>(fi * fineColumns + fj);
-          const Block& b = fine[k];
-          const double an = dot(b.axis, d.normal), as = dot(b.axis, d.slip);
-          const bool nSide = oneSide(b, an, nLength), sSide = oneSide(b, as, sLength);
-          if (nSide && sSide) {
-            fineIn[k] += (an > 0) == (as > 0);
-            continue;
-          }
-          if (nSide || sSide) {
-            // One plane leaves the block on one side: every line's dot
-            // product with its vector has the sign of the axis's and lies
-            // more than 1e-9 from zero, so the product of the two is
-            // positive where the other dot product is positive on that side.
-            const V3& v = nSide ? d.slip : d.normal;
-            const bool positive = (nSide ? an : as) > 0;
-            countOneSide(xs, ys, zs, lines, b, cells, positive ? v : V3{-v.x, -v.y, -v.z}, in);
-            continue;
-          }
-          for (int i = b.row; i < b.row + b.rows; ++i) {
-            int j = b.column;
-            const std::size_t row = static_cast<std::size_t>(i * cells);
-            if (b.columns == kBlockCells) {
-              const std::size_t at = row + static_cast<std::size_t>(j);
-              countPair(&xs[at], &ys[at], &zs[at], lanes, &in[at]);
-              countPair(&xs[at + 2], &ys[at + 2], &zs[at + 2], lanes, &in[at + 2]);
-              continue;
-            }
-            for (; j + 2 <= b.column + b.columns; j += 2) {
-              const std::size_t at = row + static_cast<std::size_t>(j);
-              countPair(&xs[at], &ys[at], &zs[at], lanes, &in[at]);
-            }
-            for (; j < b.column + b.columns; ++j) {
-              const std::size_t at = static_cast<std::size_t>(i * cells + j);
-              const V3& v = lines[at];
-              in[at] += dot(v, d.normal) * dot(v, d.slip) > 0;
-            }
-          }
+    if (flat(d.normal) || flat(d.slip)) {
+      if (lines.empty()) lines = cellLines(g);
+      for (std::size_t k = 0; k < size; ++k) in[k] += compressional(lines[k], d.normal, d.slip);
+      continue;
+    }
+    std::fill(flips.begin(), flips.end(), 0);
+    tracePlane(rows, d.normal, flips);
+    tracePlane(rows, d.slip, flips);
+    for (int i = 0; i < cells; ++i) {
+      // Compressional at the row's left end where both sides agree; then
+      // in turn out and in at each crossing of either plane.
+      int* row = &change[static_cast<std::size_t>(i) * width];
+      bool inside = (leftEnd(rows, d.normal, static_cast<std::size_t>(i)) > 0) ==
+                    (leftEnd(rows, d.slip, static_cast<std::size_t>(i)) > 0);
+      row[0] += inside;
+      for (std::size_t k = 0; k < rowWords; ++k) {
+        for (std::uint64_t word = flips[static_cast<std::size_t>(i) * rowWords + k]; word != 0; word &= word - 1) {
+          const std::size_t j = 64 * k + static_cast<std::size_t>(__builtin_ctzll(word));
+          inside = !inside;
+          row[j] += inside ? 1 : -1;
         }
       }
+      row[cells] -= inside;
     }
   }
-  for (const auto* level : {&coarse, &fine}) {
-    const std::vector<int>& counts = level == &coarse ? coarseIn : fineIn;
-    for (std::size_t k = 0; k < level->size(); ++k) {
-      const Block& b = (*level)[k];
-      for (int i = b.row; i < b.row + b.rows; ++i)
-        for (int j = b.column; j < b.column + b.columns; ++j) in[static_cast<std::size_t>(i * cells + j)] += counts[k];
+  for (int i = 0; i < cells; ++i) {
+    int count = 0;
+    for (int j = 0; j < cells; ++j) {
+      count += change[static_cast<std::size_t>(i) * width + static_cast<std::size_t>(j)];
+      in[static_cast<std::size_t>(i * cells + j)] += count;
     }
   }
   const auto share = [&](std::size_t at) {
@@ -296,19 +269,35 @@ ContourField contourField(const DihedraGrid& g) {
   ContourField f;
   f.mean.resize(v.size());
   f.near.resize(v.size());
+  const double reach = 1 + 2.0 / n;
   for (int i = 0; i < n; ++i) {
     for (int j = 0; j < n; ++j) {
       double sum = 0;
       int count = 0;
-      for (int a = std::max(0, i - 1); a <= std::min(n - 1, i + 1); ++a) {
-        for (int b = std::max(0, j - 1); b <= std::min(n - 1, j + 1); ++b) {
-          sum += v[static_cast<std::size_t>(a * n + b)];
-          ++count;
+      if (i > 0 && j > 0 && i + 1 < n && j + 1 < n) {
+        // Inside the grid: the nine centres, in the order of the edges' loop.
+        const double* up = &v[static_cast<std::size_t>((i - 1) * n + j - 1)];
+        const double* mid = up + n;
+        const double* down = mid + n;
+        sum = ((((((((sum + up[0]) + up[1]) + up[2]) + mid[0]) + mid[1]) + mid[2]) + down[0]) + down[1]) + down[2];
+        count = 9;
+      } else {
+        for (int a = std::max(0, i - 1); a <= std::min(n - 1, i + 1); ++a) {
+          for (int b = std::max(0, j - 1); b <= std::min(n - 1, j + 1); ++b) {
+            sum += v[static_cast<std::size_t>(a * n + b)];
+            ++count;
+          }
         }
       }
       f.mean[static_cast<std::size_t>(i * n + j)] = sum / count;
       const P2 c = g.centre(i, j);
-      f.near[static_cast<std::size_t>(i * n + j)] = std::hypot(c.x, c.y) <= 1 + 2.0 / n;
+      // Within a cell of the primitive; the square root only where the
+      // squares cannot tell.
+      const double r2 = c.x * c.x + c.y * c.y;
+      const bool near = r2 < reach * reach - 1e-9 ? true
+                        : r2 > reach * reach + 1e-9 ? false
+                                                     : std::hypot(c.x, c.y) <= reach;
+      f.near[static_cast<std::size_t>(i * n + j)] = near;
     }
   }
   return f;

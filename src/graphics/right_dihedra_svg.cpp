@@ -2,9 +2,11 @@
 // axes and the answer's principal axes.
 #include <algorithm>
 #include <array>
-#include <deque>
-#include <unordered_map>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -26,38 +28,74 @@ int shareClass(double share) { return std::clamp(static_cast<int>(std::floor(sha
 
 // Path text of segments joined end to end where they meet (a dashed line
 // keeps its pattern only along one subpath): points as written, to 0.1 px.
+// Two ends meet when their texts are the same.
 std::string joinedPath(const Net& n, const std::vector<std::array<P2, 2>>& segments) {
-  // Each distinct point text once, by number; each segment's two ends as
-  // those numbers; the segments at each point in the order they came.
-  std::vector<std::string> texts;
-  std::unordered_map<std::string, std::size_t> numberOf;
-  std::vector<std::array<std::size_t, 2>> ends;
-  std::vector<std::vector<std::size_t>> at;
+  // Each distinct point text once, by number: the texts side by side in one
+  // string, found again through a table keyed on their bytes.
+  std::string texts;
+  std::vector<std::size_t> textStart;
+  struct Key {
+    std::uint64_t a = 0, b = 0;
+    bool operator==(const Key&) const = default;
+  };
+  std::size_t slots = 16;
+  while (slots < 4 * segments.size()) slots *= 2;
+  std::vector<Key> keys(slots);
+  std::vector<std::size_t> slotNumber(slots, SIZE_MAX);
+  std::string t;
   const auto number = [&](P2 p) {
     const P2 q = n.at(p);
-    std::string t;
+    t.clear();
     appendNum(t, q.x, 1);
     t += ',';
     appendNum(t, q.y, 1);
-    const auto [it, added] = numberOf.emplace(t, texts.size());
-    if (added) {
-      texts.push_back(std::move(t));
-      at.emplace_back();
+    Key key;
+    const bool packed = t.size() <= 16;
+    if (packed) {
+      char bytes[16] = {};
+      std::memcpy(bytes, t.data(), t.size());
+      std::memcpy(&key.a, bytes, 8);
+      std::memcpy(&key.b, bytes + 8, 8);
     }
-    return it->second;
+    std::uint64_t h = (key.a * 0x9E3779B97F4A7C15ull) ^ (key.b + 0x632BE59BD9B4E019ull + (key.a >> 29));
+    h ^= h >> 31;
+    for (std::size_t slot = static_cast<std::size_t>(h) & (slots - 1);; slot = (slot + 1) & (slots - 1)) {
+      const std::size_t k = slotNumber[slot];
+      if (k == SIZE_MAX) {
+        slotNumber[slot] = textStart.size();
+        keys[slot] = key;
+        textStart.push_back(texts.size());
+        texts += t;
+        return textStart.size() - 1;
+      }
+      if (keys[slot] == key &&
+          std::string_view(texts).substr(textStart[k], (k + 1 < textStart.size() ? textStart[k + 1] : texts.size()) -
+                                                            textStart[k]) == t)
+        return k;
+    }
   };
+  std::vector<std::array<std::size_t, 2>> ends;
   ends.reserve(segments.size());
   for (const auto& seg : segments) {
     const std::size_t a = number(seg[0]), b = number(seg[1]);
-    if (a == b) continue;
-    ends.push_back({a, b});
-    at[a].push_back(ends.size() - 1);
-    at[b].push_back(ends.size() - 1);
+    if (a != b) ends.push_back({a, b});
   }
+  const std::size_t points = textStart.size();
+  const auto textOf = [&](std::size_t k) {
+    return std::string_view(texts).substr(textStart[k],
+                                          (k + 1 < points ? textStart[k + 1] : texts.size()) - textStart[k]);
+  };
+  // The segments at each point in the order they came.
+  std::vector<std::size_t> first(points + 1, 0), at(2 * ends.size());
+  for (const auto& e : ends) ++first[e[0] + 1], ++first[e[1] + 1];
+  for (std::size_t k = 0; k < points; ++k) first[k + 1] += first[k];
+  std::vector<std::size_t> fill(first.begin(), first.end() - 1);
+  for (std::size_t k = 0; k < ends.size(); ++k) at[fill[ends[k][0]]++] = k, at[fill[ends[k][1]]++] = k;
   std::vector<bool> used(ends.size(), false);
   // The next unused segment at point P, and its other end.
   auto next = [&](std::size_t p, std::size_t& other) {
-    for (const std::size_t k : at[p]) {
+    for (std::size_t i = first[p]; i < first[p + 1]; ++i) {
+      const std::size_t k = at[i];
       if (used[k]) continue;
       used[k] = true;
       other = ends[k][0] == p ? ends[k][1] : ends[k][0];
@@ -66,20 +104,28 @@ std::string joinedPath(const Net& n, const std::vector<std::array<P2, 2>>& segme
     return false;
   };
   std::string d;
+  d.reserve(texts.size() + 2 * ends.size());
+  std::vector<std::size_t> forward, backward;
   for (std::size_t k = 0; k < ends.size(); ++k) {
     if (used[k]) continue;
     used[k] = true;
-    // Grow the line both ways from this segment.
-    std::deque<std::size_t> line = {ends[k][0], ends[k][1]};
+    // Grow the line both ways from this segment: on from its second end,
+    // back from its first.
+    forward.assign({ends[k][0], ends[k][1]});
+    backward.clear();
     std::size_t p = 0;
-    while (next(line.back(), p)) line.push_back(p);
-    while (next(line.front(), p)) line.push_front(p);
-    d += 'M';
-    d += texts[line[0]];
-    for (std::size_t i = 1; i < line.size(); ++i) {
-      d += i == 1 ? 'L' : ' ';
-      d += texts[line[i]];
-    }
+    while (next(forward.back(), p)) forward.push_back(p);
+    while (next(backward.empty() ? forward.front() : backward.back(), p)) backward.push_back(p);
+    bool firstPoint = true;
+    std::size_t written = 0;
+    const auto put = [&](std::size_t point) {
+      d += firstPoint ? 'M' : (written == 1 ? 'L' : ' ');
+      d += textOf(point);
+      firstPoint = false;
+      ++written;
+    };
+    for (auto it = backward.rbegin(); it != backward.rend(); ++it) put(*it);
+    for (const std::size_t point : forward) put(point);
   }
   return d;
 }
@@ -163,17 +209,33 @@ std::string rightDihedraSvg(const RunResult& r, const PlotOptions& o) {
   s += frame(n, false, o.small, {});
 
   // P: a black disc ringed white; T: a white disc ringed black.
-  std::string marks;
   const double rad = o.small ? 1.6 : 3;
+  std::string radius;
+  appendNum(radius, rad, 1);
+  s.reserve(s.size() + data.size() * 150);
   for (const DatumView& d : data) {
-    const std::string id = std::to_string(d.number);
+    char id[16];
+    const auto idEnd = std::to_chars(id, id + sizeof id, d.number).ptr;
+    const std::string_view idText(id, static_cast<std::size_t>(idEnd - id));
     const P2 p = n.at(projectLine(d.p.trend, d.p.plunge));
     const P2 t = n.at(projectLine(d.t.trend, d.t.plunge));
-    marks += "<circle class=\"p-axis\" data-datum=\"" + id + "\" cx=\"" + num(p.x) + "\" cy=\"" + num(p.y) +
-             "\" r=\"" + num(rad) + "\"/><circle class=\"t-axis\" data-datum=\"" + id + "\" cx=\"" + num(t.x) +
-             "\" cy=\"" + num(t.y) + "\" r=\"" + num(rad) + "\"/>\n";
+    const auto circle = [&](const char* kind, P2 at) {
+      s += "<circle class=\"";
+      s += kind;
+      s += "\" data-datum=\"";
+      s += idText;
+      s += "\" cx=\"";
+      appendNum(s, at.x, 1);
+      s += "\" cy=\"";
+      appendNum(s, at.y, 1);
+      s += "\" r=\"";
+      s += radius;
+      s += "\"/>";
+    };
+    circle("p-axis", p);
+    circle("t-axis", t);
+    s += '\n';
   }
-  s += marks;
   const auto tensor = answerTensor(r);
   if (tensor) s += axesMarks(n, *tensor, o.small, {});
   if (o.small) return svgOpen(size, "right-dihedra") + s + "</svg>\n";

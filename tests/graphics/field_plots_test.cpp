@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
 
 #include "graphics/pictures.hpp"
@@ -177,37 +178,59 @@ TEST(Rose, PetalsCountTheStrikes) {
   EXPECT_EQ(drawn, 2 * total);
 }
 
-// The grid counts block by block and two cells at a time, where a plane
-// leaves a block on one side; every cell must still hold exactly the share
-// that compressional() gives line by line, inside the primitive and on it.
-// Data of three sites and steep, flat and vertical planes, with a grid size
-// whose blocks do not divide it.
+// The grid traces each plane's circle across the rows instead of testing
+// every cell: every cell must hold the share that compressional() gives
+// line by line, inside the primitive and on it, but for the data whose
+// plane passes within 0.0005 of the cell's line (on a circle traced in
+// steps, such a cell may fall on either side). Data of three sites and
+// 300 random ones; steep, flat, vertical and nearly flat planes (a cell
+// on a vertical plane lies exactly on it); grids of one and two words a row.
 TEST(RightDihedra, GridIsTheShareOfEveryCell) {
   std::vector<DatumView> data;
   for (const auto& spec : {site(250, 82, 340, 0, 0.3), site(20, 15, 200, 75, 0.6), site(35, 6, 125, 0, 0.4)}) {
     const auto d = dataView(graphics_test::makeResult(spec));
     data.insert(data.end(), d.begin(), d.end());
   }
-  DatumView vertical = data[0], flat = data[0];
+  DatumView vertical = data[0], flat = data[0], nearlyFlat = data[0], northSouth = data[0];
   vertical.normal = {1, 0, 0};
   vertical.slip = {0, 0.6, -0.8};
   flat.normal = {0, 0, -1};
   flat.slip = {0.6, 0.8, 0};
-  data.push_back(vertical);
-  data.push_back(flat);
-  for (const int cells : {90, 37}) {
+  nearlyFlat.normal = unit({1e-7, -2e-7, -1});
+  nearlyFlat.slip = unit({0.6, 0.8, 1e-7});
+  northSouth.normal = {0, 1, 0};
+  northSouth.slip = {1, 0, 0};
+  for (const DatumView& d : {vertical, flat, nearlyFlat, northSouth}) data.push_back(d);
+  std::mt19937_64 random(7);
+  std::normal_distribution<double> normal;
+  for (int k = 0; k < 300; ++k) {
+    DatumView d = data[0];
+    d.normal = unit({normal(random), normal(random), normal(random)});
+    const V3 other = unit({normal(random), normal(random), normal(random)});
+    d.slip = unit(cross(d.normal, other));
+    data.push_back(d);
+  }
+  for (const int cells : {90, 37, 130}) {
     const DihedraGrid g = rightDihedra(data, cells);
-    int differ = 0;
+    int beyond = 0;
     for (int i = 0; i < cells; ++i) {
       for (int j = 0; j < cells; ++j) {
         const P2 c = g.centre(i, j);
         const double r = std::hypot(c.x, c.y);
         const V3 v = c.x * c.x + c.y * c.y > 1 ? unprojectPoint({c.x / r, c.y / r}) : unprojectPoint(c);
-        const double share = compressionalShare(data, v);
-        differ += g.extended[static_cast<std::size_t>(i * cells + j)] != share;
-        if (c.x * c.x + c.y * c.y <= 1) differ += g.at(i, j) != share;
+        int exact = 0, close = 0;
+        for (const DatumView& d : data) {
+          exact += compressional(v, d.normal, d.slip);
+          close += std::min(std::fabs(dot(v, d.normal)), std::fabs(dot(v, d.slip))) < 5e-4;
+        }
+        const double n = static_cast<double>(data.size());
+        for (const double share : {g.extended[static_cast<std::size_t>(i * cells + j)],
+                                   c.x * c.x + c.y * c.y <= 1 ? g.at(i, j) : exact / n}) {
+          const double off = std::fabs(share * n - exact);
+          beyond += off > close + 0.5;
+        }
       }
     }
-    EXPECT_EQ(differ, 0) << cells;
+    EXPECT_EQ(beyond, 0) << cells;
   }
 }
