@@ -103,10 +103,13 @@ struct Rows {
 // is then the primitive itself); a null W too.
 bool flat(const V3& w) { return !(std::hypot(w.x, w.y) > 1e-9 * std::sqrt(dot(w, w))); }
 
-// The dot product of W with the horizontal line (left, y) at a row's left
-// end: its sign is the row's side there.
-inline double leftEnd(const Rows& rows, const V3& w, std::size_t row) {
-  return w.x * rows.left + w.y * rows.y[row];
+// Whether the dot product of W with the horizontal line (left, y) at a
+// row's left end is positive: the row's side there. The rows are taken a
+// hair above their centres (a point level with a row counts below it, see
+// the ranks), so a product of exactly 0 takes the sign of w.y.
+inline bool leftSide(const Rows& rows, const V3& w, std::size_t row) {
+  const double d = w.x * rows.left + w.y * rows.y[row];
+  return d > 0 || (d == 0 && w.y > 0);
 }
 
 // Flips in FLIPS (row by row, WORDS each) the cells from each crossing of
@@ -118,17 +121,16 @@ void tracePlane(const Rows& rows, const V3& w, std::vector<std::uint64_t>& flips
   V3 e = unit(cross(w, u));
   if (e.z > 0) e = {-e.x, -e.y, -e.z};
   const double half = 0.5 * cells;
-  // Rows whose centre lies above a point: rows 0 .. rank - 1, that is
-  // ceil((1 - y) cells / 2 - 1/2) within 0 .. cells. One rank a point, so
-  // that consecutive segments agree on the rows they cross; any monotone
-  // rounding will do.
+  // Rows whose centre lies above a point or level with it: rows 0 ..
+  // rank - 1, that is floor((1 - y) cells / 2 + 1/2) within 0 .. cells. One
+  // rank a point, so that consecutive segments agree on the rows they
+  // cross; any monotone rounding will do.
   const auto rankOf = [&](double y) {
-    const double z = (1 - y) * half - 0.5;
-    if (!(z > 0)) return 0;
-    if (z >= cells) return cells;
-    const int r = static_cast<int>(z);
-    return r + (r < z);
+    const double z = (1 - y) * half + 0.5;
+    return z <= 0 ? 0 : z >= cells ? cells : static_cast<int>(z);
   };
+  // On the circle |y| <= 1, so z lies within 0.5 .. cells + 0.5.
+  const auto circleRank = [&](double y) { return std::min(static_cast<int>((1 - y) * half + 0.5), cells); };
   // A crossing with row I at X flips the cells from the first whose centre
   // lies right of X.
   const auto flip = [&](int i, double x) {
@@ -146,7 +148,7 @@ void tracePlane(const Rows& rows, const V3& w, std::vector<std::uint64_t>& flips
     if (first == last) return;
     const double slope = (b.x - a.x) / (b.y - a.y);
     for (int i = first; i < last; ++i) {
-      if ((leftEnd(rows, w, static_cast<std::size_t>(i)) > 0) == (w.x > 0)) continue;
+      if (leftSide(rows, w, static_cast<std::size_t>(i)) == (w.x > 0)) continue;
       flip(i, a.x + (rows.y[static_cast<std::size_t>(i)] - a.y) * slope);
     }
   };
@@ -167,13 +169,19 @@ void tracePlane(const Rows& rows, const V3& w, std::vector<std::uint64_t>& flips
       const double q = 1 / std::sqrt(1 - cs.y * e.z);
       b = {(cs.x * u.x + cs.y * e.x) * q, (cs.x * u.y + cs.y * e.y) * q};
     }
-    const int rankB = k == kCircleSteps ? rankMinusU : rankOf(b.y);
+    const int rankB = k == kCircleSteps ? rankMinusU : circleRank(b.y);
     if (rankA != rankB) {
+      // Along the segment row by row: the crossing's place in cells, C,
+      // moves by the slope from row to row (rows lie 2 / cells apart).
       const int first = std::min(rankA, rankB), last = std::max(rankA, rankB);
       const double slope = (b.x - a.x) / (b.y - a.y);
-      for (int i = first; i < last; ++i) {
-        const double x = a.x + (rows.y[static_cast<std::size_t>(i)] - a.y) * slope;
-        if (x > rows.left) flip(i, x);
+      double c = (a.x + (rows.y[static_cast<std::size_t>(first)] - a.y) * slope + 1) * half + 0.5;
+      for (int i = first; i < last; ++i, c -= slope) {
+        // The circle lies within the primitive, right of the rows' left
+        // end: every crossing left of the last centre counts.
+        if (!(c < cells)) continue;
+        const int j = c > 0 ? static_cast<int>(c) : 0;
+        flips[static_cast<std::size_t>(i * words + j / 64)] ^= std::uint64_t{1} << (j % 64);
       }
     }
     a = b;
@@ -215,8 +223,7 @@ DihedraGrid rightDihedra(const std::vector<DatumView>& data, int cells) {
       // Compressional at the row's left end where both sides agree; then
       // in turn out and in at each crossing of either plane.
       int* row = &change[static_cast<std::size_t>(i) * width];
-      bool inside = (leftEnd(rows, d.normal, static_cast<std::size_t>(i)) > 0) ==
-                    (leftEnd(rows, d.slip, static_cast<std::size_t>(i)) > 0);
+      bool inside = leftSide(rows, d.normal, static_cast<std::size_t>(i)) == leftSide(rows, d.slip, static_cast<std::size_t>(i));
       row[0] += inside;
       for (std::size_t k = 0; k < rowWords; ++k) {
         for (std::uint64_t word = flips[static_cast<std::size_t>(i) * rowWords + k]; word != 0; word &= word - 1) {
@@ -261,6 +268,10 @@ namespace {
 struct ContourField {
   std::vector<double> mean;
   std::vector<char> near;
+  // Each square's least and greatest corner (the square of centres (i, j)
+  // to (i + 1, j + 1) at i * cells + j); a square with no centre near the
+  // primitive holds an empty range.
+  std::vector<double> low, high;
 };
 
 ContourField contourField(const DihedraGrid& g) {
@@ -300,13 +311,22 @@ ContourField contourField(const DihedraGrid& g) {
       f.near[static_cast<std::size_t>(i * n + j)] = near;
     }
   }
+  f.low.assign(v.size(), 1);
+  f.high.assign(v.size(), 0);
+  for (int i = 0; i + 1 < n; ++i) {
+    for (int j = 0; j + 1 < n; ++j) {
+      const std::size_t at = static_cast<std::size_t>(i * n + j), below = at + static_cast<std::size_t>(n);
+      if (!f.near[at] && !f.near[at + 1] && !f.near[below] && !f.near[below + 1]) continue;
+      f.low[at] = std::min(std::min(f.mean[at], f.mean[at + 1]), std::min(f.mean[below], f.mean[below + 1]));
+      f.high[at] = std::max(std::max(f.mean[at], f.mean[at + 1]), std::max(f.mean[below], f.mean[below + 1]));
+    }
+  }
   return f;
 }
 
 std::vector<std::array<P2, 2>> contourAt(const DihedraGrid& g, const ContourField& f, double level) {
   const int n = g.cells;
   auto at = [&](int i, int j) { return f.mean[static_cast<std::size_t>(i * n + j)]; };
-  auto near = [&](int i, int j) { return f.near[static_cast<std::size_t>(i * n + j)] != 0; };
   // The crossing on the edge from centre a to centre b.
   auto cut = [&](int ia, int ja, int ib, int jb) {
     const double va = at(ia, ja), vb = at(ib, jb);
@@ -317,7 +337,9 @@ std::vector<std::array<P2, 2>> contourAt(const DihedraGrid& g, const ContourFiel
   std::vector<std::array<P2, 2>> out;
   for (int i = 0; i + 1 < n; ++i) {
     for (int j = 0; j + 1 < n; ++j) {
-      if (!near(i, j) && !near(i, j + 1) && !near(i + 1, j) && !near(i + 1, j + 1)) continue;
+      // Squares far from the primitive, or wholly on one side of LEVEL.
+      const std::size_t square = static_cast<std::size_t>(i * n + j);
+      if (!(f.low[square] < level && f.high[square] >= level)) continue;
       // Corners: top left, top right, bottom right, bottom left.
       const bool in[4] = {at(i, j) >= level, at(i, j + 1) >= level, at(i + 1, j + 1) >= level,
                           at(i + 1, j) >= level};

@@ -17,6 +17,8 @@
 
 namespace graphics {
 
+using namespace std::string_view_literals;
+
 namespace {
 
 // Greys of the ten classes of share, 0-10 % white to 90-100 % near black,
@@ -156,11 +158,25 @@ std::string rightDihedraSvg(const RunResult& r, const PlotOptions& o) {
     for (int j = 0; j < cells; ++j)
       if (g.at(i, j) >= 0) classOf[static_cast<std::size_t>(i * cells + j)] = shareClass(g.at(i, j));
   const auto classAt = [&](int i, int j) { return classOf[static_cast<std::size_t>(i * cells + j)]; };
+  // What every run of a row shares: its top's text, the chord's half
+  // width, the row's darkest class; and the runs' height.
+  std::vector<std::string> top(static_cast<std::size_t>(cells));
+  std::vector<double> chord(static_cast<std::size_t>(cells));
+  std::vector<int> darkest(static_cast<std::size_t>(cells), -1);
+  for (int i = 0; i < cells; ++i) {
+    appendNum(top[static_cast<std::size_t>(i)], n.cy - n.R + i * cell, 1);
+    const double yc = g.centre(i, 0).y;
+    chord[static_cast<std::size_t>(i)] = std::sqrt(std::max(0.0, 1 - yc * yc)) * n.R;
+    for (int j = 0; j < cells; ++j) darkest[static_cast<std::size_t>(i)] = std::max(darkest[static_cast<std::size_t>(i)], classAt(i, j));
+  }
+  std::string height = "v";
+  appendNum(height, cell + 0.2, 1);
+  height += 'h';
   for (int c = 1; c < 10; ++c) {
     std::string d;
     for (int i = 0; i < cells; ++i) {
-      const double yc = g.centre(i, 0).y;
-      const double half = std::sqrt(std::max(0.0, 1 - yc * yc)) * n.R;
+      if (darkest[static_cast<std::size_t>(i)] < c) continue;
+      const double half = chord[static_cast<std::size_t>(i)];
       for (int j = 0; j < cells;) {
         if (classAt(i, j) < c) {
           ++j;
@@ -173,12 +189,10 @@ std::string rightDihedraSvg(const RunResult& r, const PlotOptions& o) {
         d += 'M';
         appendNum(d, x0, 1);
         d += ',';
-        appendNum(d, n.cy - n.R + i * cell, 1);
+        d += top[static_cast<std::size_t>(i)];
         d += 'h';
         appendNum(d, x1 - x0 + 0.2, 1);
-        d += 'v';
-        appendNum(d, cell + 0.2, 1);
-        d += 'h';
+        d += height;
         appendNum(d, -(x1 - x0 + 0.2), 1);
         d += 'z';
         j = k;
@@ -219,21 +233,21 @@ std::string rightDihedraSvg(const RunResult& r, const PlotOptions& o) {
     const std::string_view idText(id, static_cast<std::size_t>(idEnd - id));
     const P2 p = n.at(projectLine(d.p.trend, d.p.plunge));
     const P2 t = n.at(projectLine(d.t.trend, d.t.plunge));
-    const auto circle = [&](const char* kind, P2 at) {
-      s += "<circle class=\"";
+    const auto circle = [&](std::string_view kind, P2 at) {
+      s += "<circle class=\""sv;
       s += kind;
-      s += "\" data-datum=\"";
+      s += "\" data-datum=\""sv;
       s += idText;
-      s += "\" cx=\"";
+      s += "\" cx=\""sv;
       appendNum(s, at.x, 1);
-      s += "\" cy=\"";
+      s += "\" cy=\""sv;
       appendNum(s, at.y, 1);
-      s += "\" r=\"";
+      s += "\" r=\""sv;
       s += radius;
-      s += "\"/>";
+      s += "\"/>"sv;
     };
-    circle("p-axis", p);
-    circle("t-axis", t);
+    circle("p-axis"sv, p);
+    circle("t-axis"sv, t);
     s += '\n';
   }
   const auto tensor = answerTensor(r);
