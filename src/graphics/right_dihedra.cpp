@@ -66,7 +66,7 @@ std::vector<V3> cellLines(const DihedraGrid& g) {
 // bounded by the plane's great circle (inside the primitive) and, beyond
 // it, the two rays out from where the circle meets the primitive (a cell
 // outside takes the horizontal line in its direction). That boundary is
-// traced as one line: the ray in from 2u, the circle in steps of 2 degrees
+// traced as one line: the ray in from 2u, the circle in steps of 3 degrees
 // from u to -u, the ray out to -2u (u the strike, horizontal in the plane);
 // beyond 2u and -2u it passes no cell. Along a row the side changes where
 // the line crosses the row, and the datum's cells are compressional where
@@ -74,10 +74,10 @@ std::vector<V3> cellLines(const DihedraGrid& g) {
 // flipped at each crossing of either plane. (Along a row inside the
 // primitive, the dot product over the line's factor sqrt(2 - r^2) is
 // linear plus a convex function of x, so a row meets each circle at most
-// twice.) The traced circle departs from the true one by less than 0.0005
+// twice.) The traced circle departs from the true one by less than 0.001
 // as a dot product: only a cell that close to a plane may be counted on
 // the other side of it.
-constexpr int kCircleSteps = 90;
+constexpr int kCircleSteps = 60;
 
 // cos t and sin t of the circle's steps t = pi k / kCircleSteps.
 const std::array<P2, kCircleSteps + 1>& circleSteps() {

@@ -181,7 +181,7 @@ TEST(Rose, PetalsCountTheStrikes) {
 // The grid traces each plane's circle across the rows instead of testing
 // every cell: every cell must hold the share that compressional() gives
 // line by line, inside the primitive and on it, but for the data whose
-// plane passes within 0.0005 of the cell's line (on a circle traced in
+// plane passes within 0.001 of the cell's line (on a circle traced in
 // steps, such a cell may fall on either side). Data of three sites and
 // 300 random ones; steep, flat, vertical and nearly flat planes (a cell
 // on a vertical plane lies exactly on it); grids of one and two words a row.
@@ -221,7 +221,7 @@ TEST(RightDihedra, GridIsTheShareOfEveryCell) {
         int exact = 0, close = 0;
         for (const DatumView& d : data) {
           exact += compressional(v, d.normal, d.slip);
-          close += std::min(std::fabs(dot(v, d.normal)), std::fabs(dot(v, d.slip))) < 5e-4;
+          close += std::min(std::fabs(dot(v, d.normal)), std::fabs(dot(v, d.slip))) < 1e-3;
         }
         const double n = static_cast<double>(data.size());
         for (const double share : {g.extended[static_cast<std::size_t>(i * cells + j)],
