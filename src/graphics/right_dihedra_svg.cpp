@@ -158,45 +158,52 @@ std::string rightDihedraSvg(const RunResult& r, const PlotOptions& o) {
     for (int j = 0; j < cells; ++j)
       if (g.at(i, j) >= 0) classOf[static_cast<std::size_t>(i * cells + j)] = shareClass(g.at(i, j));
   const auto classAt = [&](int i, int j) { return classOf[static_cast<std::size_t>(i * cells + j)]; };
-  // What every run of a row shares: its top's text, the chord's half
-  // width, the row's darkest class; and the runs' height.
+  // The runs of each layer, found in one pass along each row: where the
+  // class rises from A to B, a run of every layer A + 1 .. B begins; where
+  // it falls, those runs end. Each layer's runs come row by row, west to
+  // east.
+  struct Run {
+    int row, first, end;
+  };
+  std::array<std::vector<Run>, 10> runs;
+  std::array<int, 10> open{};
+  for (int i = 0; i < cells; ++i) {
+    int previous = 0;
+    for (int j = 0; j <= cells; ++j) {
+      const int now = j < cells ? std::max(classAt(i, j), 0) : 0;
+      for (int c = previous + 1; c <= now; ++c) open[static_cast<std::size_t>(c)] = j;
+      for (int c = now + 1; c <= previous; ++c) runs[static_cast<std::size_t>(c)].push_back({i, open[static_cast<std::size_t>(c)], j});
+      previous = now;
+    }
+  }
+  // What every run of a row shares: its top's text and the chord's half
+  // width; and the runs' height.
   std::vector<std::string> top(static_cast<std::size_t>(cells));
   std::vector<double> chord(static_cast<std::size_t>(cells));
-  std::vector<int> darkest(static_cast<std::size_t>(cells), -1);
   for (int i = 0; i < cells; ++i) {
     appendNum(top[static_cast<std::size_t>(i)], n.cy - n.R + i * cell, 1);
     const double yc = g.centre(i, 0).y;
     chord[static_cast<std::size_t>(i)] = std::sqrt(std::max(0.0, 1 - yc * yc)) * n.R;
-    for (int j = 0; j < cells; ++j) darkest[static_cast<std::size_t>(i)] = std::max(darkest[static_cast<std::size_t>(i)], classAt(i, j));
   }
   std::string height = "v";
   appendNum(height, cell + 0.2, 1);
   height += 'h';
   for (int c = 1; c < 10; ++c) {
     std::string d;
-    for (int i = 0; i < cells; ++i) {
-      if (darkest[static_cast<std::size_t>(i)] < c) continue;
+    for (const Run& run : runs[static_cast<std::size_t>(c)]) {
+      const int i = run.row, j = run.first, k = run.end;
       const double half = chord[static_cast<std::size_t>(i)];
-      for (int j = 0; j < cells;) {
-        if (classAt(i, j) < c) {
-          ++j;
-          continue;
-        }
-        int k = j + 1;
-        while (k < cells && classAt(i, k) >= c) ++k;
-        const double x0 = std::max(n.cx - n.R + j * cell, n.cx - half);
-        const double x1 = std::min(n.cx - n.R + k * cell, n.cx + half);
-        d += 'M';
-        appendNum(d, x0, 1);
-        d += ',';
-        d += top[static_cast<std::size_t>(i)];
-        d += 'h';
-        appendNum(d, x1 - x0 + 0.2, 1);
-        d += height;
-        appendNum(d, -(x1 - x0 + 0.2), 1);
-        d += 'z';
-        j = k;
-      }
+      const double x0 = std::max(n.cx - n.R + j * cell, n.cx - half);
+      const double x1 = std::min(n.cx - n.R + k * cell, n.cx + half);
+      d += 'M';
+      appendNum(d, x0, 1);
+      d += ',';
+      d += top[static_cast<std::size_t>(i)];
+      d += 'h';
+      appendNum(d, x1 - x0 + 0.2, 1);
+      d += height;
+      appendNum(d, -(x1 - x0 + 0.2), 1);
+      d += 'z';
     }
     if (!d.empty()) {
       s += "<path fill=\"";
