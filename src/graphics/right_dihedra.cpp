@@ -41,6 +41,18 @@ P2 DihedraGrid::centre(int row, int column) const {
 
 namespace {
 
+// The centres of the cells (k, k): x of column k and y of row k, as
+// centre() gives them.
+std::vector<P2> diagonalCentres(const DihedraGrid& g) {
+  std::vector<P2> out(static_cast<std::size_t>(g.cells));
+  for (int k = 0; k < g.cells; ++k) out[static_cast<std::size_t>(k)] = g.centre(k, k);
+  return out;
+}
+
+}  // namespace
+
+namespace {
+
 // The line of each cell of the grid: its centre unprojected, or for a
 // centre outside the primitive the horizontal line in its direction.
 std::vector<V3> cellLines(const DihedraGrid& g) {
@@ -247,12 +259,14 @@ DihedraGrid rightDihedra(const std::vector<DatumView>& data, int cells) {
   };
   g.share.assign(size, -1);
   g.extended.assign(size, -1);
+  const std::vector<P2> centres = diagonalCentres(g);
   for (int i = 0; i < cells; ++i) {
     for (int j = 0; j < cells; ++j) {
       const std::size_t at = static_cast<std::size_t>(i * cells + j);
-      const P2 c = g.centre(i, j);
-      if (c.x * c.x + c.y * c.y <= 1) g.share[at] = share(at);
-      g.extended[at] = share(at);
+      const double x = centres[static_cast<std::size_t>(j)].x, y = centres[static_cast<std::size_t>(i)].y;
+      const double value = share(at);
+      if (x * x + y * y <= 1) g.share[at] = value;
+      g.extended[at] = value;
     }
   }
   return g;
@@ -281,6 +295,7 @@ ContourField contourField(const DihedraGrid& g) {
   f.mean.resize(v.size());
   f.near.resize(v.size());
   const double reach = 1 + 2.0 / n;
+  const std::vector<P2> centres = diagonalCentres(g);
   for (int i = 0; i < n; ++i) {
     for (int j = 0; j < n; ++j) {
       double sum = 0;
@@ -301,7 +316,7 @@ ContourField contourField(const DihedraGrid& g) {
         }
       }
       f.mean[static_cast<std::size_t>(i * n + j)] = sum / count;
-      const P2 c = g.centre(i, j);
+      const P2 c{centres[static_cast<std::size_t>(j)].x, centres[static_cast<std::size_t>(i)].y};
       // Within a cell of the primitive; the square root only where the
       // squares cannot tell.
       const double r2 = c.x * c.x + c.y * c.y;
