@@ -11,10 +11,8 @@
 
 namespace output {
 
-namespace {
-
 // The digits and exponent std::to_chars writes in scientific form.
-ShortestDecimal scientificDigits(float x) {
+ShortestDecimal float_digits::toCharsDigits(float x) {
   char buf[32];
   const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific);
   ShortestDecimal d;
@@ -36,57 +34,86 @@ ShortestDecimal scientificDigits(float x) {
   return d;
 }
 
-constexpr double kScale[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11};
-constexpr std::uint64_t kTenToThe[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+namespace {
+
+using float_digits::Scaled;
+
+using Wide = unsigned __int128;
+
+// 5^k for k <= 43 (5^43 < 2^100).
+constexpr auto kFiveToThe = [] {
+  struct Table {
+    Wide at[44];
+  } t{};
+  t.at[0] = 1;
+  for (int k = 1; k < 44; ++k) t.at[k] = t.at[k - 1] * 5;
+  return t;
+}();
+
+// A product P = N x 5^K (K >= 0) times 2^S, as Scaled (below 2^64).
+template <class U>
+Scaled shifted(U p, int s) {
+  if (s >= 0) return {static_cast<std::uint64_t>(p << s), true};
+  if (s <= -static_cast<int>(8 * sizeof(U))) return {0, p == 0};
+  return {static_cast<std::uint64_t>(p >> -s), (p & ((U{1} << -s) - 1)) == 0};
+}
+
+// Twice x 10^K and the midpoints below and above x times 10^K, for
+// x = m 2^e with the midpoints (8m - BELOW) 2^(e-3) and (8m + 4) 2^(e-3).
+struct Bounds {
+  Scaled twice, low, high;
+};
+template <class U>
+Bounds scaledBounds(U five, std::uint32_t m, std::uint32_t below, int s) {
+  const U mid = static_cast<U>(8 * m) * five, gap = 4 * five;
+  return {shifted(mid + mid, s), shifted(mid - (below == 4 ? gap : gap / 2), s), shifted(mid + gap, s)};
+}
+
+// The same for floats of 10^9 and more (K < 0), by division.
+Bounds dividedBounds(std::uint32_t m, std::uint32_t below, int e, int k) {
+  // 2^(e - 3 + k) is whole here (and far below 2^100).
+  const int s = e - 3 + k;
+  const Wide den = kFiveToThe.at[-k] << (s < 0 ? -s : 0);
+  auto part = [&](std::uint32_t n) {
+    const Wide num = static_cast<Wide>(n) << (s > 0 ? s : 0);
+    return Scaled{static_cast<std::uint64_t>(num / den), num % den == 0};
+  };
+  return {part(16 * m), part(8 * m - below), part(8 * m + 4)};
+}
+
+Bounds bounds(std::uint32_t m, std::uint32_t below, int e, int k) {
+  if (k >= 0 && k <= 15) return scaledBounds(static_cast<std::uint64_t>(kFiveToThe.at[k]), m, below, e - 3 + k);
+  if (k >= 0) return scaledBounds(kFiveToThe.at[k], m, below, e - 3 + k);
+  return dividedBounds(m, below, e, k);
+}
 
 }  // namespace
 
-// From 0.001 to 2^24 the float, the midpoints to its neighbours and their
-// products by 10^k (k <= 11, 5^11 < 2^26) are all exact doubles: with x
-// scaled to nine digits before the decimal point, the decimals that read
-// back to x are the whole numbers between the scaled midpoints (the midpoints
-// themselves when x's last bit is even, as reading rounds ties to even),
-// where the multiple of the highest power of ten gives the fewest digits.
-// Elsewhere, and when x lies halfway between two such multiples, the digits
-// are std::to_chars's own.
-ShortestDecimal shortestDecimal(float x) {
+// The float x = m 2^e, its neighbours' midpoints and their products by 10^K
+// are computed exactly in integers, with K such that x 10^K has nine digits
+// before the decimal point: the decimals that read back to x are then the
+// whole numbers between the scaled midpoints (the midpoints themselves when
+// m is even, as reading rounds ties to even), where the multiple of the
+// highest power of ten gives the fewest digits, and of its multiples the
+// nearest x. When x lies halfway between two such multiples, and below
+// 10^-35, the digits are std::to_chars's own.
+ShortestDecimal float_digits::anyRange(float x) {
   const std::uint32_t bits = std::bit_cast<std::uint32_t>(x) & 0x7FFFFFFFu;
-  const double v = std::bit_cast<float>(bits);
-  if (!(v >= 1e-3 && v < 0x1p24)) return scientificDigits(x);
-  const double below = std::bit_cast<float>(bits - 1);
-  const double above = std::bit_cast<float>(bits + 1);
-  // 10^E <= v < 10^(E+1), first from the binary exponent (log10 2 below
-  // 78913 / 2^18), then corrected.
-  const int binary = static_cast<int>(bits >> 23) - 127;
+  const std::uint32_t field = bits >> 23, fraction = bits & 0x7FFFFFu;
+  // x = m 2^e; the midpoints are (8m -+ 4) 2^(e-3), the one below 8m - 2
+  // when x is a power of two whose float below is half as far.
+  const std::uint32_t m = field == 0 ? fraction : fraction | 0x800000u;
+  const int e = field == 0 ? -149 : static_cast<int>(field) - 150;
+  if (m == 0) return {};
+  const int binary = e + (31 - std::countl_zero(m));  // 2^binary <= x < 2^(binary+1)
+  // 10^E <= x < 10^(E+2) for E = floor(binary log10 2) (log10 2 just above
+  // 78913 / 2^18).
   int k = 8 - ((binary * 78913) >> 18);
-  if (k > 11) k = 11;
-  double w = v * kScale[k];
-  while (w >= 1e9) w = v * kScale[--k];
-  if (w < 1e8) return scientificDigits(x);
-  const double low = (v + below) / 2 * kScale[k];
-  const double high = (v + above) / 2 * kScale[k];
-  const bool closed = (bits & 1u) == 0;
-  const double lowUp = std::ceil(low), highDown = std::floor(high);
-  const std::uint64_t first = static_cast<std::uint64_t>(closed || lowUp != low ? lowUp : lowUp + 1);
-  const std::uint64_t last = static_cast<std::uint64_t>(closed || highDown != high ? highDown : highDown - 1);
-  int j = 0;
-  while (j < 9 && last / kTenToThe[j + 1] * kTenToThe[j + 1] >= first) ++j;
-  const std::uint64_t step = kTenToThe[j];
-  const std::uint64_t whole = static_cast<std::uint64_t>(w);
-  std::uint64_t q = whole / step;
-  const double rest = static_cast<double>(whole - q * step) + (w - static_cast<double>(whole));
-  const double half = static_cast<double>(step) / 2;
-  if (rest == half) return scientificDigits(x);
-  if (rest > half) ++q;
-  const std::uint64_t least = (first + step - 1) / step, most = last / step;
-  if (q < least) q = least;
-  if (q > most) q = most;
-  ShortestDecimal d{static_cast<std::uint32_t>(q), j - k};
-  while (d.significand % 10 == 0) {
-    d.significand /= 10;
-    ++d.exponent;
-  }
-  return d;
+  if (k > 43) return toCharsDigits(x);
+  const std::uint32_t below = fraction == 0 && field > 1 ? 2 : 4;
+  Bounds b = bounds(m, below, e, k);
+  if (b.twice.whole >= 2 * float_digits::kTenToThe[9]) b = bounds(m, below, e, --k);
+  return float_digits::fewestDigits(x, b.twice, b.low, b.high, (m & 1u) == 0, k);
 }
 
 std::string floatText(float x) {

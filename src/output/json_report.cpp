@@ -33,11 +33,19 @@ namespace output {
 
 namespace {
 
-const char* const kSigma[3] = {"sigma1", "sigma2", "sigma3"};
-
 // The writer with the document's own kinds of value.
 class Doc : public JsonWriter {
  public:
+  // The key "sigma1", "sigma2" or "sigma3" of axis K (0 to 2).
+  void sigmaKey(int k) {
+    if (k == 0) {
+      key("sigma1");
+    } else if (k == 1) {
+      key("sigma2");
+    } else {
+      key("sigma3");
+    }
+  }
   // A value derived in double, written at the precision of the values it came from.
   void derived(double x) { real(static_cast<float>(x)); }
   void derivedOrNull(const std::optional<double>& x) {
@@ -85,7 +93,7 @@ class Doc : public JsonWriter {
   void axesOf(const char* a, const double (&va)[3], const char* b, const double (&vb)[3]) {
     beginObject();
     for (int k = 0; k < 3; ++k) {
-      key(kSigma[k]);
+      sigmaKey(k);
       beginObject();
       key(a);
       derived(va[k]);
@@ -98,7 +106,15 @@ class Doc : public JsonWriter {
 };
 
 // A one-character field of a data record: "" when blank.
-void letter(Doc& w, char c) { w.string(c == ' ' ? std::string() : utf8Text(std::string(1, c))); }
+void letter(Doc& w, char c) {
+  if (c == ' ') {
+    w.string({});
+  } else if (static_cast<unsigned char>(c) < 0x80) {
+    w.string(std::string_view(&c, 1));  // UTF-8 as it is
+  } else {
+    w.string(utf8Text(std::string(1, c)));
+  }
+}
 
 std::string trimRight(const std::string& s) {
   const auto end = s.find_last_not_of(' ');
@@ -140,7 +156,7 @@ void tensorMembers(Doc& w, const TensorBlock& b, const BlockValues& own = {}) {
   for (int k = 0; k < 3; ++k) {
     const PrincipalAxis& a = b.sigma[k];
     const LineAngles line = lowerHemisphere(a.azimuth, a.plunge);
-    w.key(kSigma[k]);
+    w.sigmaKey(k);
     w.beginObject();
     w.key("azimuth");
     w.real(line.azimuth);
@@ -255,7 +271,7 @@ void nearest(Doc& w, const std::optional<NearestTensor>& n) {
   w.real(n->DX2);
   for (int k = 0; k < 3; ++k) {
     const LineAngles line = lowerHemisphere(n->azimuth[k], n->plunge[k]);
-    w.key(kSigma[k]);
+    w.sigmaKey(k);
     w.beginObject();
     w.key("azimuth");
     w.real(line.azimuth);
@@ -438,7 +454,7 @@ void errorSet(Doc& w, const std::optional<AnswerErrors>& e, const AnswerErrors* 
   }
   w.beginObject();
   for (int k = 0; k < 3; ++k) {
-    w.key(kSigma[k]);
+    w.sigmaKey(k);
     w.beginObject();
     w.key("azimuth");
     w.derived(e->azimuthDeg[k]);
@@ -482,7 +498,7 @@ void confidence(Doc& w, const std::optional<Confidence>& c) {
   w.key("pull_deg");
   w.beginObject();
   for (int k = 0; k < 3; ++k) {
-    w.key(kSigma[k]);
+    w.sigmaKey(k);
     w.derived(c->pullDeg[k]);
   }
   w.endObject();
@@ -500,7 +516,7 @@ void errors(Doc& w, const std::optional<LeastSquaresErrors>& e, const AnswerErro
   w.key("report");
   w.beginObject();
   for (int k = 0; k < 3; ++k) {
-    w.key(kSigma[k]);
+    w.sigmaKey(k);
     w.beginObject();
     w.key("azimuth");
     w.real(e->azimuthDeg[k]);
@@ -615,7 +631,7 @@ void result(Doc& w, const RunResult& run) {
   } else {
     w.beginObject();
     for (int k = 0; k < 3; ++k) {
-      w.key(kSigma[k]);
+      w.sigmaKey(k);
       w.derived(f.fourStageAxisDeg[k]);
     }
     w.endObject();
@@ -684,7 +700,7 @@ void alternatives(Doc& w, const std::vector<AlternativeTensor>& list) {
     w.key("axis_angles_deg");
     w.beginObject();
     for (int k = 0; k < 3; ++k) {
-      w.key(kSigma[k]);
+      w.sigmaKey(k);
       w.derived(a.axisAngleDeg[k]);
     }
     w.endObject();
@@ -726,7 +742,7 @@ void bootstrap(Doc& w, const std::optional<BootstrapSummary>& b) {
   for (const ResampledTensor& t : b->samples) {
     w.beginObject();
     for (int k = 0; k < 3; ++k) {
-      w.key(kSigma[k]);
+      w.sigmaKey(k);
       lineOf(w, t.axes[k]);
     }
     w.key("R");

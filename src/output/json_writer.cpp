@@ -1,6 +1,8 @@
 #include "output/json_writer.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -16,7 +18,7 @@ namespace {
 // The significant digits of a decimal and the power of ten of the first.
 struct Decimal {
   bool negative = false;
-  char digits[48];
+  char digits[48] = {};
   int count = 0;     // digits, the last one not 0 (unless the only one)
   int exponent = 0;  // value = d.ddd x 10^exponent
 };
@@ -60,48 +62,53 @@ Decimal decimalOf(const char* first, const char* last) {
   return d;
 }
 
-// The decimal laid out as nlohmann::json's dump does: fixed notation while
-// the decimal point falls within -4 < n <= 15 digits from the first digit.
-void layout(std::string& out, const Decimal& d) {
-  char buf[48];
-  char* o = buf;
+constexpr char kZeros[] = "0000000000000000";
+
+// The decimal laid out at O as nlohmann::json's dump does: fixed notation
+// while the decimal point falls within -4 < n <= 15 digits from the first
+// digit. The digits are moved in copies of fixed size (D.digits holds 48
+// bytes, O has room for kJsonRealRoom) whose bytes beyond the text are
+// written over or left past its end; returns the end.
+char* layout(char* o, const Decimal& d) {
   const char* digits = d.digits;
   const int k = d.count;
   const int n = d.exponent + 1;
   constexpr int kMinExp = -4, kMaxExp = 15;
-  if (d.negative) *o++ = '-';
-  auto copy = [&](const char* from, int count) {
-    for (int i = 0; i < count; ++i) *o++ = from[i];
-  };
+  *o = '-';
+  o += d.negative ? 1 : 0;
   if (k <= n && n <= kMaxExp) {
-    copy(digits, k);
-    for (int i = k; i < n; ++i) *o++ = '0';
-    *o++ = '.';
-    *o++ = '0';
-  } else if (0 < n && n <= kMaxExp) {
-    copy(digits, n);
-    *o++ = '.';
-    copy(digits + n, k - n);
-  } else if (kMinExp < n && n <= 0) {
-    *o++ = '0';
-    *o++ = '.';
-    for (int i = n; i < 0; ++i) *o++ = '0';
-    copy(digits, k);
-  } else {
-    *o++ = digits[0];
-    if (k > 1) {
-      *o++ = '.';
-      copy(digits + 1, k - 1);
-    }
-    *o++ = 'e';
-    const int x = n - 1;
-    *o++ = x < 0 ? '-' : '+';
-    const unsigned a = static_cast<unsigned>(x < 0 ? -x : x);
-    if (a >= 100) *o++ = static_cast<char>('0' + a / 100);
-    *o++ = static_cast<char>('0' + a / 10 % 10);
-    *o++ = static_cast<char>('0' + a % 10);
+    std::memcpy(o, digits, 16);  // k <= 15
+    std::memcpy(o + k, kZeros, 16);
+    o += n;
+    std::memcpy(o, ".0", 2);
+    return o + 2;
   }
-  out.append(buf, o);
+  if (0 < n && n <= kMaxExp) {
+    std::memcpy(o, digits, 16);
+    o[n] = '.';
+    std::memcpy(o + n + 1, digits + n, 32);
+    return o + k + 1;
+  }
+  if (kMinExp < n && n <= 0) {
+    std::memcpy(o, "0.0000", 6);
+    o += 2 - n;
+    std::memcpy(o, digits, 32);
+    return o + k;
+  }
+  *o++ = digits[0];
+  if (k > 1) {
+    *o = '.';
+    std::memcpy(o + 1, digits + 1, 32);
+    o += k;
+  }
+  *o++ = 'e';
+  const int x = n - 1;
+  *o++ = x < 0 ? '-' : '+';
+  const unsigned a = static_cast<unsigned>(x < 0 ? -x : x);
+  if (a >= 100) *o++ = static_cast<char>('0' + a / 100);
+  *o++ = static_cast<char>('0' + a / 10 % 10);
+  *o++ = static_cast<char>('0' + a % 10);
+  return o;
 }
 
 // The double nearest SIGNIFICAND x 10^EXPONENT (SIGNIFICAND below 10^15),
@@ -137,53 +144,118 @@ constexpr std::uint64_t kPow10Int[] = {1,          10,          100,          10
 
 constexpr char kHex[] = "0123456789abcdef";
 
-void appendEscaped(std::string& out, std::string_view s) {
-  if (!wellFormed(s)) {
-    out += nlohmann::json(std::string(s)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+// The number of decimal digits of V (nonzero, below 10^10).
+int digitCount(std::uint64_t v) {
+  const int t = ((64 - std::countl_zero(v)) * 1233) >> 12;  // 1233 / 2^12 just above log10 2
+  return t + 1 - (v < kPow10Int[t] ? 1 : 0);
+}
+
+// The eight digits of V (below 10^8) as the bytes of a word, the first
+// digit in the lowest byte (as stored, the first byte): V split in halves of four digits, those in
+// pairs and the pairs in digits, each lane of the word divided at once
+// (10486 / 2^20 and 103 / 2^10 are exact divisions by 100 and 10 there).
+std::uint64_t eightDigits(std::uint32_t v) {
+  const std::uint64_t halves = v / 10000 | static_cast<std::uint64_t>(v % 10000) << 32;
+  const std::uint64_t hundreds = (halves * 10486 >> 20) & 0x0000007F0000007Fu;
+  const std::uint64_t pairs = hundreds | (halves - 100 * hundreds) << 16;
+  const std::uint64_t tens = (pairs * 103 >> 10) & 0x000F000F000F000Fu;
+  const std::uint64_t digits = (tens | (pairs - 10 * tens) << 8) + 0x3030303030303030u;
+  if constexpr (std::endian::native == std::endian::big) return __builtin_bswap64(digits);
+  return digits;
+}
+
+// WORD of eightDigits() with its first N digits (zeros) dropped.
+std::uint64_t withoutLeading(std::uint64_t word, int n) {
+  if constexpr (std::endian::native == std::endian::big) return word << (8 * n);
+  return word >> (8 * n);
+}
+
+// The COUNT digits of V written at O (up to 16 bytes written).
+void writeDigits(char* o, std::uint64_t v, int count) {
+  if (count > 9) {
+    // Whole floats from 2^24 on: up to 14 digits.
+    const std::uint64_t word = withoutLeading(eightDigits(static_cast<std::uint32_t>(v / 100000000)), 16 - count);
+    std::memcpy(o, &word, 8);
+    const std::uint64_t rest = eightDigits(static_cast<std::uint32_t>(v % 100000000));
+    std::memcpy(o + count - 8, &rest, 8);
     return;
   }
-  out += '"';
-  std::size_t run = 0;  // start of the bytes not yet copied
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c >= 0x20 && c != '"' && c != '\\') continue;
-    out.append(s.data() + run, i - run);
-    run = i + 1;
+  const std::uint32_t w = static_cast<std::uint32_t>(v);
+  if (count == 9) {
+    *o++ = static_cast<char>('0' + w / 100000000);
+    const std::uint64_t word = eightDigits(w % 100000000);
+    std::memcpy(o, &word, 8);
+    return;
+  }
+  const std::uint64_t word = withoutLeading(eightDigits(w), 8 - count);
+  std::memcpy(o, &word, 8);
+}
+
+// The most bytes S takes escaped between its quotes.
+std::size_t escapedRoom(std::string_view s) { return 6 * s.size() + 2; }
+
+// S (well-formed) between quotes with ", \ and the C0 controls escaped,
+// written at O (room for escapedRoom(S) bytes); returns the end.
+char* writeEscaped(char* o, std::string_view s) {
+  *o++ = '"';
+  for (const char ch : s) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (c >= 0x20 && c != '"' && c != '\\') {
+      *o++ = ch;
+      continue;
+    }
+    *o++ = '\\';
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"': *o++ = '"'; break;
+      case '\\': *o++ = '\\'; break;
+      case '\b': *o++ = 'b'; break;
+      case '\f': *o++ = 'f'; break;
+      case '\n': *o++ = 'n'; break;
+      case '\r': *o++ = 'r'; break;
+      case '\t': *o++ = 't'; break;
       default:
-        out += "\\u00";
-        out += kHex[c >> 4];
-        out += kHex[c & 0xF];
+        std::memcpy(o, "u00", 3);
+        o[3] = kHex[c >> 4];
+        o[4] = kHex[c & 0xF];
+        o += 5;
     }
   }
-  out.append(s.data() + run, s.size() - run);
-  out += '"';
+  *o++ = '"';
+  return o;
+}
+
+// S as a JSON string that is not well-formed UTF-8: as the replacing dump
+// of nlohmann::json writes it.
+std::string replacedText(std::string_view s) {
+  return nlohmann::json(std::string(s)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+char* writeJsonDouble(char* o, double x) {
+  if (x == 0) {
+    std::memcpy(o, "-0.0", 4);
+    if (std::signbit(x)) return o + 4;
+    std::memcpy(o, "0.0", 3);
+    return o + 3;
+  }
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
+  return layout(o, decimalOf(buf, r.ptr));
 }
 
 }  // namespace
 
 void appendJsonDouble(std::string& out, double x) {
-  if (x == 0) {
-    out += std::signbit(x) ? "-0.0" : "0.0";
-    return;
-  }
-  char buf[64];
-  const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
-  layout(out, decimalOf(buf, r.ptr));
+  char buf[kJsonRealRoom];
+  out.append(buf, writeJsonDouble(buf, x));
 }
 
 void appendJsonFloat(std::string& out, float x) {
-  if (x == 0) {
-    out += std::signbit(x) ? "-0.0" : "0.0";
-    return;
-  }
+  char buf[kJsonRealRoom];
+  out.append(buf, writeJsonFloat(buf, x));
+}
+
+char* writeJsonFloat(char* o, float x) {
+  if (x == 0) return writeJsonDouble(o, static_cast<double>(x));
   // output::floatDecimal's double: the one nearest the text std::to_chars
   // gives x (its shortest decimal, but a whole float written in fixed form,
   // when that is no longer than the scientific one, is written exactly),
@@ -192,8 +264,7 @@ void appendJsonFloat(std::string& out, float x) {
   const ShortestDecimal shortest = shortestDecimal(x);
   std::uint64_t significand = shortest.significand;
   int exponent = shortest.exponent;
-  int count = 1;
-  while (count < 10 && significand >= kPow10Int[count]) ++count;
+  int count = digitCount(significand);
   const float magnitude = std::fabs(x);
   if (exponent >= 0 && magnitude >= 0x1p24f && count + exponent <= count + (count > 1 ? 1 : 0) + 4) {
     significand = static_cast<std::uint64_t>(magnitude);
@@ -202,15 +273,13 @@ void appendJsonFloat(std::string& out, float x) {
       significand /= 10;
       ++exponent;
     }
-    count = 1;
-    while (significand >= kPow10Int[count]) ++count;
+    count = digitCount(significand);
   }
   Decimal decimal;
   decimal.negative = x < 0;
   decimal.count = count;
   decimal.exponent = exponent + count - 1;
-  for (std::uint64_t rest = significand, i = static_cast<std::uint64_t>(count); i-- > 0; rest /= 10)
-    decimal.digits[i] = static_cast<char>('0' + rest % 10);
+  writeDigits(decimal.digits, significand, count);
   double d = 0;
   if (!nearestDouble(decimal.negative, significand, exponent, d)) {
     char text[48];
@@ -220,37 +289,44 @@ void appendJsonFloat(std::string& out, float x) {
     if (std::from_chars(text, end, d).ec != std::errc()) d = static_cast<double>(magnitude);
     if (decimal.negative) d = -d;
   }
-  if (static_cast<float>(d) != x) {
-    appendJsonDouble(out, static_cast<double>(x));
-    return;
-  }
-  layout(out, decimal);
+  if (static_cast<float>(d) != x) return writeJsonDouble(o, static_cast<double>(x));
+  return layout(o, decimal);
 }
 
-void JsonWriter::separator() {
-  // ",\n" and the indentation of the level, in one append.
-  static constexpr char kBreak[] = ",\n                                                              ";
-  const std::size_t indent = static_cast<std::size_t>(2 * depth_);
-  if (indent + 2 < sizeof kBreak) {
-    out_.append(kBreak + (first_ ? 1 : 0), indent + (first_ ? 1 : 2));
-  } else {
-    out_ += first_ ? "\n" : ",\n";
-    out_.append(indent, ' ');
+void JsonWriter::grow(std::size_t n) {
+  // The text grows by small steps into the room reserved: resizing fills
+  // the new bytes, cheaply in short runs, where filling the whole room at
+  // once would take an instruction a byte.
+  constexpr std::size_t kStep = 1024;
+  const std::size_t used = at_ ? static_cast<std::size_t>(at_ - out_.data()) : 0;
+  if (out_.capacity() < used + n + kStep) out_.reserve(std::max(2 * out_.capacity(), used + n + kStep));
+  out_.resize(used + n + kStep);
+  at_ = out_.data() + used;
+  end_ = out_.data() + out_.size();
+}
+
+void JsonWriter::reserve(std::size_t bytes) {
+  const std::size_t used = at_ ? static_cast<std::size_t>(at_ - out_.data()) : 0;
+  out_.reserve(bytes);
+  if (at_) {
+    at_ = out_.data() + used;
+    end_ = out_.data() + out_.size();
   }
+}
+
+char* JsonWriter::separator(std::size_t n) {
+  if (depth_ == 0) return room(n);
+  char* o = room(2 * static_cast<std::size_t>(depth_) + 35 + n);
+  *o = ',';
+  o += first_ ? 0 : 1;
   first_ = false;
-}
-
-void JsonWriter::beforeValue() {
-  if (afterKey_) {
-    afterKey_ = false;
-  } else if (depth_ > 0) {
-    separator();
-  }
+  return lineBreak(o);
 }
 
 void JsonWriter::open(char bracket) {
-  beforeValue();
-  out_ += bracket;
+  char* o = valueStart(1);
+  *o = bracket;
+  done(o + 1);
   enclosing_ = (enclosing_ << 1) | (first_ ? 1u : 0u);
   first_ = true;
   ++depth_;
@@ -258,11 +334,10 @@ void JsonWriter::open(char bracket) {
 
 void JsonWriter::close(char bracket) {
   --depth_;
-  if (!first_) {
-    out_ += '\n';
-    out_.append(static_cast<std::size_t>(2 * depth_), ' ');
-  }
-  out_ += bracket;
+  char* o = room(2 * static_cast<std::size_t>(depth_) + 35);
+  if (!first_) o = lineBreak(o);
+  *o = bracket;
+  done(o + 1);
   first_ = (enclosing_ & 1u) != 0;
   enclosing_ >>= 1;
 }
@@ -273,87 +348,74 @@ void JsonWriter::beginArray() { open('['); }
 void JsonWriter::endArray() { close(']'); }
 
 void JsonWriter::key(std::string_view name) {
-  // The separator, the indentation and "NAME": in one append.
-  const std::size_t indent = static_cast<std::size_t>(2 * depth_);
-  char buf[160];
-  if (indent + name.size() + 7 <= sizeof buf) {
-    char* o = buf;
-    if (!first_) *o++ = ',';
-    *o++ = '\n';
-    for (std::size_t i = 0; i < indent; ++i) *o++ = ' ';
-    *o++ = '"';
-    for (const char c : name) *o++ = c;
-    *o++ = '"';
-    *o++ = ':';
-    *o++ = ' ';
-    out_.append(buf, static_cast<std::size_t>(o - buf));
-    first_ = false;
-    afterKey_ = true;
-    return;
-  }
-  separator();
-  out_ += '"';
-  out_ += name;
-  out_ += "\": ";
-  afterKey_ = true;
+  char* o = keyStart(name.size() + 3);
+  std::memcpy(o, name.data(), name.size());
+  keyEnd(o + name.size());
 }
 
 void JsonWriter::textKey(std::string_view name) {
-  separator();
-  appendEscaped(out_, name);
-  out_ += ": ";
+  string(name);
+  append(": ");
   afterKey_ = true;
 }
 
 void JsonWriter::null() {
-  beforeValue();
-  out_ += "null";
+  char* o = valueStart(4);
+  std::memcpy(o, "null", 4);
+  done(o + 4);
 }
 
 void JsonWriter::boolean(bool b) {
-  beforeValue();
-  out_ += b ? "true" : "false";
+  char* o = valueStart(5);
+  std::memcpy(o, b ? "true" : "false", 5);
+  done(o + (b ? 4 : 5));
 }
 
 void JsonWriter::integer(std::int64_t v) {
-  beforeValue();
-  char buf[24];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  out_.append(buf, r.ptr);
+  char* o = valueStart(24);
+  done(std::to_chars(o, o + 24, v).ptr);
 }
 
 void JsonWriter::unsignedInteger(std::uint64_t v) {
-  beforeValue();
-  char buf[24];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  out_.append(buf, r.ptr);
+  char* o = valueStart(24);
+  done(std::to_chars(o, o + 24, v).ptr);
 }
 
 void JsonWriter::number(double x) {
-  beforeValue();
+  char* o = valueStart(kJsonRealRoom);
   if (std::isfinite(x)) {
-    appendJsonDouble(out_, x);
+    done(writeJsonDouble(o, x));
   } else {
-    out_ += "null";
+    std::memcpy(o, "null", 4);
+    done(o + 4);
   }
 }
 
-void JsonWriter::real(float x) {
-  beforeValue();
+// The most frequent value of the documents: its steps compiled as one.
+[[gnu::flatten]] void JsonWriter::real(float x) {
+  char* o = valueStart(kJsonRealRoom);
   if (std::isfinite(x)) {
-    appendJsonFloat(out_, x);
+    done(writeJsonFloat(o, x));
   } else {
-    out_ += "null";
+    std::memcpy(o, "null", 4);
+    done(o + 4);
   }
 }
 
 void JsonWriter::string(std::string_view s) {
-  beforeValue();
-  appendEscaped(out_, s);
+  if (!wellFormed(s)) {
+    beforeValue();
+    append(replacedText(s));
+    return;
+  }
+  char* o = valueStart(escapedRoom(s));
+  done(writeEscaped(o, s));
 }
 
 std::string JsonWriter::finish() && {
+  out_.resize(at_ ? static_cast<std::size_t>(at_ - out_.data()) : 0);
   out_ += '\n';
+  at_ = end_ = nullptr;
   return std::move(out_);
 }
 

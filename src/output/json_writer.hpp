@@ -10,6 +10,7 @@
 // the others \u00xx), other bytes as they are.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -17,13 +18,25 @@ namespace output {
 
 class JsonWriter {
  public:
+  JsonWriter() = default;
+  // The writer points into its own buffer: neither copied nor moved.
+  JsonWriter(const JsonWriter&) = delete;
+  JsonWriter& operator=(const JsonWriter&) = delete;
+
   // Containers: a member's key first (key()), then its value.
   void beginObject();
   void endObject();
   void beginArray();
   void endArray();
   // The key of the next member: NAME, which needs no escaping (the
-  // document's own names).
+  // document's own names). A name written in the code is laid out with its
+  // quotes, colon and line break in a few fixed-size copies.
+  template <std::size_t N>
+  [[gnu::always_inline]] void key(const char (&name)[N]) {
+    char* o = keyStart(N + 2);
+    std::memcpy(o, name, N - 1);
+    keyEnd(o + N - 1);
+  }
   void key(std::string_view name);
   // A key from the inputs (any well-formed UTF-8), escaped.
   void textKey(std::string_view name);
@@ -42,19 +55,72 @@ class JsonWriter {
   void string(std::string_view s);
 
   // Room for BYTES of text, to append without moving it.
-  void reserve(std::size_t bytes) { out_.reserve(bytes); }
+  void reserve(std::size_t bytes);
 
   // The document, ending with a line feed.
   std::string finish() &&;
 
  private:
-  void beforeValue();
+  // Room for N more bytes at the end of the text: out_ is kept longer than
+  // the text, written up to at_, with room up to end_.
+  char* room(std::size_t n) {
+    if (static_cast<std::size_t>(end_ - at_) < n) grow(n);
+    return at_;
+  }
+  void grow(std::size_t n);
+  // The text written up to END, in the room room() gave.
+  void done(char* end) { at_ = end; }
+  void append(std::string_view s) {
+    char* o = room(s.size());
+    std::memcpy(o, s.data(), s.size());
+    done(o + s.size());
+  }
+  // A line break and the indentation of the level at O (with room for 33
+  // bytes or the indentation); returns its end.
+  char* lineBreak(char* o) const {
+    static constexpr char kBlanks[] = "                                ";
+    *o++ = '\n';
+    const std::size_t width = 2 * static_cast<std::size_t>(depth_);
+    if (width <= 32) {
+      std::memcpy(o, kBlanks, 32);
+    } else {
+      std::memset(o, ' ', width);
+    }
+    return o + width;
+  }
+  // The separator, the indentation and the opening quote of a key, with
+  // NAMEROOM bytes for the name and its closing; returns where the name goes.
+  [[gnu::always_inline]] char* keyStart(std::size_t nameRoom) {
+    char* o = room(2 * static_cast<std::size_t>(depth_) + 36 + nameRoom);
+    *o = ',';
+    o += first_ ? 0 : 1;
+    o = lineBreak(o);
+    *o++ = '"';
+    return o;
+  }
+  [[gnu::always_inline]] void keyEnd(char* o) {
+    std::memcpy(o, "\": ", 3);
+    done(o + 3);
+    first_ = false;
+    afterKey_ = true;
+  }
+  // Where a value goes after its separator, with N bytes of room for it.
+  char* valueStart(std::size_t n) {
+    if (afterKey_) {
+      afterKey_ = false;
+      return room(n);
+    }
+    return separator(n);
+  }
+  // The separator of a value in an array (none for the document itself).
+  char* separator(std::size_t n);
+  void beforeValue() { done(valueStart(0)); }
   void open(char bracket);
   void close(char bracket);
 
-  void separator();
-
   std::string out_;
+  char* at_ = nullptr;
+  char* end_ = nullptr;
   int depth_ = 0;
   bool first_ = true;      // no member yet in the innermost container
   bool afterKey_ = false;  // a key waits for its value
@@ -68,5 +134,8 @@ void appendJsonDouble(std::string& out, double x);
 // Appends X (finite) as appendJsonDouble(floatDecimal(X)) does, without
 // the double.
 void appendJsonFloat(std::string& out, float x);
+// Writes that text at O (room for kJsonRealRoom bytes) and returns its end.
+constexpr std::size_t kJsonRealRoom = 64;
+char* writeJsonFloat(char* o, float x);
 
 }  // namespace output

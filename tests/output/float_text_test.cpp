@@ -70,7 +70,8 @@ std::string toCharsDigits(float x) {
   for (; p != r.ptr && *p != 'e'; ++p)
     if (*p != '.') digits += *p;
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-  const int exponent = std::atoi(p + 1) - static_cast<int>(digits.size() - 1);
+  const std::string power(p + 1, static_cast<const char*>(r.ptr));  // not ended by a null
+  const int exponent = std::stoi(power) - static_cast<int>(digits.size() - 1);
   return digits + "e" + std::to_string(exponent);
 }
 
@@ -103,6 +104,20 @@ TEST(FloatText, ShortestDigitsAsToChars) {
   for (const float x : xs) {
     ASSERT_EQ(ourDigits(x), toCharsDigits(x)) << x;
     ASSERT_EQ(ourDigits(-x), toCharsDigits(x)) << -x;
+  }
+}
+
+// Whole binades at a stride: one inside the range the digits are found
+// inline for (1 to 2), its two ends (2^-23 and 2^24 to 2^25), one above it
+// (by division), one of subnormals and one near the largest floats.
+TEST(FloatText, ShortestDigitsAsToCharsOverBinades) {
+  const float starts[] = {1.0f, 0x1p-23f, 0x1p24f, 0x1p30f, 0x1p-140f, 0x1p126f};
+  for (const float start : starts) {
+    const std::uint32_t first = std::bit_cast<std::uint32_t>(start);
+    for (std::uint32_t bits = first; bits < first + 0x800000u; bits += 101) {
+      const float x = std::bit_cast<float>(bits);
+      ASSERT_EQ(ourDigits(x), toCharsDigits(x)) << x;
+    }
   }
 }
 

@@ -6,6 +6,8 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -78,6 +80,80 @@ TEST(JsonWriter, FloatsAsTheirDecimalDouble) {
   for (const float x : xs) {
     for (const float y : {x, -x}) ASSERT_EQ(floatText(y), doubleText(output::floatDecimal(y))) << y;
   }
+}
+
+// The text with its digits before any exponent as 'd': "-d.ddde+15".
+std::string shape(std::string text) {
+  for (char& c : text) {
+    if (c == 'e') break;
+    if (c >= '0' && c <= '9') c = 'd';
+  }
+  return text;
+}
+
+// Doubles of up to 17 digits in every layout (fixed with the point inside,
+// after the digits or before them, exponent notation on either side): the
+// text reads back to the double, is never longer than nlohmann's and laid
+// out as nlohmann lays out digits as many, and is nlohmann's own wherever
+// its digits are the nearest too.
+TEST(JsonWriter, DoublesInEveryLayout) {
+  std::mt19937_64 random(3);
+  std::uniform_real_distribution<double> exponent(-8.0, 20.0);
+  std::uniform_int_distribution<int> digits(1, 17);
+  int same = 0;
+  for (int i = 0; i < 100000; ++i) {
+    // Rounded to a few digits at times, so that short texts come up too.
+    double x = std::exp2(exponent(random) * 3.3219280948873622);
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*e", digits(random) - 1, x);
+    x = std::strtod(text, nullptr);
+    for (const double y : {x, -x}) {
+      const std::string ours = doubleText(y);
+      ASSERT_EQ(std::strtod(ours.c_str(), nullptr), y) << ours;
+      const std::string theirs = ordered_json(y).dump();
+      ASSERT_LE(ours.size(), theirs.size()) << ours << " " << theirs;
+      if (ours.size() == theirs.size()) {
+        ASSERT_EQ(shape(ours), shape(theirs));
+      }
+      same += ours == theirs;
+    }
+  }
+  EXPECT_GT(same, 190000);
+}
+
+// A document larger than the room reserved and deeper than the indentation
+// copied whole: the text grows by steps and deep levels are indented by
+// filling, all as nlohmann dumps it.
+TEST(JsonWriter, LongAndDeepDocument) {
+  output::JsonWriter w;
+  ordered_json j = ordered_json::array();
+  w.beginArray();
+  std::mt19937 random(9);
+  std::uniform_int_distribution<int> quarters(-4000000, 4000000);
+  for (int i = 0; i < 3000; ++i) {
+    const float x = static_cast<float>(quarters(random)) / 4;  // exact, of few digits
+    w.real(x);
+    j.push_back(x);
+  }
+  const std::string text(3000, '\x01');  // escaped six bytes each
+  w.string(text);
+  j.push_back(text);
+  ordered_json* deepest = &j;
+  for (int depth = 0; depth < 24; ++depth) {
+    w.beginObject();
+    w.key("level");
+    w.integer(depth);
+    w.key("next");
+    ordered_json& inner = deepest->is_array() ? deepest->emplace_back(ordered_json::object()) : (*deepest)["next"];
+    inner = ordered_json::object();
+    inner["level"] = depth;
+    deepest = &inner;
+  }
+  (*deepest)["next"] = nullptr;
+  w.null();
+  for (int depth = 0; depth < 24; ++depth) w.endObject();
+  w.endArray();
+  EXPECT_EQ(std::move(w).finish(), j.dump(2) + "\n");
 }
 
 TEST(JsonWriter, DocumentAsNlohmannDumpsIt) {
