@@ -106,8 +106,8 @@ const std::array<P2, kCircleSteps + 1>& circleSteps() {
 
 // The grid's rows as the tracing needs them.
 struct Rows {
-  int cells = 0, words = 0;
-  std::vector<double> y;  // each row's centre
+  int cells = 0, words = 0;  // words hold a column beyond the last cell
+  std::vector<double> y;     // each row's centre
   double left = 0;        // the rows' left end, half a cell beyond the grid
 };
 
@@ -147,7 +147,7 @@ void tracePlane(const Rows& rows, const V3& w, std::vector<std::uint64_t>& flips
   // lies right of X.
   const auto flip = [&](int i, double x) {
     const double c = (x + 1) * half + 0.5;
-    if (!(c < cells)) return;
+    if (!(c < cells + 1)) return;
     const int j = c > 0 ? static_cast<int>(c) : 0;
     flips[static_cast<std::size_t>(i * words + j / 64)] ^= std::uint64_t{1} << (j % 64);
   };
@@ -188,12 +188,12 @@ void tracePlane(const Rows& rows, const V3& w, std::vector<std::uint64_t>& flips
       const int first = std::min(rankA, rankB), last = std::max(rankA, rankB);
       const double slope = (b.x - a.x) / (b.y - a.y);
       double c = (a.x + (rows.y[static_cast<std::size_t>(first)] - a.y) * slope + 1) * half + 0.5;
-      for (int i = first; i < last; ++i, c -= slope) {
-        // The circle lies within the primitive, right of the rows' left
-        // end: every crossing left of the last centre counts.
-        if (!(c < cells)) continue;
-        const int j = c > 0 ? static_cast<int>(c) : 0;
-        flips[static_cast<std::size_t>(i * words + j / 64)] ^= std::uint64_t{1} << (j % 64);
+      // The circle lies within the primitive, right of the rows' left end
+      // and left of the spare column: every crossing counts.
+      std::uint64_t* row = &flips[static_cast<std::size_t>(first * words)];
+      for (int i = first; i < last; ++i, c -= slope, row += words) {
+        const auto j = static_cast<unsigned>(static_cast<int>(c));
+        row[j >> 6] ^= std::uint64_t{1} << (j & 63);
       }
     }
     a = b;
@@ -212,7 +212,7 @@ DihedraGrid rightDihedra(const std::vector<DatumView>& data, int cells) {
   std::vector<V3> lines;
   Rows rows;
   rows.cells = cells;
-  rows.words = (cells + 63) / 64;
+  rows.words = cells / 64 + 1;  // a spare column beyond the last
   rows.left = -1 - 0.5 / cells;
   for (int i = 0; i < cells; ++i) rows.y.push_back(1 - (2.0 * i + 1) / cells);
   const std::size_t rowWords = static_cast<std::size_t>(rows.words), width = static_cast<std::size_t>(cells) + 1;
