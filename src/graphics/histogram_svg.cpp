@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/picture_writers.hpp"
 #include "graphics/pictures.hpp"
 #include "graphics/result_view.hpp"
 #include "graphics/svg_text.hpp"
@@ -68,7 +69,7 @@ std::string threshold(const Panel& p, const KeptThreshold& k, bool label) {
 
 }  // namespace
 
-std::string histogramSvg(const RunResult& r, const PlotOptions& o) {
+void writeHistogramSvg(std::string& s, const RunResult& r, const PlotOptions& o) {
   const auto data = dataView(r);
   static const std::vector<HistogramClass> none;
   const std::vector<HistogramClass>& histogram = r.findings ? r.findings->histogram : none;
@@ -81,7 +82,7 @@ std::string histogramSvg(const RunResult& r, const PlotOptions& o) {
   const KeptThreshold kept = keptThreshold(r);
 
   const double W = o.small ? 220 : 640, H = o.small ? 140 : 470;
-  std::string s = "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"pic histogram\" width=\"" +
+  s += "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"pic histogram\" width=\"" +
                   num(W, 0) + "\" height=\"" + num(H, 0) + "\" viewBox=\"0 0 " + num(W, 0) + " " +
                   num(H, 0) + "\">\n";
 
@@ -104,38 +105,56 @@ std::string histogramSvg(const RunResult& r, const PlotOptions& o) {
   const double boxH = (p1.base - p1.top) / maxCount1;
   const double boxW = p1.X(5) - p1.X(0);
   s += axes(p1, maxCount1, "Deviations in 5\xc2\xb0 classes (one box per datum)");
-  for (int c = 0; c < nClass; ++c) {
-    const auto& members = classes[static_cast<std::size_t>(c)];
-    for (std::size_t i = 0; i < members.size(); ++i) {
-      const DatumView& d = *members[i];
-      const double y = p1.base - boxH * static_cast<double>(i + 1);
-      const std::string id = std::to_string(d.number);
-      // A datum left out: a hollow box in its colour (filled when too thin
-      // to show a hollow).
-      const bool dense = boxH < 3, hollow = !d.kept && !dense;
-      const std::string colour = deviationColour(d.deviationDeg);
-      s += "<rect class=\"box" + std::string(dense ? " dense" : "") + std::string(d.kept ? "" : " out") +
-           "\" data-datum=\"" + id + "\" x=\"" + num(p1.X(5.0 * c) + (hollow ? 1 : 0)) + "\" y=\"" +
-           num(y + (hollow ? 1 : 0)) + "\" width=\"" + num(boxW - (hollow ? 2 : 0)) + "\" height=\"" +
-           num(boxH - (hollow ? 2 : 0)) + "\" fill=\"" + (hollow ? std::string("#fff") : colour) + "\"" +
-           (hollow ? " stroke=\"" + colour + "\"" : "") + "/>\n";
-      // White numbers on the dark half of the scale, black on the light.
-      const bool onDark = !hollow && d.deviationDeg > 40;
-      if (!o.small && boxH >= 11 && boxW >= 7 * static_cast<double>(id.size()) + 2) {
-        s += "<text class=\"tiny boxnum" + std::string(onDark ? " ondark" : "") + "\" data-datum=\"" + id +
-             "\" x=\"" + num(p1.X(5.0 * c + 2.5)) +
-             "\" y=\"" + num(y + boxH / 2 + 3.2) + "\" text-anchor=\"middle\">" +
-             id + "</text>\n";
+  {
+    TextOut t(s);
+    for (int c = 0; c < nClass; ++c) {
+      const auto& members = classes[static_cast<std::size_t>(c)];
+      for (std::size_t i = 0; i < members.size(); ++i) {
+        const DatumView& d = *members[i];
+        const double y = p1.base - boxH * static_cast<double>(i + 1);
+        // A datum left out: a hollow box in its colour (filled when too thin
+        // to show a hollow).
+        const bool dense = boxH < 3, hollow = !d.kept && !dense;
+        const std::string colour = deviationColour(d.deviationDeg);
+        t << "<rect class=\"box";
+        if (dense) t << " dense";
+        if (!d.kept) t << " out";
+        t << "\" data-datum=\"";
+        t.integer(d.number) << "\" x=\"";
+        t.num(p1.X(5.0 * c) + (hollow ? 1 : 0)) << "\" y=\"";
+        t.num(y + (hollow ? 1 : 0)) << "\" width=\"";
+        t.num(boxW - (hollow ? 2 : 0)) << "\" height=\"";
+        t.num(boxH - (hollow ? 2 : 0)) << "\" fill=\"";
+        if (hollow) {
+          t << "#fff\" stroke=\"" << colour << '"';
+        } else {
+          t << colour << '"';
+        }
+        t << "/>\n";
+        // White numbers on the dark half of the scale, black on the light.
+        const bool onDark = !hollow && d.deviationDeg > 40;
+        const std::string id = std::to_string(d.number);
+        if (!o.small && boxH >= 11 && boxW >= 7 * static_cast<double>(id.size()) + 2) {
+          t << "<text class=\"tiny boxnum";
+          if (onDark) t << " ondark";
+          t << "\" data-datum=\"" << id << "\" x=\"";
+          t.num(p1.X(5.0 * c + 2.5)) << "\" y=\"";
+          t.num(y + boxH / 2 + 3.2) << "\" text-anchor=\"middle\">" << id << "</text>\n";
+        }
       }
-    }
-    if (!members.empty() && !o.small) {
-      s += "<text class=\"small\" x=\"" + num(p1.X(5.0 * c + 2.5)) + "\" y=\"" +
-           num(p1.base - boxH * static_cast<double>(members.size()) - 4) +
-           "\" text-anchor=\"middle\">" + std::to_string(members.size()) + "</text>\n";
+      if (!members.empty() && !o.small) {
+        t << "<text class=\"small\" x=\"";
+        t.num(p1.X(5.0 * c + 2.5)) << "\" y=\"";
+        t.num(p1.base - boxH * static_cast<double>(members.size()) - 4) << "\" text-anchor=\"middle\">";
+        t.integer(static_cast<long long>(members.size())) << "</text>\n";
+      }
     }
   }
   s += threshold(p1, kept, !o.small);
-  if (o.small) return s + "</svg>\n";
+  if (o.small) {
+    s += "</svg>\n";
+    return;
+  }
 
   // The report's classes, true widths.
   const Panel p2{60, W - 30, 290, 420, maxDeg};
@@ -160,7 +179,13 @@ std::string histogramSvg(const RunResult& r, const PlotOptions& o) {
   s += threshold(p2, kept, false);
   s += "<text class=\"small\" x=\"" + num(p2.x0) + "\" y=\"" + num(H - 12) +
        "\">Classes 0.1 rad wide up to 1 rad, 0.2 rad beyond; bounds in whole degrees as printed.</text>\n";
-  return s + "</svg>\n";
+  s += "</svg>\n";
+}
+
+std::string histogramSvg(const RunResult& r, const PlotOptions& o) {
+  std::string s;
+  writeHistogramSvg(s, r, o);
+  return s;
 }
 
 }  // namespace graphics

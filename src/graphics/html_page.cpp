@@ -7,6 +7,7 @@
 #include <string>
 
 #include "graphics/cone_angles.hpp"
+#include "graphics/picture_writers.hpp"
 #include "graphics/pictures.hpp"
 #include "graphics/site_map.hpp"
 #include "graphics/result_view.hpp"
@@ -159,12 +160,6 @@ std::string shortestText(double w) {
   char buf[32];
   const auto end = std::to_chars(buf, buf + sizeof buf, w).ptr;
   return std::string(buf, end);
-}
-
-std::string trimmed(const std::string& s) {
-  const auto a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return "";
-  return s.substr(a, s.find_last_not_of(' ') - a + 1);
 }
 
 int keptCount(const RunResult& r) {
@@ -343,14 +338,25 @@ void figure(std::string& page, const std::string& svg, const std::string& captio
   page += "</figcaption>\n</figure>\n";
 }
 
-std::string dataTable(const RunResult& r) {
+// The same with a picture of picture_writers.hpp written straight into the page.
+void figure(std::string& page, void (*write)(std::string&, const RunResult&, const PlotOptions&), const RunResult& r,
+            const PlotOptions& o, const std::string& caption) {
+  page += "<figure>\n";
+  write(page, r, o);
+  page += "<figcaption>";
+  page += caption;
+  page += "</figcaption>\n</figure>\n";
+}
+
+void dataTable(std::string& page, const RunResult& r) {
   bool nearest = false, focal = false;
   for (const DatumResult& d : r.data) {
     nearest = nearest || d.nearest.has_value();
     focal = focal || d.nodalPlane != 0;
   }
   const bool weightsGiven = weighted(r);
-  std::string s =
+  std::string& s = page;
+  s +=
       "<h2>Data</h2>\n<p class=\"note\">Click a heading to sort; hover a row or a mark to "
       "find the datum in every picture.</p>\n<div class=\"scroll\"><table class=\"data\">\n<thead><tr><th>No.</th>"
       "<th class=\"t\">Label</th><th>Line</th><th>Strike</th><th>Dip</th><th class=\"t\">Dip "
@@ -375,83 +381,113 @@ std::string dataTable(const RunResult& r) {
   for (const std::string& name : extra) s += "<th class=\"t field\">" + escapeXml(name) + "</th>";
   s += "</tr></thead>\n<tbody>\n";
   const std::vector<DatumView> fit = dataView(r);
-  for (std::size_t i = 0; i < r.data.size() && i < fit.size(); ++i) {
-    const DatumResult& d = r.data[i];
-    const double dev = fit[i].deviationDeg;
-    const bool kept = fit[i].kept;
-    std::string striation, striationKey;
-    if (d.striationAzimuth != 0) {
-      striation = "azimuth " + std::to_string(d.striationAzimuth) + kDegree;
-      striationKey = std::to_string(d.striationAzimuth);
-    } else {
-      striation = "pitch " + std::to_string(d.pitch) + kDegree + " " +
-                  escapeXml(std::string(1, d.pitchQuadrant));
-      striationKey = std::to_string(d.pitch);
-    }
-    // The row written into the table's text, cell by cell.
-    const auto td = [&s](const std::string& text, const char* cls = nullptr) {
-      if (cls) {
-        s += "<td class=\"";
-        s += cls;
-        s += "\">";
-      } else {
-        s += "<td>";
-      }
-      s += text;
-      s += "</td>";
+  {
+    // The rows written into the table's text, cell by cell.
+    TextOut o(s);
+    // Text of the data: escaped.
+    const auto tdText = [&o](std::string_view text) {
+      o << "<td class=\"t\">";
+      writeEscaped(o, text);
+      o << "</td>";
     };
-    s += "<tr data-datum=\"";
-    s += std::to_string(d.number);
-    s += kept ? "\">" : "\" class=\"out\">";
-    td(std::to_string(d.number));
-    td(escapeXml(trimmed(d.label)), "t");
-    td(std::to_string(d.line));
-    td(std::to_string(d.strike));
-    td(std::to_string(d.dip));
-    td(escapeXml(std::string(1, d.dipQuadrant)), "t");
-    s += "<td class=\"t\" data-v=\"";
-    s += striationKey;
-    s += "\">";
-    s += striation;
-    s += "</td>";
-    td(d.senseKnown ? senseWord(d.sense) : std::string("? (unknown)"), "t");
-    if (weightsGiven) td(shortestText(d.weight));
-    if (focal) {
-      td(d.nodalPlane == 1   ? std::string("1 (as given)")
-         : d.nodalPlane == 2 ? std::string("2 (the other)")
-                             : std::string(kDash));
+    const auto td = [&o](std::string_view text, const char* cls = nullptr) {
+      if (cls) {
+        o << "<td class=\"";
+        o.text(cls);
+        o << "\">";
+      } else {
+        o << "<td>";
+      }
+      o << text << "</td>";
+    };
+    const auto tdInt = [&o](long long v) {
+      o << "<td>";
+      o.integer(v) << "</td>";
+    };
+    const auto tdNum = [&o](double v, int decimals) {
+      o << "<td>";
+      o.num(v, decimals) << "</td>";
+    };
+    const auto tdLine = [&o](double azimuth, double plunge) {
+      o << "<td>";
+      appendLineText(o, azimuth, plunge);
+      o << "</td>";
+    };
+    for (std::size_t i = 0; i < r.data.size() && i < fit.size(); ++i) {
+      const DatumResult& d = r.data[i];
+      const double dev = fit[i].deviationDeg;
+      const bool kept = fit[i].kept;
+      o << "<tr data-datum=\"";
+      o.integer(d.number);
+      if (kept) {
+        o << "\">";
+      } else {
+        o << "\" class=\"out\">";
+      }
+      tdInt(d.number);
+      std::string_view label = d.label;
+      label.remove_prefix(std::min(label.size(), label.find_first_not_of(' ')));
+      label.remove_suffix(label.size() - (label.find_last_not_of(' ') + 1));
+      tdText(label);
+      tdInt(d.line);
+      tdInt(d.strike);
+      tdInt(d.dip);
+      tdText(std::string_view(&d.dipQuadrant, 1));
+      o << "<td class=\"t\" data-v=\"";
+      if (d.striationAzimuth != 0) {
+        o.integer(d.striationAzimuth) << "\">azimuth ";
+        o.integer(d.striationAzimuth).text(kDegree);
+      } else {
+        o.integer(d.pitch) << "\">pitch ";
+        o.integer(d.pitch).text(kDegree) << ' ';
+        writeEscaped(o, std::string_view(&d.pitchQuadrant, 1));
+      }
+      o << "</td>";
+      td(d.senseKnown ? senseWord(d.sense) : std::string("? (unknown)"), "t");
+      if (weightsGiven) td(shortestText(d.weight));
+      if (focal) td(d.nodalPlane == 1 ? "1 (as given)" : d.nodalPlane == 2 ? "2 (the other)" : kDash);
+      o << "<td data-v=\"";
+      o.num(dev, 3) << "\"><span class=\"sw\" style=\"background:" << deviationColour(dev) << "\"></span>";
+      o.num(dev, 1).text(kDegree) << "</td>";
+      tdInt(fit[i].rank);
+      td(kept ? "yes" : "no", "t");
+      if (r.findings) {
+        // A line of unknown sense has no P and T axes.
+        if (d.senseKnown) {
+          tdLine(fit[i].p.trend, fit[i].p.plunge);
+          tdLine(fit[i].t.trend, fit[i].t.plunge);
+        } else {
+          td(kDash);
+          td(kDash);
+        }
+        tdNum(fit[i].slipTendency, 2);
+        tdNum(fit[i].dilationTendency, 2);
+        if (i < r.findings->data.size()) {
+          tdNum(r.findings->data[i].instability, 2);
+        } else {
+          td(kDash);
+        }
+      } else {
+        for (int k = 0; k < 5; ++k) td(kDash);
+      }
+      if (nearest) {
+        for (int k = 0; k < 3; ++k) {
+          if (d.nearest) {
+            tdLine(d.nearest->azimuth[k], d.nearest->plunge[k]);
+          } else {
+            td(kDash);
+          }
+        }
+      }
+      if (ids) tdText(d.id);
+      for (const std::string& name : extra) {
+        const auto it = std::find_if(d.fields.begin(), d.fields.end(), [&](const auto& f) { return f.first == name; });
+        tdText(it == d.fields.end() ? std::string_view() : std::string_view(it->second));
+      }
+      o << "</tr>\n";
     }
-    s += "<td data-v=\"";
-    appendNum(s, dev, 3);
-    s += "\"><span class=\"sw\" style=\"background:";
-    s += deviationColour(dev);
-    s += "\"></span>";
-    appendNum(s, dev, 1);
-    s += kDegree;
-    s += "</td>";
-    td(std::to_string(fit[i].rank));
-    td(kept ? "yes" : "no", "t");
-    if (r.findings) {
-      // A line of unknown sense has no P and T axes.
-      td(d.senseKnown ? lineText(fit[i].p.trend, fit[i].p.plunge) : std::string(kDash));
-      td(d.senseKnown ? lineText(fit[i].t.trend, fit[i].t.plunge) : std::string(kDash));
-      td(num(fit[i].slipTendency, 2));
-      td(num(fit[i].dilationTendency, 2));
-      td(i < r.findings->data.size() ? num(r.findings->data[i].instability, 2) : std::string(kDash));
-    } else {
-      for (int k = 0; k < 5; ++k) td(kDash);
-    }
-    if (nearest) {
-      for (int k = 0; k < 3; ++k) td(d.nearest ? lineText(d.nearest->azimuth[k], d.nearest->plunge[k]) : std::string(kDash));
-    }
-    if (ids) td(escapeXml(d.id), "t");
-    for (const std::string& name : extra) {
-      const auto it = std::find_if(d.fields.begin(), d.fields.end(), [&](const auto& f) { return f.first == name; });
-      td(it == d.fields.end() ? std::string() : escapeXml(it->second), "t");
-    }
-    s += "</tr>\n";
   }
-  return s + "</tbody>\n</table></div>\n";
+  s += "</tbody>\n</table></div>\n";
 }
 
 // The tilt test of back-tilted data (--bedding): the misfit of the data as
@@ -548,14 +584,14 @@ std::string htmlPage(const RunResult& r, const PageExtras& x) {
   // Many planes crowd their net: the poles read better, and come first.
   const auto planes = [&] {
     if (x.nets == NetChoice::Poles) return;
-    figure(s, stereonetSvg(r, o),
+    figure(s, writeStereonetSvg, r, o,
            "Fault planes as great circles and the slip of the hanging wall as arrows at the "
            "striations; stars: principal stresses" +
                std::string(o.shmax ? "; thick arrows: SHmax" : "") + bootstrapCaption(o) + ".");
   };
   const auto poles = [&] {
     if (x.nets == NetChoice::Planes) return;
-    figure(s, tangentLineationSvg(r, o),
+    figure(s, writeTangentLineationSvg, r, o,
            "Poles of the fault planes with the slip of the hanging wall carried to the pole "
            "(tangent lineations)" + bootstrapCaption(o) + ".");
   };
@@ -570,17 +606,17 @@ std::string htmlPage(const RunResult& r, const PageExtras& x) {
          "Right dihedra: for each direction, the share of the data in whose compressional dihedra it "
          "lies, with each datum's P and T axes; \xcf\x83\xe2\x82\x81 of the answer should lie in the "
          "darkest region, \xcf\x83\xe2\x82\x83 in the white.");
-  figure(s, mohrSvg(r, o),
+  figure(s, writeMohrSvg, r, o,
          "Mohr diagram of the answer, each datum numbered where there is room (every number on hover); " +
              std::string(r.phases ? "colour: phase; filled: in a phase, hollow: outlier of the phases"
                                   : "filled: kept in the misfit, hollow: left out") +
              "; tinted: above the friction line \xce\xbc = " + num(o.friction, 2) + ".");
-  figure(s, histogramSvg(r, o),
+  figure(s, writeHistogramSvg, r, o,
          "Deviations between the striations and the shear stress of the answer; "
          "dashed: the largest deviation kept.");
-  figure(s, roseSvg(r, o), "Strikes of the fault planes.");
+  figure(s, writeRoseSvg, r, o, "Strikes of the fault planes.");
   s += "</div>\n";
-  s += dataTable(r);
+  dataTable(s, r);
   s += "<script>" + std::string(kScript) + "</script>\n</body>\n</html>\n";
   return s;
 }

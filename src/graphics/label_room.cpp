@@ -52,4 +52,58 @@ bool clearOf(const Box& b, const std::vector<Segment>& segments, double clearanc
                      [&](const Segment& s) { return distance(s, b) > clearance; });
 }
 
+BoxGrid::BoxGrid(double x0, double y0, double x1, double y1, double cell)
+    : x0_(x0),
+      y0_(y0),
+      cell_(cell),
+      nx_(std::max(1, static_cast<int>(std::ceil((x1 - x0) / cell)))),
+      ny_(std::max(1, static_cast<int>(std::ceil((y1 - y0) / cell)))),
+      first_(static_cast<std::size_t>(nx_) * static_cast<std::size_t>(ny_), -1) {
+  filed_.reserve(256);
+}
+
+namespace {
+
+// The cell of coordinate V on an axis of N cells of size CELL from V0, the
+// edge cells holding what lies beyond (and NaN, which meets nothing).
+int cellOf(double v, double v0, double cell, int n) {
+  const double k = std::floor((v - v0) / cell);
+  if (!(k > 0)) return 0;
+  if (k >= n - 1) return n - 1;
+  return static_cast<int>(k);
+}
+
+}  // namespace
+
+int BoxGrid::column(double x) const { return cellOf(x, x0_, cell_, nx_); }
+int BoxGrid::row(double y) const { return cellOf(y, y0_, cell_, ny_); }
+
+// A box meets the cells between those of its corners: two boxes that overlap
+// share a point, and so the cell of that point.
+BoxGrid::Span BoxGrid::span(const Box& b) const {
+  const int i0 = column(b.x0), i1 = column(b.x1), j0 = row(b.y0), j1 = row(b.y1);
+  return {std::min(i0, i1), std::max(i0, i1), std::min(j0, j1), std::max(j0, j1)};
+}
+
+void BoxGrid::add(const Box& b) {
+  const Span s = span(b);
+  for (int j = s.j0; j <= s.j1; ++j)
+    for (int i = s.i0; i <= s.i1; ++i) {
+      int& head = first_[static_cast<std::size_t>(j * nx_ + i)];
+      filed_.push_back({b, head});
+      head = static_cast<int>(filed_.size() - 1);
+    }
+}
+
+bool BoxGrid::meets(const Box& b) const {
+  const Span s = span(b);
+  for (int j = s.j0; j <= s.j1; ++j) {
+    for (int i = s.i0; i <= s.i1; ++i) {
+      for (int k = first_[static_cast<std::size_t>(j * nx_ + i)]; k >= 0; k = filed_[static_cast<std::size_t>(k)].next)
+        if (overlap(b, filed_[static_cast<std::size_t>(k)].box)) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace graphics

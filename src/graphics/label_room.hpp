@@ -28,6 +28,36 @@ double distance(const Segment& s, const Box& b);
 // Whether the box stays more than CLEARANCE from every segment.
 bool clearOf(const Box& b, const std::vector<Segment>& segments, double clearance);
 
+// Boxes already taken on a picture, filed by the square cells of a grid that
+// they meet, so that whether a new box meets one of them is asked of the few
+// boxes near it only: the answer is that of overlap() against every box.
+// Boxes beyond the grid's area are filed in its edge cells.
+class BoxGrid {
+ public:
+  BoxGrid(double x0, double y0, double x1, double y1, double cell);
+  void add(const Box& b);
+  // Whether B overlaps a box added.
+  bool meets(const Box& b) const;
+
+ private:
+  struct Span {
+    int i0, i1, j0, j1;
+  };
+  Span span(const Box& b) const;
+  int column(double x) const;
+  int row(double y) const;
+  double x0_, y0_, cell_;
+  int nx_, ny_;
+  // Each cell's boxes as a chain through 'filed' from its first entry in
+  // 'first' (-1: none), one entry for each cell a box meets.
+  struct Entry {
+    Box box;
+    int next;
+  };
+  std::vector<int> first_;
+  std::vector<Entry> filed_;
+};
+
 // How far a label keeps from the axis of an SHmax arrow: the half-width of
 // its head (0.45 of 11) and half its stroke, and a little air.
 inline constexpr double kArrowClearance = 8.0;

@@ -8,6 +8,7 @@
 #include "graphics/label_room.hpp"
 #include "graphics/mohr.hpp"
 #include "graphics/phase_marks.hpp"
+#include "graphics/picture_writers.hpp"
 #include "graphics/pictures.hpp"
 #include "graphics/result_view.hpp"
 #include "graphics/svg_text.hpp"
@@ -24,7 +25,7 @@ struct Label {
 // A datum number beside its point (x, y): the first of eight places around
 // it that meets no point and no number already placed; none when every place
 // meets one (the number is then told on hover). The chosen box joins 'taken'.
-std::optional<Label> placeLabel(double x, double y, double w, std::vector<Box>& taken) {
+std::optional<Label> placeLabel(double x, double y, double w, BoxGrid& taken) {
   const double h = 9;
   const struct {
     double dx, dy;
@@ -34,9 +35,8 @@ std::optional<Label> placeLabel(double x, double y, double w, std::vector<Box>& 
   for (const auto& t : tries) {
     const double left = t.end ? x + t.dx - w : x + t.dx;
     const Box b{left, y + t.dy - h + 1, left + w, y + t.dy + 1};
-    const bool clear = std::none_of(taken.begin(), taken.end(), [&b](const Box& o) { return overlap(b, o); });
-    if (clear) {
-      taken.push_back(b);
+    if (!taken.meets(b)) {
+      taken.add(b);
       return Label{x + t.dx, y + t.dy, t.end};
     }
   }
@@ -47,7 +47,7 @@ std::optional<Label> placeLabel(double x, double y, double w, std::vector<Box>& 
 
 // Screen: x = x0 + U sn, y = base - U tau (one scale on both axes, so that the
 // circles stay round).
-std::string mohrSvg(const RunResult& r, const PlotOptions& o) {
+void writeMohrSvg(std::string& s, const RunResult& r, const PlotOptions& o) {
   const bool small = o.small;
   // A separated site: a row more for the key of the phases.
   const bool phased = !small && r.phases.has_value();
@@ -56,7 +56,7 @@ std::string mohrSvg(const RunResult& r, const PlotOptions& o) {
   auto X = [&](double sn) { return x0 + U * sn; };
   auto Y = [&](double tau) { return base - U * tau; };
 
-  std::string s = "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"pic mohr-diagram\" width=\"" +
+  s += "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"pic mohr-diagram\" width=\"" +
                   num(W, 0) + "\" height=\"" + num(H, 0) + "\" viewBox=\"0 0 " + num(W, 0) + " " +
                   num(H, 0) + "\">\n";
   // Axes with ticks every 0.1, labelled every 0.2.
@@ -112,7 +112,7 @@ std::string mohrSvg(const RunResult& r, const PlotOptions& o) {
       s += "<text class=\"small\" x=\"" + num(X(1.04)) + "\" y=\"" + num(Y(0.5)) +
            "\" text-anchor=\"end\">R = " + num(R, 2) + "</text>\n";
     }
-    std::string points, numbers;
+    std::string numbers;
     const auto data = dataView(r);
     struct Placed {
       double x, y;
@@ -125,8 +125,10 @@ std::string mohrSvg(const RunResult& r, const PlotOptions& o) {
         placed.push_back({X(d.mohr.normal), Y(d.mohr.shear), &d});
       }
     }
-    std::vector<Box> boxes;
-    for (const Placed& p : placed) boxes.push_back({p.x - 4.5, p.y - 4.5, p.x + 4.5, p.y + 4.5});
+    // The points and the numbers placed, filed by cells of 16 px: a few
+    // boxes meet each place a number may take.
+    BoxGrid boxes(0, 0, W, H, 16);
+    for (const Placed& p : placed) boxes.add({p.x - 4.5, p.y - 4.5, p.x + 4.5, p.y + 4.5});
     // Coulomb friction through the origin of the normalised plane: the
     // reduced stresses read as effective stresses with the least one zero.
     const double mu = o.friction;
@@ -139,31 +141,58 @@ std::string mohrSvg(const RunResult& r, const PlotOptions& o) {
                   num(Y(mu * end)) + "\"/>\n<text class=\"small friction-label\" x=\"" + num(X(end) + 4) +
                   "\" y=\"" + num(Y(mu * end) + 12) + "\">\xce\xbc = " + num(mu, 2) + "</text>\n";
     }
-    for (const Placed& p : placed) {
-      const DatumView& d = *p.d;
-      const std::string c = datumColour(d);
-      const std::string id = std::to_string(d.number);
-      const bool above = mu > 0 && d.mohr.shear > mu * d.mohr.normal;
-      const bool out = drawnOut(d);
-      const std::string phase = d.phase < 0   ? ""
-                                : d.phase == 0 ? ", outlier of the phases"
-                                               : ", phase " + std::to_string(d.phase);
-      points += "<circle class=\"mp" + std::string(above ? " above" : "") + phaseClass(d) + "\" data-datum=\"" + id +
-                "\" cx=\"" + num(p.x) + "\" cy=\"" + num(p.y) + "\" r=\"" + (small ? "2" : "4.5") + "\" stroke=\"" +
-                (out ? c : std::string("#222")) + "\" fill=\"" + (out ? std::string("#fff") : c) + "\">" +
-                "<title>datum " + id + ", deviation " + num(d.deviationDeg, 1) + "\xc2\xb0" +
-                (d.kept ? "" : ", left out") + phase + (above ? ", above the friction line" : "") +
-                "</title></circle>\n";
-      if (!small) {
-        const auto l = placeLabel(p.x, p.y, 5.6 * static_cast<double>(id.size()), boxes);
-        if (l) {
-          numbers += "<text class=\"tiny\" data-datum=\"" + id + "\" x=\"" + num(l->x) + "\" y=\"" + num(l->y) +
-                     "\"" + (l->end ? " text-anchor=\"end\"" : "") + ">" + id + "</text>\n";
+    s += friction;
+    {
+      TextOut pt(s), nb(numbers);
+      for (const Placed& p : placed) {
+        const DatumView& d = *p.d;
+        const std::string c = datumColour(d);
+        const bool above = mu > 0 && d.mohr.shear > mu * d.mohr.normal;
+        const bool out = drawnOut(d);
+        pt << "<circle class=\"mp";
+        if (above) pt << " above";
+        if (d.phase >= 0) pt << phaseClass(d);
+        pt << "\" data-datum=\"";
+        pt.integer(d.number) << "\" cx=\"";
+        pt.num(p.x) << "\" cy=\"";
+        pt.num(p.y) << "\" r=\"";
+        if (small) {
+          pt << '2';
+        } else {
+          pt << "4.5";
+        }
+        pt << "\" stroke=\"";
+        if (out) {
+          pt << c << "\" fill=\"#fff";
+        } else {
+          pt << "#222\" fill=\"" << c;
+        }
+        pt << "\"><title>datum ";
+        pt.integer(d.number) << ", deviation ";
+        pt.num(d.deviationDeg, 1) << "\xc2\xb0";
+        if (!d.kept) pt << ", left out";
+        if (d.phase == 0) {
+          pt << ", outlier of the phases";
+        } else if (d.phase > 0) {
+          pt << ", phase ";
+          pt.integer(d.phase);
+        }
+        if (above) pt << ", above the friction line";
+        pt << "</title></circle>\n";
+        if (!small) {
+          const std::string id = std::to_string(d.number);
+          const auto l = placeLabel(p.x, p.y, 5.6 * static_cast<double>(id.size()), boxes);
+          if (l) {
+            nb << "<text class=\"tiny\" data-datum=\"" << id << "\" x=\"";
+            nb.num(l->x) << "\" y=\"";
+            nb.num(l->y) << '"';
+            if (l->end) nb << " text-anchor=\"end\"";
+            nb << '>' << id << "</text>\n";
+          }
         }
       }
     }
-    s += friction;
-    s += points + numbers;
+    s += numbers;
   }
   if (!small) {
     // Legend in one row above the plot.
@@ -201,7 +230,13 @@ std::string mohrSvg(const RunResult& r, const PlotOptions& o) {
     }
     s += "</g>\n";
   }
-  return s + "</svg>\n";
+  s += "</svg>\n";
+}
+
+std::string mohrSvg(const RunResult& r, const PlotOptions& o) {
+  std::string s;
+  writeMohrSvg(s, r, o);
+  return s;
 }
 
 }  // namespace graphics

@@ -22,29 +22,40 @@ std::string svgOpen(const Size& s, const char* role) {
 // points), "N" above north, a cross at the centre.
 std::string frame(const Net& n, bool grid, bool small, const std::vector<Segment>& keepClear) {
   std::string s;
-  if (grid) {
-    s += "<g class=\"grid\">";
-    for (const auto& line : schmidtGrid(10, 36)) {
-      std::vector<P2> pts;
-      for (const P2& p : line) pts.push_back(n.at(p));
-      s += "<polyline points=\"" + pointsText(pts) + "\"/>";
+  {
+    TextOut out(s);
+    if (grid) {
+      out << "<g class=\"grid\">";
+      for (std::vector<P2>& line : schmidtGrid(10, 36)) {
+        for (P2& p : line) p = n.at(p);
+        out << "<polyline points=\"";
+        writePoints(out, line.data(), line.size());
+        out << "\"/>";
+      }
+      out << "</g>\n";
     }
-    s += "</g>\n";
+    out << "<circle class=\"prim\" cx=\"";
+    out.num(n.cx) << "\" cy=\"";
+    out.num(n.cy) << "\" r=\"";
+    out.num(n.R) << "\"/>\n<path class=\"tick\" d=\"";
+    for (int a = 0; a < 360; a += small ? 90 : 10) {
+      const double len = a % 90 == 0 ? (small ? 5 : 9) : 4;
+      const P2 u{std::sin(a * kDeg), std::cos(a * kDeg)};
+      const P2 p0 = n.at(u);
+      const P2 p1 = n.at({u.x * (1 + len / n.R), u.y * (1 + len / n.R)});
+      out << 'M';
+      out.point(p0) << 'L';
+      out.point(p1);
+    }
+    const double c = small ? 3 : 5;
+    out << 'M';
+    out.num(n.cx - c) << ',';
+    out.num(n.cy) << 'h';
+    out.num(2 * c) << 'M';
+    out.num(n.cx) << ',';
+    out.num(n.cy - c) << 'v';
+    out.num(2 * c) << "\"/>\n";
   }
-  s += "<circle class=\"prim\" cx=\"" + num(n.cx) + "\" cy=\"" + num(n.cy) + "\" r=\"" + num(n.R) +
-       "\"/>\n";
-  std::string ticks;
-  for (int a = 0; a < 360; a += small ? 90 : 10) {
-    const double len = a % 90 == 0 ? (small ? 5 : 9) : 4;
-    const P2 u{std::sin(a * kDeg), std::cos(a * kDeg)};
-    const P2 p0 = n.at(u);
-    const P2 p1 = n.at({u.x * (1 + len / n.R), u.y * (1 + len / n.R)});
-    ticks += "M" + num(p0.x) + "," + num(p0.y) + "L" + num(p1.x) + "," + num(p1.y);
-  }
-  const double c = small ? 3 : 5;
-  ticks += "M" + num(n.cx - c) + "," + num(n.cy) + "h" + num(2 * c) + "M" + num(n.cx) + "," +
-           num(n.cy - c) + "v" + num(2 * c);
-  s += "<path class=\"tick\" d=\"" + ticks + "\"/>\n";
   if (!small) {
     // Above north; beside it when an SHmax arrow stands there.
     P2 at{n.cx, n.cy - n.R - 14};

@@ -1,8 +1,10 @@
 #include "graphics/result_view.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
+#include "graphics/svg_text.hpp"
 #include "shared/lower_hemisphere.hpp"
 
 namespace graphics {
@@ -77,19 +79,36 @@ KeptThreshold keptThreshold(const RunResult& r) {
   return t;
 }
 
-std::string lineText(double azimuth, double plunge) {
+namespace {
+
+// The text of lineText() in TEXT (room for 48 bytes); returns its length.
+std::size_t lineChars(double azimuth, double plunge, char* text) {
   toLowerHemisphere(azimuth, plunge);
   long a = std::lround(azimuth), p = std::lround(plunge);
   if (a >= 360) a -= 360;
   if (a >= 0 && a < 1000 && p >= 0 && p < 100) {
-    const char text[6] = {static_cast<char>('0' + a / 100), static_cast<char>('0' + a / 10 % 10),
-                          static_cast<char>('0' + a % 10), '/', static_cast<char>('0' + p / 10),
-                          static_cast<char>('0' + p % 10)};
-    return std::string(text, 6);
+    text[0] = static_cast<char>('0' + a / 100);
+    text[1] = static_cast<char>('0' + a / 10 % 10);
+    text[2] = static_cast<char>('0' + a % 10);
+    text[3] = '/';
+    text[4] = static_cast<char>('0' + p / 10);
+    text[5] = static_cast<char>('0' + p % 10);
+    return 6;
   }
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%03ld/%02ld", a, p);
-  return buf;
+  const int n = std::snprintf(text, 48, "%03ld/%02ld", a, p);
+  return static_cast<std::size_t>(std::clamp(n, 0, 47));
+}
+
+}  // namespace
+
+std::string lineText(double azimuth, double plunge) {
+  char text[48];
+  return std::string(text, lineChars(azimuth, plunge, text));
+}
+
+void appendLineText(TextOut& out, double azimuth, double plunge) {
+  char text[48];
+  out << std::string_view(text, lineChars(azimuth, plunge, text));
 }
 
 }  // namespace graphics

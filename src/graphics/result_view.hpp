@@ -55,5 +55,8 @@ KeptThreshold keptThreshold(const RunResult& r);
 
 // "250/82" style text of a line, whole degrees, azimuth on three digits.
 std::string lineText(double azimuth, double plunge);
+class TextOut;
+// The same text written to OUT.
+void appendLineText(TextOut& out, double azimuth, double plunge);
 
 }  // namespace graphics

@@ -2,7 +2,6 @@
 // axes and the answer's principal axes.
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -44,13 +43,25 @@ std::string joinedPath(const Net& n, const std::vector<std::array<P2, 2>>& segme
   while (slots < 4 * segments.size()) slots *= 2;
   std::vector<Key> keys(slots);
   std::vector<std::size_t> slotNumber(slots, SIZE_MAX);
-  std::string t;
+  std::string other;
   const auto number = [&](P2 p) {
     const P2 q = n.at(p);
-    t.clear();
-    appendNum(t, q.x, 1);
-    t += ',';
-    appendNum(t, q.y, 1);
+    char buffer[20];
+    std::string_view t;
+    char* e = writeTenths(buffer, q.x);
+    if (e) {
+      *e = ',';
+      e = writeTenths(e + 1, q.y);
+    }
+    if (e) {
+      t = std::string_view(buffer, static_cast<std::size_t>(e - buffer));
+    } else {
+      other.clear();
+      appendNum(other, q.x, 1);
+      other += ',';
+      appendNum(other, q.y, 1);
+      t = other;
+    }
     Key key;
     const bool packed = t.size() <= 16;
     if (packed) {
@@ -107,6 +118,7 @@ std::string joinedPath(const Net& n, const std::vector<std::array<P2, 2>>& segme
   };
   std::string d;
   d.reserve(texts.size() + 2 * ends.size());
+  TextOut out(d);
   std::vector<std::size_t> forward, backward;
   for (std::size_t k = 0; k < ends.size(); ++k) {
     if (used[k]) continue;
@@ -121,14 +133,14 @@ std::string joinedPath(const Net& n, const std::vector<std::array<P2, 2>>& segme
     bool firstPoint = true;
     std::size_t written = 0;
     const auto put = [&](std::size_t point) {
-      d += firstPoint ? 'M' : (written == 1 ? 'L' : ' ');
-      d += textOf(point);
+      out << (firstPoint ? 'M' : (written == 1 ? 'L' : ' ')) << textOf(point);
       firstPoint = false;
       ++written;
     };
     for (auto it = backward.rbegin(); it != backward.rend(); ++it) put(*it);
     for (const std::size_t point : forward) put(point);
   }
+  out.flush();
   return d;
 }
 
@@ -178,6 +190,7 @@ std::string rightDihedraSvg(const RunResult& r, const PlotOptions& o) {
   }
   // What every run of a row shares: its top's text and the chord's half
   // width; and the runs' height.
+  TextOut out(s);
   std::vector<std::string> top(static_cast<std::size_t>(cells));
   std::vector<double> chord(static_cast<std::size_t>(cells));
   for (int i = 0; i < cells; ++i) {
@@ -189,31 +202,22 @@ std::string rightDihedraSvg(const RunResult& r, const PlotOptions& o) {
   appendNum(height, cell + 0.2, 1);
   height += 'h';
   for (int c = 1; c < 10; ++c) {
-    std::string d;
-    for (const Run& run : runs[static_cast<std::size_t>(c)]) {
+    const std::vector<Run>& layer = runs[static_cast<std::size_t>(c)];
+    if (layer.empty()) continue;
+    out << "<path fill=\"" << std::string_view(kShade[c]) << "\" d=\"";
+    for (const Run& run : layer) {
       const int i = run.row, j = run.first, k = run.end;
       const double half = chord[static_cast<std::size_t>(i)];
       const double x0 = std::max(n.cx - n.R + j * cell, n.cx - half);
       const double x1 = std::min(n.cx - n.R + k * cell, n.cx + half);
-      d += 'M';
-      appendNum(d, x0, 1);
-      d += ',';
-      d += top[static_cast<std::size_t>(i)];
-      d += 'h';
-      appendNum(d, x1 - x0 + 0.2, 1);
-      d += height;
-      appendNum(d, -(x1 - x0 + 0.2), 1);
-      d += 'z';
+      out << 'M';
+      out.num(x0) << ',' << top[static_cast<std::size_t>(i)] << 'h';
+      out.num(x1 - x0 + 0.2) << height;
+      out.num(-(x1 - x0 + 0.2)) << 'z';
     }
-    if (!d.empty()) {
-      s += "<path fill=\"";
-      s += kShade[c];
-      s += "\" d=\"";
-      s += d;
-      s += "\"/>";
-    }
+    out << "\"/>";
   }
-  s += "</g>\n";
+  out << "</g>\n";
   // Contours of a quarter, a half and three quarters of the data.
   const std::vector<double> levels = {0.25, 0.5, 0.75};
   const std::vector<std::vector<std::array<P2, 2>>> lines = shareContours(g, levels);
@@ -221,42 +225,34 @@ std::string rightDihedraSvg(const RunResult& r, const PlotOptions& o) {
     const double level = levels[k];
     const std::string d = joinedPath(n, lines[k]);
     if (!d.empty()) {
-      s += "<path class=\"contour" + std::string(level == 0.5 ? " half" : "") + "\" data-share=\"" +
-           num(level, 2) + "\" d=\"" + d + "\"/>\n";
+      out << "<path class=\"contour" << (level == 0.5 ? " half"sv : ""sv) << "\" data-share=\"";
+      out.num(level, 2) << "\" d=\"" << d << "\"/>\n";
     }
   }
-  s += "<circle class=\"mask\" cx=\"" + num(n.cx) + "\" cy=\"" + num(n.cy) + "\" r=\"" + num(n.R + 6) +
-       "\"/>\n";
-  s += frame(n, false, o.small, {});
+  out << "<circle class=\"mask\" cx=\"";
+  out.num(n.cx) << "\" cy=\"";
+  out.num(n.cy) << "\" r=\"";
+  out.num(n.R + 6) << "\"/>\n";
+  out << frame(n, false, o.small, {});
 
   // P: a black disc ringed white; T: a white disc ringed black.
   const double rad = o.small ? 1.6 : 3;
   std::string radius;
   appendNum(radius, rad, 1);
-  s.reserve(s.size() + data.size() * 150);
   for (const DatumView& d : data) {
-    char id[16];
-    const auto idEnd = std::to_chars(id, id + sizeof id, d.number).ptr;
-    const std::string_view idText(id, static_cast<std::size_t>(idEnd - id));
     const P2 p = n.at(projectLine(d.p.trend, d.p.plunge));
     const P2 t = n.at(projectLine(d.t.trend, d.t.plunge));
     const auto circle = [&](std::string_view kind, P2 at) {
-      s += "<circle class=\""sv;
-      s += kind;
-      s += "\" data-datum=\""sv;
-      s += idText;
-      s += "\" cx=\""sv;
-      appendNum(s, at.x, 1);
-      s += "\" cy=\""sv;
-      appendNum(s, at.y, 1);
-      s += "\" r=\""sv;
-      s += radius;
-      s += "\"/>"sv;
+      out << "<circle class=\"" << kind << "\" data-datum=\"";
+      out.integer(d.number) << "\" cx=\"";
+      out.num(at.x) << "\" cy=\"";
+      out.num(at.y) << "\" r=\"" << radius << "\"/>";
     };
     circle("p-axis"sv, p);
     circle("t-axis"sv, t);
-    s += '\n';
+    out << '\n';
   }
+  out.flush();
   const auto tensor = answerTensor(r);
   if (tensor) s += axesMarks(n, *tensor, o.small, {});
   if (o.small) return svgOpen(size, "right-dihedra") + s + "</svg>\n";

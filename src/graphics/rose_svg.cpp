@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/picture_writers.hpp"
 #include "graphics/pictures.hpp"
 #include "graphics/result_view.hpp"
 #include "graphics/svg_text.hpp"
@@ -55,7 +56,7 @@ std::string weightText(double w, double step) {
 
 }  // namespace
 
-std::string roseSvg(const RunResult& r, const PlotOptions& o) {
+void writeRoseSvg(std::string& s, const RunResult& r, const PlotOptions& o) {
   const bool small = o.small;
   const double W = small ? 180 : 660, H = small ? 180 : 470;
   const double cx = small ? 90 : 230, cy = small ? 90 : 232, R = small ? 76 : 200;
@@ -77,7 +78,7 @@ std::string roseSvg(const RunResult& r, const PlotOptions& o) {
   auto at = [&](double az, double radius) {
     return num(cx + radius * std::sin(az * kDeg)) + "," + num(cy - radius * std::cos(az * kDeg));
   };
-  std::string s = "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"pic rose\" width=\"" + num(W, 0) +
+  s += "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"pic rose\" width=\"" + num(W, 0) +
                   "\" height=\"" + num(H, 0) + "\" viewBox=\"0 0 " + num(W, 0) + " " + num(H, 0) + "\">\n";
   // Rings at whole counts (round weights), the outer one at the largest
   // petal; radius as the square root of the amount, so that a petal's area
@@ -133,7 +134,13 @@ std::string roseSvg(const RunResult& r, const PlotOptions& o) {
            std::to_string(total) + "</text>\n";
     }
   }
-  return s + "</svg>\n";
+  s += "</svg>\n";
+}
+
+std::string roseSvg(const RunResult& r, const PlotOptions& o) {
+  std::string s;
+  writeRoseSvg(s, r, o);
+  return s;
 }
 
 }  // namespace graphics

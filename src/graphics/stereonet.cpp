@@ -5,11 +5,17 @@
 
 namespace graphics {
 
-V3 unit(const V3& a) {
+namespace {
+
+inline V3 unitOf(const V3& a) {
   const double l = std::sqrt(dot(a, a));
   if (l == 0) return {0, 0, -1};
   return {a.x / l, a.y / l, a.z / l};
 }
+
+}  // namespace
+
+V3 unit(const V3& a) { return unitOf(a); }
 
 namespace {
 
@@ -45,13 +51,16 @@ P2 projectionRate(const V3& v, const V3& w) {
   return {w.x / q + v.x * w.z / q3, w.y / q + v.y * w.z / q3};
 }
 
-}  // namespace
-
-P2 projectVector(const V3& v) {
-  const V3 u = unit(downward(v));
+// projectVector(), written where the curves need it point after point.
+inline P2 projected(const V3& v) {
+  const V3 u = unitOf(downward(v));
   const double q = std::sqrt(1 - u.z);
   return {u.x / q, u.y / q};
 }
+
+}  // namespace
+
+P2 projectVector(const V3& v) { return projected(v); }
 
 V3 unprojectPoint(P2 p) {
   const double r2 = std::min(1.0, p.x * p.x + p.y * p.y);
@@ -87,12 +96,17 @@ const std::vector<P2>& circleSteps(int segments, std::vector<P2>& other) {
 }  // namespace
 
 std::vector<P2> greatCircle(const V3& n, int segments) {
+  std::vector<P2> points;
+  greatCircle(n, segments, points);
+  return points;
+}
+
+void greatCircle(const V3& n, int segments, std::vector<P2>& points) {
   V3 h, d;
   planeFrame(n, h, d);
   const bool horizontal = std::hypot(n.x, n.y) < 1e-12;
   const int steps = horizontal ? 2 * segments : segments;
-  std::vector<P2> points;
-  points.reserve(static_cast<std::size_t>(steps) + 1);
+  points.resize(static_cast<std::size_t>(steps) + 1);
   std::vector<P2> other;
   const std::vector<P2>& cs = circleSteps(segments, other);
   for (int i = 0; i <= steps; ++i) {
@@ -102,12 +116,11 @@ std::vector<P2> greatCircle(const V3& n, int segments) {
     // that the circle runs all round instead of folding onto one half.
     if (horizontal) {
       const double q = std::hypot(v.x, v.y);
-      points.push_back({v.x / q, v.y / q});
+      points[static_cast<std::size_t>(i)] = {v.x / q, v.y / q};
     } else {
-      points.push_back(projectVector(v));
+      points[static_cast<std::size_t>(i)] = projected(v);
     }
   }
-  return points;
 }
 
 // Pitch: sin(pitch) = |s . d|. The mark sits at the projection of the lower
@@ -171,7 +184,7 @@ std::vector<std::vector<P2>> schmidtGrid(int stepDeg, int segments) {
     std::vector<P2> c;
     for (int i = 0; i <= segments; ++i) {
       const double t = kPi * i / segments;
-      c.push_back(projectVector({std::sin(r) * std::cos(t), std::cos(r), -std::sin(r) * std::sin(t)}));
+      c.push_back(projected({std::sin(r) * std::cos(t), std::cos(r), -std::sin(r) * std::sin(t)}));
     }
     lines.push_back(std::move(c));
   }
@@ -194,7 +207,7 @@ std::vector<std::vector<P2>> coneCurve(const V3& axis, double halfDeg, int segme
     const V3 v = std::cos(h) * a + std::sin(h) * (std::cos(t) * u + std::sin(t) * w);
     const bool up = v.z > 0;
     if (i > 0 && up != lastUp && !pieces.back().empty()) pieces.emplace_back();
-    pieces.back().push_back(projectVector(v));
+    pieces.back().push_back(projected(v));
     lastUp = up;
   }
   // A curve that crossed the primitive: its first and last pieces lie on the

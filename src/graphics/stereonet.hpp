@@ -45,6 +45,8 @@ V3 unprojectPoint(P2 p);
 // h the horizontal strike line, d the down-dip line. A horizontal plane
 // gives the whole primitive (segments * 2 steps, closed).
 std::vector<P2> greatCircle(const V3& n, int segments = 90);
+// The same points written into POINTS (its memory kept from one circle to the next).
+void greatCircle(const V3& n, int segments, std::vector<P2>& points);
 
 // The cone of half-angle HALFDEG (degrees, below 90) about the line AXIS, as
 // lines of the lower hemisphere: the points

@@ -9,6 +9,7 @@
 #include "graphics/label_room.hpp"
 #include "graphics/net_marks.hpp"
 #include "graphics/phase_marks.hpp"
+#include "graphics/picture_writers.hpp"
 #include "graphics/pictures.hpp"
 #include "graphics/result_view.hpp"
 #include "graphics/stereonet.hpp"
@@ -57,73 +58,108 @@ std::string bootstrapKey(double x, double y, const BootstrapResult& b) {
   return s;
 }
 
-// The attributes of a datum's mark, appended to OUT.
-void appendDatumAttrs(std::string& out, const DatumView& d, const char* cls, const std::string& colour) {
-  out += "class=\"";
-  out += cls;
-  if (drawnOut(d)) out += " out";
-  out += phaseClass(d);
-  out += "\" data-datum=\"";
-  out += std::to_string(d.number);
-  out += "\" stroke=\"";
-  out += colour;
-  out += '"';
-}
-
-std::string datumAttrs(const DatumView& d, const char* cls) {
-  std::string s;
-  appendDatumAttrs(s, d, cls, datumColour(d));
-  return s;
+// The attributes of a datum's mark, written to OUT.
+void writeDatumAttrs(TextOut& out, const DatumView& d, const char* cls, const std::string& colour) {
+  out << "class=\"";
+  out.text(cls);
+  if (drawnOut(d)) out << " out";
+  if (d.phase >= 0) out << phaseClass(d);
+  out << "\" data-datum=\"";
+  out.integer(d.number) << "\" stroke=\"" << colour << '"';
 }
 
 // A cross of half-size H at P: the mark of a datum left out of the misfit.
+void writeCrossPath(TextOut& out, P2 p, double h) {
+  out << 'M';
+  out.num(p.x - h) << ',';
+  out.num(p.y - h) << 'l';
+  out.num(2 * h) << ',';
+  out.num(2 * h) << "m0,";
+  out.num(-2 * h) << 'l';
+  out.num(-2 * h) << ',';
+  out.num(2 * h);
+}
+
 std::string crossPath(P2 p, double h) {
-  return "M" + num(p.x - h) + "," + num(p.y - h) + "l" + num(2 * h) + "," + num(2 * h) + "m0," +
-         num(-2 * h) + "l" + num(-2 * h) + "," + num(2 * h);
+  std::string s;
+  {
+    TextOut out(s);
+    writeCrossPath(out, p, h);
+  }
+  return s;
 }
 
 // A striation whose sense of slip is unknown, in screen units: a bar of
 // half-length H through P along the unit screen direction U, closed by short
 // bars square to it at both ends, a line either way along it and never an arrow.
-std::string linePath(P2 p, P2 u, double h) {
+void writeLinePath(TextOut& out, P2 p, P2 u, double h) {
   const double c = 0.3 * h;
   const P2 a{p.x - h * u.x, p.y - h * u.y}, b{p.x + h * u.x, p.y + h * u.y};
-  return "M" + num(a.x) + "," + num(a.y) + "L" + num(b.x) + "," + num(b.y) + "M" + num(a.x - c * u.y) + "," +
-         num(a.y + c * u.x) + "l" + num(2 * c * u.y) + "," + num(-2 * c * u.x) + "M" + num(b.x - c * u.y) + "," +
-         num(b.y + c * u.x) + "l" + num(2 * c * u.y) + "," + num(-2 * c * u.x);
+  out << 'M';
+  out.point(a) << 'L';
+  out.point(b) << 'M';
+  out.num(a.x - c * u.y) << ',';
+  out.num(a.y + c * u.x) << 'l';
+  out.num(2 * c * u.y) << ',';
+  out.num(-2 * c * u.x) << 'M';
+  out.num(b.x - c * u.y) << ',';
+  out.num(b.y + c * u.x) << 'l';
+  out.num(2 * c * u.y) << ',';
+  out.num(-2 * c * u.x);
+}
+
+std::string linePath(P2 p, P2 u, double h) {
+  std::string s;
+  {
+    TextOut out(s);
+    writeLinePath(out, p, u, h);
+  }
+  return s;
 }
 
 // One datum's slip mark in screen units: a radial arrow from the striation
 // point, or two half-arrows on either side of the trace; a cross at the
 // striation point for a datum left out.
-std::string slipPath(const Net& n, const SlipMark& m, double scale, bool out = false, bool line = false) {
+void writeSlipPath(TextOut& o, const Net& n, const SlipMark& m, double scale, bool out = false, bool line = false) {
   const P2 at = n.at(m.at);
   if (out) {
-    SlipMark kept = m;
-    return slipPath(n, kept, scale, false, line) + crossPath(at, 4.5 * scale);
+    writeSlipPath(o, n, m, scale, false, line);
+    writeCrossPath(o, at, 4.5 * scale);
+    return;
   }
   const P2 u = Net::dir(m.direction);
   // A line: along the trend of a steep striation, along the trace of one
   // near the strike, centred on the striation point.
-  if (line) return linePath(at, u, 12 * scale);
+  if (line) {
+    writeLinePath(o, at, u, 12 * scale);
+    return;
+  }
   if (m.sense == SlipSense::Outward || m.sense == SlipSense::Inward) {
     const double len = 26 * scale;
-    return arrowPath(at, {at.x + len * u.x, at.y + len * u.y}, 8 * scale);
+    writeArrowPath(o, at, {at.x + len * u.x, at.y + len * u.y}, 8 * scale);
+    return;
   }
   // Half-arrows: the block on the left of the trace moves forward along u for
   // dextral slip, backward for sinistral; the barbs point away from the trace.
   const bool dextral = m.sense == SlipSense::Dextral;
   const double half = 11 * scale, off = 4 * scale;
   const P2 left{u.y, -u.x};  // left of u on the screen
-  std::string d;
   for (int side : {1, -1}) {
     const double forward = dextral ? side : -side;
     const P2 c{at.x + side * off * left.x, at.y + side * off * left.y};
     const P2 tail{c.x - forward * half * u.x, c.y - forward * half * u.y};
     const P2 head{c.x + forward * half * u.x, c.y + forward * half * u.y};
-    d += halfArrowPath(tail, head, 6 * scale, dextral);
+    writeHalfArrowPath(o, tail, head, 6 * scale, dextral);
   }
-  return d;
+}
+
+std::string slipPath(const Net& n, const SlipMark& m, double scale) {
+  std::string s;
+  {
+    TextOut out(s);
+    writeSlipPath(out, n, m, scale);
+  }
+  return s;
 }
 
 }  // namespace
@@ -142,33 +178,20 @@ std::string cones(const Net& n, const TensorView& t, const ConeAngles& c, bool& 
     for (std::size_t k = 0; k < 3; ++k) {
       if (!drawnCone(half[k])) continue;
       (level == 0 ? drew68 : drew95) = true;
-      for (const std::vector<P2>& piece : coneCurve(t.axes[k], half[k])) {
-        std::vector<P2> pts;
-        for (const P2& p : piece) pts.push_back(n.at(p));
-        s += "<polyline class=\"cone " + std::string(name) + " ax" + std::to_string(k + 1) + "\" data-axis=\"" +
-             std::to_string(k + 1) + "\" data-half-angle=\"" + num(half[k], 2) + "\" points=\"" + pointsText(pts) +
-             "\"/>\n";
+      for (std::vector<P2>& piece : coneCurve(t.axes[k], half[k])) {
+        for (P2& p : piece) p = n.at(p);
+        TextOut out(s);
+        out << "<polyline class=\"cone ";
+        out.text(name) << " ax";
+        out.integer(static_cast<long long>(k + 1)) << "\" data-axis=\"";
+        out.integer(static_cast<long long>(k + 1)) << "\" data-half-angle=\"";
+        out.num(half[k], 2) << "\" points=\"";
+        writePoints(out, piece.data(), piece.size());
+        out << "\"/>\n";
       }
     }
   }
   return s;
-}
-
-// The closing part of a full net: the note at the foot, below the legend
-// that ended at LEGENDEND, and the opening tag with the height that holds both.
-std::string withHeight(const Size& size, const char* role, double legendEnd, const std::string& body,
-                       const std::string& note) {
-  Size s = size;
-  s.height = std::max(size.height, legendEnd + 26);
-  std::string out = svgOpen(s, role);
-  out.reserve(out.size() + body.size() + note.size() + 64);
-  out += body;
-  out += "<text class=\"small\" x=\"10\" y=\"";
-  appendNum(out, s.height - 10);
-  out += "\">";
-  out += note;
-  out += "</text>\n</svg>\n";
-  return out;
 }
 
 // The key of a datum left out of the misfit at (x, y).
@@ -181,205 +204,296 @@ std::string outKey(double x, double y) {
 
 }  // namespace
 
-std::string stereonetSvg(const RunResult& r, const PlotOptions& o) {
+void writeStereonetSvg(std::string& s, const RunResult& r, const PlotOptions& o) {
   const Size size = sizeOf(o);
   const Net& n = size.net;
   const auto data = dataView(r);
   const bool dense = !o.small && data.size() > kDenseNet;
   const double scale = o.small ? 0.5 : dense ? 0.75 : 1.0;
   const std::vector<Segment> arrowsOfShmax = o.shmax ? shmaxArrows(n, *o.shmax, o.small) : std::vector<Segment>{};
-  std::string s = frame(n, !o.small, o.small, arrowsOfShmax);
   const auto tensor = answerTensor(r);
-  if (o.bootstrap) s += bootstrapDots(n, *o.bootstrap, o.small);
-
-  // Left-out data first, so that the kept best lie on top; all the circles
-  // below all the arrows.
-  // The circles straight into the picture, the arrows after them.
-  std::string& circles = s;
-  std::string arrows;
-  circles.reserve(circles.size() + data.size() * (o.small ? 520 : 1200) + 16384);
-  arrows.reserve(data.size() * 200);
-  for (int pass = 0; pass < 2; ++pass) {
-    for (const DatumView& d : data) {
-      const bool out = drawnOut(d);
-      if (out == (pass == 1)) continue;
-      // Steps of 5 degrees on the small nets and on the thin circles of a
-      // dense net (a chord strays at most 0.19 px from the curve on a
-      // primitive of 200 px), of 2.5 degrees on the other full-size nets.
-      std::vector<P2> pts = greatCircle(d.normal, o.small || dense ? 36 : 72);
-      for (P2& p : pts) p = n.at(p);
-      const std::string colour = datumColour(d);
-      circles += "<polyline ";
-      appendDatumAttrs(circles, d, dense ? "gc thin" : "gc", colour);
-      circles += " points=\"";
-      appendPoints(circles, pts);
-      circles += "\"/>\n";
-      const SlipMark m = slipMark(d.normal, d.slip);
-      const bool line = !d.senseKnown;
-      const bool half = !line && (m.sense == SlipSense::Dextral || m.sense == SlipSense::Sinistral);
-      arrows += "<path ";
-      appendDatumAttrs(arrows, d, line ? "slip line" : half ? "slip half" : "slip", colour);
-      if (!half && !line) {
-        arrows += " fill=\"";
-        arrows += out ? std::string("#fff") : colour;
-        arrows += '"';
-      }
-      arrows += " d=\"";
-      arrows += slipPath(n, m, scale, out, line);
-      arrows += "\"/>\n";
-    }
-  }
-  s += arrows;
-  if (o.shmax) s += shmaxMarks(arrowsOfShmax, o.small);
   const ConeAngles coneSet = coneAngles(r, o);
   bool drew68 = false, drew95 = false;
   // The cones over the stars: a cone narrower than a star stays in sight.
   const std::string coneCurves = tensor ? cones(n, *tensor, coneSet, drew68, drew95) : "";
+
+  // The legend first: its length sets the height of the opening tag.
+  std::string legend;
+  double y = 30;
+  if (!o.small) {
+    const double x = 470;
+    if (tensor) legend += axesLegend(x, y, *tensor);
+    if (o.shmax) {
+      legend += "<path class=\"kshmax\" d=\"" + arrowPath({x, y - 4}, {x + 18, y - 4}, 8) + "\"/>";
+      legend += "<text x=\"" + num(x + 24) + "\" y=\"" + num(y) + "\">SHmax " + std::to_string(std::lround(*o.shmax) % 180) +
+           "\xc2\xb0</text>\n";
+      y += 21;
+    }
+    y += 8;
+    legend += "<text class=\"small\" x=\"" + num(x) + "\" y=\"" + num(y) + "\">Hanging-wall slip</text>\n";
+    y += 18;
+    const struct {
+      const char* label;
+      SlipSense sense;
+    } keys[] = {{"normal (outward)", SlipSense::Outward},
+                {"reverse (inward)", SlipSense::Inward},
+                {"dextral", SlipSense::Dextral},
+                {"sinistral", SlipSense::Sinistral}};
+    for (const auto& k : keys) {
+      const Net keyNet{x + 10, y - 4, 1};
+      SlipMark m;
+      m.sense = k.sense;
+      const bool radial = k.sense == SlipSense::Outward || k.sense == SlipSense::Inward;
+      m.direction = {1, 0};
+      m.at = radial ? P2{k.sense == SlipSense::Outward ? -7.0 : 7.0, 0} : P2{0, 0};
+      if (k.sense == SlipSense::Inward) m.direction = {-1, 0};
+      legend += "<path class=\"kslip" + std::string(radial ? "" : " khalf") + "\" stroke=\"#333\"" +
+           (radial ? " fill=\"#333\"" : "") + " d=\"" + slipPath(keyNet, m, 0.7) + "\"/>";
+      legend += "<text class=\"small\" x=\"" + num(x + 30) + "\" y=\"" + num(y) + "\">" + k.label + "</text>\n";
+      y += 18;
+    }
+    if (someSenseUnknown(r)) {
+      legend += "<path class=\"kslip kline\" stroke=\"#333\" d=\"" + linePath({x + 10, y - 4}, {1, 0}, 9) + "\"/>";
+      legend += "<text class=\"small\" x=\"" + num(x + 30) + "\" y=\"" + num(y) + "\">sense unknown (a line)</text>\n";
+      y += 18;
+    }
+    y += 4;
+    if (r.phases) {
+      y += 4;
+      legend += phaseKey(x, y, r, false);
+    } else {
+      legend += outKey(x, y);
+      y += 44;
+      legend += colourBar(x, y, 130);
+      y += 130 + 8;
+    }
+    if (drew68 || drew95) {
+      for (int level = 0; level < 2; ++level) {
+        if (!(level == 0 ? drew68 : drew95)) continue;
+        y += 20;
+        legend += "<path class=\"cone " + std::string(level == 0 ? "cone68" : "cone95") + " kcone\" d=\"M" + num(x) + "," +
+             num(y - 4) + "h22\"/>";
+        legend += "<text class=\"small\" x=\"" + num(x + 30) + "\" y=\"" + num(y) + "\">" + (level == 0 ? "68" : "95") +
+             " % cones, " + coneSet.source + "</text>\n";
+      }
+    }
+    if (o.bootstrap) {
+      y += 20;
+      legend += bootstrapKey(x, y, *o.bootstrap);
+      y += 15;
+    }
+    y = std::max(size.height, y + 26);
+  }
+  if (o.small) {
+    s += svgOpen(size, "stereonet");
+  } else {
+    Size withLegend = size;
+    withLegend.height = y;
+    s += svgOpen(withLegend, "stereonet");
+  }
+  s += frame(n, !o.small, o.small, arrowsOfShmax);
+  if (o.bootstrap) s += bootstrapDots(n, *o.bootstrap, o.small);
+
+  // Left-out data first, so that the kept best lie on top; all the circles
+  // below all the arrows: the circles straight into the picture, each
+  // datum's slip mark kept for the arrows after them.
+  s.reserve(s.size() + data.size() * (o.small ? 700 : 1400) + legend.size() + 16384);
+  struct Mark {
+    const DatumView* d;
+    SlipMark m;
+    std::string colour;
+    bool out;
+  };
+  std::vector<Mark> marks;
+  marks.reserve(data.size());
+  {
+    TextOut circles(s);
+    std::vector<P2> pts;
+    for (int pass = 0; pass < 2; ++pass) {
+      for (const DatumView& d : data) {
+        const bool out = drawnOut(d);
+        if (out == (pass == 1)) continue;
+        // Steps of 5 degrees on the small nets and on the thin circles of a
+        // dense net (a chord strays at most 0.19 px from the curve on a
+        // primitive of 200 px), of 2.5 degrees on the other full-size nets.
+        greatCircle(d.normal, o.small || dense ? 36 : 72, pts);
+        for (P2& p : pts) p = n.at(p);
+        marks.push_back({&d, slipMark(d.normal, d.slip), datumColour(d), out});
+        const std::string& colour = marks.back().colour;
+        circles << "<polyline ";
+        writeDatumAttrs(circles, d, dense ? "gc thin" : "gc", colour);
+        circles << " points=\"";
+        writePoints(circles, pts.data(), pts.size());
+        circles << "\"/>\n";
+      }
+    }
+    for (const Mark& k : marks) {
+      const DatumView& d = *k.d;
+      const bool line = !d.senseKnown;
+      const bool half = !line && (k.m.sense == SlipSense::Dextral || k.m.sense == SlipSense::Sinistral);
+      circles << "<path ";
+      writeDatumAttrs(circles, d, line ? "slip line" : half ? "slip half" : "slip", k.colour);
+      if (!half && !line) {
+        circles << " fill=\"";
+        if (k.out) {
+          circles << "#fff";
+        } else {
+          circles << k.colour;
+        }
+        circles << '"';
+      }
+      circles << " d=\"";
+      writeSlipPath(circles, n, k.m, scale, k.out, line);
+      circles << "\"/>\n";
+    }
+  }
+  if (o.shmax) s += shmaxMarks(arrowsOfShmax, o.small);
   if (tensor) s += axesMarks(n, *tensor, o.small, arrowsOfShmax);
   if (r.phases) s += phaseAxesMarks(n, *r.phases, o.small);
   s += coneCurves;
-  if (o.small) return svgOpen(size, "stereonet") + s + "</svg>\n";
-
-  const double x = 470;
-  double y = 30;
-  if (tensor) s += axesLegend(x, y, *tensor);
-  if (o.shmax) {
-    s += "<path class=\"kshmax\" d=\"" + arrowPath({x, y - 4}, {x + 18, y - 4}, 8) + "\"/>";
-    s += "<text x=\"" + num(x + 24) + "\" y=\"" + num(y) + "\">SHmax " + std::to_string(std::lround(*o.shmax) % 180) +
-         "\xc2\xb0</text>\n";
-    y += 21;
+  if (o.small) {
+    s += "</svg>\n";
+    return;
   }
-  y += 8;
-  s += "<text class=\"small\" x=\"" + num(x) + "\" y=\"" + num(y) + "\">Hanging-wall slip</text>\n";
-  y += 18;
-  const struct {
-    const char* label;
-    SlipSense sense;
-  } keys[] = {{"normal (outward)", SlipSense::Outward},
-              {"reverse (inward)", SlipSense::Inward},
-              {"dextral", SlipSense::Dextral},
-              {"sinistral", SlipSense::Sinistral}};
-  for (const auto& k : keys) {
-    const Net keyNet{x + 10, y - 4, 1};
-    SlipMark m;
-    m.sense = k.sense;
-    const bool radial = k.sense == SlipSense::Outward || k.sense == SlipSense::Inward;
-    m.direction = {1, 0};
-    m.at = radial ? P2{k.sense == SlipSense::Outward ? -7.0 : 7.0, 0} : P2{0, 0};
-    if (k.sense == SlipSense::Inward) m.direction = {-1, 0};
-    s += "<path class=\"kslip" + std::string(radial ? "" : " khalf") + "\" stroke=\"#333\"" +
-         (radial ? " fill=\"#333\"" : "") + " d=\"" + slipPath(keyNet, m, 0.7) + "\"/>";
-    s += "<text class=\"small\" x=\"" + num(x + 30) + "\" y=\"" + num(y) + "\">" + k.label + "</text>\n";
-    y += 18;
-  }
-  if (someSenseUnknown(r)) {
-    s += "<path class=\"kslip kline\" stroke=\"#333\" d=\"" + linePath({x + 10, y - 4}, {1, 0}, 9) + "\"/>";
-    s += "<text class=\"small\" x=\"" + num(x + 30) + "\" y=\"" + num(y) + "\">sense unknown (a line)</text>\n";
-    y += 18;
-  }
-  y += 4;
-  if (r.phases) {
-    y += 4;
-    s += phaseKey(x, y, r, false);
-  } else {
-    s += outKey(x, y);
-    y += 44;
-    s += colourBar(x, y, 130);
-    y += 130 + 8;
-  }
-  if (drew68 || drew95) {
-    for (int level = 0; level < 2; ++level) {
-      if (!(level == 0 ? drew68 : drew95)) continue;
-      y += 20;
-      s += "<path class=\"cone " + std::string(level == 0 ? "cone68" : "cone95") + " kcone\" d=\"M" + num(x) + "," +
-           num(y - 4) + "h22\"/>";
-      s += "<text class=\"small\" x=\"" + num(x + 30) + "\" y=\"" + num(y) + "\">" + (level == 0 ? "68" : "95") +
-           " % cones, " + coneSet.source + "</text>\n";
-    }
-  }
-  if (o.bootstrap) {
-    y += 20;
-    s += bootstrapKey(x, y, *o.bootstrap);
-    y += 15;
-  }
-  return withHeight(size, "stereonet", y, s,
-                    "Equal area, lower hemisphere, n = " + std::to_string(data.size()) +
-                        (dense ? "; light circles: planes" : ""));
+  s += legend;
+  s += "<text class=\"small\" x=\"10\" y=\"";
+  appendNum(s, y - 10);
+  s += "\">Equal area, lower hemisphere, n = ";
+  s += std::to_string(data.size());
+  if (dense) s += "; light circles: planes";
+  s += "</text>\n</svg>\n";
 }
 
-std::string tangentLineationSvg(const RunResult& r, const PlotOptions& o) {
+std::string stereonetSvg(const RunResult& r, const PlotOptions& o) {
+  std::string s;
+  writeStereonetSvg(s, r, o);
+  return s;
+}
+
+void writeTangentLineationSvg(std::string& s, const RunResult& r, const PlotOptions& o) {
   const Size size = sizeOf(o);
   const Net& n = size.net;
   const double scale = o.small ? 0.5 : 1.0;
   const std::vector<Segment> arrowsOfShmax = o.shmax ? shmaxArrows(n, *o.shmax, o.small) : std::vector<Segment>{};
-  std::string s = frame(n, false, o.small, arrowsOfShmax);
-  if (o.bootstrap) s += bootstrapDots(n, *o.bootstrap, o.small);
   const auto data = dataView(r);
-  std::string poles, arrows;
-  for (int pass = 0; pass < 2; ++pass) {
-    for (const DatumView& d : data) {
-      const bool out = drawnOut(d);
-      if (out == (pass == 1)) continue;
-      const TangentLineation t = tangentLineation(d.normal, d.slip);
-      const P2 p = n.at(t.pole);
-      const P2 u = Net::dir(t.direction);
-      const double len = 22 * scale;
-      const std::string c = datumColour(d);
-      const std::string fill = out ? std::string("#fff") : c;
-      // A sense unknown: the lineation as a line through the pole, either way.
-      arrows += !d.senseKnown ? "<path " + datumAttrs(d, "tl line") + " d=\"" + linePath(p, u, 0.6 * len) + "\"/>\n"
-                              : "<path " + datumAttrs(d, "tl") + " fill=\"" + fill + "\" d=\"" +
-                                    arrowPath(p, {p.x + len * u.x, p.y + len * u.y}, 7 * scale) + "\"/>\n";
-      // A datum left out: a hollow pole in its colour with a cross.
-      poles += "<circle class=\"pole" + std::string(out ? " out" : "") + phaseClass(d) + "\" data-datum=\"" +
-               std::to_string(d.number) + "\" fill=\"" + fill + "\"" + (out ? " stroke=\"" + c + "\"" : "") +
-               " cx=\"" + num(p.x) + "\" cy=\"" + num(p.y) + "\" r=\"" + num((out ? 3.6 : 3) * scale) + "\"/>\n";
-      if (out) {
-        poles += "<path class=\"pole-cross" + phaseClass(d) + "\" data-datum=\"" + std::to_string(d.number) + "\" stroke=\"" + c +
-                 "\" d=\"" + crossPath(p, 2.5 * scale) + "\"/>\n";
+  const auto tensor = answerTensor(r);
+  // The legend first: its length sets the height of the opening tag.
+  std::string legend;
+  double y = 30;
+  if (!o.small) {
+    const double x = 470;
+    if (tensor) legend += axesLegend(x, y, *tensor);
+    y += 8;
+    legend += "<circle class=\"kpole\" fill=\"#333\" cx=\"" + num(x + 4) + "\" cy=\"" + num(y - 4) +
+         "\" r=\"3\"/><path class=\"ktl\" stroke=\"#333\" fill=\"#333\" d=\"" +
+         arrowPath({x + 4, y - 4}, {x + 24, y - 4}, 7) + "\"/>";
+    legend += "<text class=\"small\" x=\"" + num(x + 30) + "\" y=\"" + num(y) + "\">pole of the plane,</text>\n";
+    legend += "<text class=\"small\" x=\"" + num(x + 30) + "\" y=\"" + num(y + 15) + "\">arrow: slip of the</text>\n";
+    legend += "<text class=\"small\" x=\"" + num(x + 30) + "\" y=\"" + num(y + 30) + "\">hanging wall</text>\n";
+    y += 52;
+    if (someSenseUnknown(r)) {
+      legend += "<circle class=\"kpole\" fill=\"#333\" cx=\"" + num(x + 14) + "\" cy=\"" + num(y - 4) +
+           "\" r=\"3\"/><path class=\"ktl kline\" stroke=\"#333\" d=\"" + linePath({x + 14, y - 4}, {1, 0}, 11) + "\"/>";
+      legend += "<text class=\"small\" x=\"" + num(x + 30) + "\" y=\"" + num(y) + "\">sense unknown: a line</text>\n";
+      y += 26;
+    }
+    if (r.phases) {
+      legend += phaseKey(x, y, r, true);
+    } else {
+      legend += "<circle class=\"kpole\" fill=\"#fff\" stroke=\"#333\" cx=\"" + num(x + 4) + "\" cy=\"" + num(y - 4) +
+           "\" r=\"3.6\"/><path class=\"pole-cross\" stroke=\"#333\" d=\"" + crossPath({x + 4, y - 4}, 2.5) + "\"/>";
+      legend += "<text class=\"small\" x=\"" + num(x + 30) + "\" y=\"" + num(y) + "\">left out of the best</text>\n";
+      y += 40;
+      legend += colourBar(x, y, 130);
+      y += 130;
+    }
+    if (o.bootstrap) {
+      y += 36;
+      legend += bootstrapKey(x, y, *o.bootstrap);
+      y += 15;
+    }
+    y = std::max(size.height, y + 26);
+  }
+  if (o.small) {
+    s += svgOpen(size, "tangent-lineation");
+  } else {
+    Size withLegend = size;
+    withLegend.height = y;
+    s += svgOpen(withLegend, "tangent-lineation");
+  }
+  s += frame(n, false, o.small, arrowsOfShmax);
+  if (o.bootstrap) s += bootstrapDots(n, *o.bootstrap, o.small);
+  s.reserve(s.size() + data.size() * 520 + legend.size() + 16384);
+  // The arrows of every datum, then the poles over them: the poles' marks
+  // are kept in their own text and written after.
+  std::string poles;
+  poles.reserve(data.size() * 200);
+  {
+    TextOut pole(poles), mark(s);
+    for (int pass = 0; pass < 2; ++pass) {
+      for (const DatumView& d : data) {
+        const bool out = drawnOut(d);
+        if (out == (pass == 1)) continue;
+        const TangentLineation t = tangentLineation(d.normal, d.slip);
+        const P2 p = n.at(t.pole);
+        const P2 u = Net::dir(t.direction);
+        const double len = 22 * scale;
+        const std::string c = datumColour(d);
+        const std::string_view fill = out ? std::string_view("#fff") : std::string_view(c);
+        // A sense unknown: the lineation as a line through the pole, either way.
+        mark << "<path ";
+        if (!d.senseKnown) {
+          writeDatumAttrs(mark, d, "tl line", c);
+          mark << " d=\"";
+          writeLinePath(mark, p, u, 0.6 * len);
+        } else {
+          writeDatumAttrs(mark, d, "tl", c);
+          mark << " fill=\"" << fill << "\" d=\"";
+          writeArrowPath(mark, p, {p.x + len * u.x, p.y + len * u.y}, 7 * scale);
+        }
+        mark << "\"/>\n";
+        // A datum left out: a hollow pole in its colour with a cross.
+        pole << "<circle class=\"pole";
+        if (out) pole << " out";
+        if (d.phase >= 0) pole << phaseClass(d);
+        pole << "\" data-datum=\"";
+        pole.integer(d.number) << "\" fill=\"" << fill << '"';
+        if (out) pole << " stroke=\"" << c << '"';
+        pole << " cx=\"";
+        pole.num(p.x) << "\" cy=\"";
+        pole.num(p.y) << "\" r=\"";
+        pole.num((out ? 3.6 : 3) * scale) << "\"/>\n";
+        if (out) {
+          pole << "<path class=\"pole-cross";
+          if (d.phase >= 0) pole << phaseClass(d);
+          pole << "\" data-datum=\"";
+          pole.integer(d.number) << "\" stroke=\"" << c << "\" d=\"";
+          writeCrossPath(pole, p, 2.5 * scale);
+          pole << "\"/>\n";
+        }
       }
     }
   }
-  s += arrows + poles;
-  const auto tensor = answerTensor(r);
+  s += poles;
   if (o.shmax) s += shmaxMarks(arrowsOfShmax, o.small);
   if (tensor) s += axesMarks(n, *tensor, o.small, arrowsOfShmax);
   if (r.phases) s += phaseAxesMarks(n, *r.phases, o.small);
-  if (o.small) return svgOpen(size, "tangent-lineation") + s + "</svg>\n";
-  const double x = 470;
-  double y = 30;
-  if (tensor) s += axesLegend(x, y, *tensor);
-  y += 8;
-  s += "<circle class=\"kpole\" fill=\"#333\" cx=\"" + num(x + 4) + "\" cy=\"" + num(y - 4) +
-       "\" r=\"3\"/><path class=\"ktl\" stroke=\"#333\" fill=\"#333\" d=\"" +
-       arrowPath({x + 4, y - 4}, {x + 24, y - 4}, 7) + "\"/>";
-  s += "<text class=\"small\" x=\"" + num(x + 30) + "\" y=\"" + num(y) + "\">pole of the plane,</text>\n";
-  s += "<text class=\"small\" x=\"" + num(x + 30) + "\" y=\"" + num(y + 15) + "\">arrow: slip of the</text>\n";
-  s += "<text class=\"small\" x=\"" + num(x + 30) + "\" y=\"" + num(y + 30) + "\">hanging wall</text>\n";
-  y += 52;
-  if (someSenseUnknown(r)) {
-    s += "<circle class=\"kpole\" fill=\"#333\" cx=\"" + num(x + 14) + "\" cy=\"" + num(y - 4) +
-         "\" r=\"3\"/><path class=\"ktl kline\" stroke=\"#333\" d=\"" + linePath({x + 14, y - 4}, {1, 0}, 11) + "\"/>";
-    s += "<text class=\"small\" x=\"" + num(x + 30) + "\" y=\"" + num(y) + "\">sense unknown: a line</text>\n";
-    y += 26;
+  if (o.small) {
+    s += "</svg>\n";
+    return;
   }
-  if (r.phases) {
-    s += phaseKey(x, y, r, true);
-  } else {
-    s += "<circle class=\"kpole\" fill=\"#fff\" stroke=\"#333\" cx=\"" + num(x + 4) + "\" cy=\"" + num(y - 4) +
-         "\" r=\"3.6\"/><path class=\"pole-cross\" stroke=\"#333\" d=\"" + crossPath({x + 4, y - 4}, 2.5) + "\"/>";
-    s += "<text class=\"small\" x=\"" + num(x + 30) + "\" y=\"" + num(y) + "\">left out of the best</text>\n";
-    y += 40;
-    s += colourBar(x, y, 130);
-    y += 130;
-  }
-  if (o.bootstrap) {
-    y += 36;
-    s += bootstrapKey(x, y, *o.bootstrap);
-    y += 15;
-  }
-  return withHeight(size, "tangent-lineation", y, s,
-                    "Tangent lineations, equal area, lower hemisphere, n = " + std::to_string(data.size()));
+  s += legend;
+  s += "<text class=\"small\" x=\"10\" y=\"";
+  appendNum(s, y - 10);
+  s += "\">Tangent lineations, equal area, lower hemisphere, n = ";
+  s += std::to_string(data.size());
+  s += "</text>\n</svg>\n";
+}
+
+std::string tangentLineationSvg(const RunResult& r, const PlotOptions& o) {
+  std::string s;
+  writeTangentLineationSvg(s, r, o);
+  return s;
 }
 
 }  // namespace graphics

@@ -66,22 +66,49 @@ char* fixedDigits(double v, int decimals, char* end) {
 
 }  // namespace
 
+namespace {
+
+// The values fixedDigits leaves: every digit std::to_chars gives, without
+// the sign of a value that rounds to zero.
+[[gnu::noinline]] void appendAnyNum(std::string& out, double v, int decimals) {
+  // Room for every digit of the largest double (309 before the point) and
+  // the decimals asked for.
+  char small[512];
+  std::string large;
+  char* buf = small;
+  std::size_t room = sizeof small;
+  if (decimals > 160) {
+    large.resize(350 + static_cast<std::size_t>(decimals));
+    buf = large.data();
+    room = large.size();
+  }
+  const auto r = std::to_chars(buf, buf + room, v, std::chars_format::fixed, decimals);
+  if (r.ec != std::errc()) return;
+  std::string_view s(buf, static_cast<std::size_t>(r.ptr - buf));
+  // "-0", "-0.0": a value that rounds to zero carries no sign.
+  if (s[0] == '-' && s.find_first_not_of("-0.") == std::string_view::npos) s.remove_prefix(1);
+  out += s;
+}
+
+}  // namespace
+
 void appendNum(std::string& out, double v, int decimals) {
   if (!std::isfinite(v)) {
     out += std::isnan(v) ? "NaN" : (v > 0 ? "inf" : "-inf");
     return;
   }
   char text[32];
+  if (decimals == 1) {
+    if (const char* e = writeTenths(text, v)) {
+      out.append(text, static_cast<std::size_t>(e - text));
+      return;
+    }
+  }
   if (const char* p = fixedDigits(v, decimals, text + sizeof text)) {
     out.append(p, static_cast<std::size_t>(text + sizeof text - p));
     return;
   }
-  char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-  std::string_view s(buf, static_cast<std::size_t>(r.ptr - buf));
-  // "-0", "-0.0": a value that rounds to zero carries no sign.
-  if (s[0] == '-' && s.find_first_not_of("-0.") == std::string_view::npos) s.remove_prefix(1);
-  out += s;
+  appendAnyNum(out, v, decimals);
 }
 
 std::string num(double v, int decimals) {
@@ -210,19 +237,30 @@ std::string deviationColour(double deg) {
   return c;
 }
 
-namespace {
-
-void appendPoint(std::string& out, char command, P2 p) {
-  out += command;
-  appendNum(out, p.x, 1);
-  out += ',';
-  appendNum(out, p.y, 1);
+TextOut& TextOut::anyNum(double v, int decimals) {
+  // The digits end halfway into TEXT, and 24 bytes from their start are
+  // copied at once: the longest text of fixedDigits is 12 bytes.
+  char text[48];
+  if (const char* p = fixedDigits(v, decimals, text + 24)) {
+    room(24);
+    std::memcpy(p_, p, 24);
+    p_ += text + 24 - p;
+    return *this;
+  }
+  std::string s;
+  appendNum(s, v, decimals);
+  put(s);
+  return *this;
 }
 
-}  // namespace
+TextOut& TextOut::anyInteger(long long v) {
+  if (v > -2000000000LL && v < 2000000000LL) return anyNum(static_cast<double>(v), 0);
+  put(std::to_string(v));
+  return *this;
+}
 
 // Barbs at head - L u +- 0.45 L w, u the unit direction of travel, w = (-u.y, u.x).
-std::string arrowPath(P2 tail, P2 head, double L) {
+void writeArrowPath(TextOut& out, P2 tail, P2 head, double L) {
   double ux = head.x - tail.x, uy = head.y - tail.y;
   const double l = std::hypot(ux, uy);
   if (l > 0) {
@@ -232,18 +270,15 @@ std::string arrowPath(P2 tail, P2 head, double L) {
   const P2 base{head.x - L * ux, head.y - L * uy};
   const P2 b1{base.x - 0.45 * L * uy, base.y + 0.45 * L * ux};
   const P2 b2{base.x + 0.45 * L * uy, base.y - 0.45 * L * ux};
-  std::string d;
-  d.reserve(64);
-  appendPoint(d, 'M', tail);
-  appendPoint(d, 'L', base);
-  appendPoint(d, 'M', b1);
-  appendPoint(d, 'L', head);
-  appendPoint(d, 'L', b2);
-  d += 'Z';
-  return d;
+  out << 'M';
+  out.point(tail) << 'L';
+  out.point(base) << 'M';
+  out.point(b1) << 'L';
+  out.point(head) << 'L';
+  out.point(b2) << 'Z';
 }
 
-std::string halfArrowPath(P2 tail, P2 head, double L, bool left) {
+void writeHalfArrowPath(TextOut& out, P2 tail, P2 head, double L, bool left) {
   double ux = head.x - tail.x, uy = head.y - tail.y;
   const double l = std::hypot(ux, uy);
   if (l > 0) {
@@ -253,33 +288,51 @@ std::string halfArrowPath(P2 tail, P2 head, double L, bool left) {
   // Screen y points down: the left of the direction of travel is (u.y, -u.x).
   const double side = left ? 1.0 : -1.0;
   const P2 barb{head.x - L * ux + side * 0.55 * L * uy, head.y - L * uy - side * 0.55 * L * ux};
+  out << 'M';
+  out.point(tail) << 'L';
+  out.point(head) << 'L';
+  out.point(barb);
+}
+
+std::string arrowPath(P2 tail, P2 head, double L) {
   std::string d;
-  d.reserve(48);
-  appendPoint(d, 'M', tail);
-  appendPoint(d, 'L', head);
-  appendPoint(d, 'L', barb);
+  {
+    TextOut out(d);
+    writeArrowPath(out, tail, head, L);
+  }
   return d;
 }
 
-void appendPoints(std::string& out, const std::vector<P2>& points) {
-  out.reserve(out.size() + points.size() * 12);
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    // " x,y" written backwards into one buffer, appended at once.
-    char text[64];
-    char* end = text + sizeof text;
-    char* y = fixedDigits(points[i].y, 1, end);
-    char* x = y ? fixedDigits(points[i].x, 1, y - 1) : nullptr;
-    if (!x) {
-      if (i > 0) out += ' ';
-      appendNum(out, points[i].x, 1);
-      out += ',';
-      appendNum(out, points[i].y, 1);
-      continue;
-    }
-    y[-1] = ',';
-    if (i > 0) *--x = ' ';
-    out.append(x, static_cast<std::size_t>(end - x));
+std::string halfArrowPath(P2 tail, P2 head, double L, bool left) {
+  std::string d;
+  {
+    TextOut out(d);
+    writeHalfArrowPath(out, tail, head, L, left);
   }
+  return d;
+}
+
+void writeEscaped(TextOut& out, std::string_view text) {
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c > 0x7E || c == '&' || c == '<' || c == '>' || c == '"' || c == '\'') {
+      out << escapeXml(text);
+      return;
+    }
+  }
+  out << text;
+}
+
+void writePoints(TextOut& out, const P2* points, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i > 0) out << ' ';
+    out.point(points[i]);
+  }
+}
+
+void appendPoints(std::string& out, const std::vector<P2>& points) {
+  TextOut text(out);
+  writePoints(text, points.data(), points.size());
 }
 
 std::string pointsText(const std::vector<P2>& points) {

@@ -2,6 +2,8 @@
 // Small pieces of SVG and XHTML text shared by the picture writers: numbers,
 // escaping, the deviation colour scale, arrows and the one style sheet.
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +64,171 @@ std::string halfArrowPath(P2 tail, P2 head, double headLength, bool left);
 std::string pointsText(const std::vector<P2>& points);
 // The same text appended to OUT.
 void appendPoints(std::string& out, const std::vector<P2>& points);
+
+// "00" to "99", two digits at a time.
+inline constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// One decimal, the coordinates of the pictures: a value below 10 000 in size
+// and not within 1e-6 of a half after the point has the text of num(v, 1)
+// written at O (8 bytes at most); returns its end, or null for any other
+// value (num() writes it).
+[[gnu::always_inline]] inline char* writeTenths(char* o, double v) {
+  const double t = __builtin_fabs(v) * 10.0;
+  if (!(t < 99999.0)) return nullptr;
+  const auto whole = static_cast<std::uint32_t>(static_cast<std::int32_t>(t));
+  const double part = t - static_cast<std::int32_t>(whole);
+  if (!(__builtin_fabs(part - 0.5) > 1e-6)) return nullptr;
+  const std::uint32_t n = whole + (part > 0.5 ? 1u : 0u);
+  // A value that rounds to zero carries no sign.
+  if (v < 0 && n != 0) *o++ = '-';
+  const std::uint32_t q = n / 10;
+  if (q < 10) {
+    *o++ = static_cast<char>('0' + q);
+  } else if (q < 100) {
+    std::memcpy(o, kDigitPairs + 2 * q, 2);
+    o += 2;
+  } else if (q < 1000) {
+    *o++ = static_cast<char>('0' + q / 100);
+    std::memcpy(o, kDigitPairs + 2 * (q % 100), 2);
+    o += 2;
+  } else {
+    std::memcpy(o, kDigitPairs + 2 * (q / 100), 2);
+    std::memcpy(o + 2, kDigitPairs + 2 * (q % 100), 2);
+    o += 4;
+  }
+  o[0] = '.';
+  o[1] = static_cast<char>('0' + (n - 10 * q));
+  return o + 2;
+}
+
+// Text written in pieces into a buffer on the stack and appended to OUT a
+// few kilobytes at a time: the thousands of small pieces of a picture cost
+// a copy of a few bytes each rather than a call to the string's append.
+// The text reaches OUT at flush() and at the end of the writer's life;
+// nothing else may write to OUT in between.
+class TextOut {
+ public:
+  explicit TextOut(std::string& out) : out_(out) {}
+  TextOut(const TextOut&) = delete;
+  TextOut& operator=(const TextOut&) = delete;
+  ~TextOut() { flush(); }
+
+  // A string literal: its length is known without counting.
+  template <std::size_t N>
+  TextOut& operator<<(const char (&text)[N]) {
+    static_assert(N > 0);
+    constexpr std::size_t n = N - 1;
+    if constexpr (n > kRoom / 2) {
+      put(std::string_view(text, n));
+    } else {
+      room(n);
+      std::memcpy(p_, text, n);
+      p_ += n;
+    }
+    return *this;
+  }
+  TextOut& operator<<(std::string_view text) {
+    put(text);
+    return *this;
+  }
+  TextOut& operator<<(const std::string& text) {
+    put(text);
+    return *this;
+  }
+  TextOut& operator<<(char c) {
+    room(1);
+    *p_++ = c;
+    return *this;
+  }
+  // A C string whose length is not known here (kDash, kSigma[k]).
+  TextOut& text(const char* s) {
+    put(std::string_view(s));
+    return *this;
+  }
+  // The text of num(v, decimals).
+  TextOut& num(double v, int decimals = 1) {
+    if (decimals == 1) {
+      room(8);
+      if (char* e = writeTenths(p_, v)) {
+        p_ = e;
+        return *this;
+      }
+    }
+    return anyNum(v, decimals);
+  }
+  // An integer as std::to_string writes it.
+  TextOut& integer(long long v) {
+    if (v < 0 || v >= 10000) return anyInteger(v);
+    const auto q = static_cast<std::uint32_t>(v);
+    room(4);
+    if (q < 10) {
+      *p_++ = static_cast<char>('0' + q);
+    } else if (q < 100) {
+      std::memcpy(p_, kDigitPairs + 2 * q, 2);
+      p_ += 2;
+    } else if (q < 1000) {
+      *p_++ = static_cast<char>('0' + q / 100);
+      std::memcpy(p_, kDigitPairs + 2 * (q % 100), 2);
+      p_ += 2;
+    } else {
+      std::memcpy(p_, kDigitPairs + 2 * (q / 100), 2);
+      std::memcpy(p_ + 2, kDigitPairs + 2 * (q % 100), 2);
+      p_ += 4;
+    }
+    return *this;
+  }
+  // "x,y" of num(p.x), num(p.y).
+  TextOut& point(P2 p) {
+    room(17);
+    if (char* e = writeTenths(p_, p.x)) {
+      *e = ',';
+      if (char* f = writeTenths(e + 1, p.y)) {
+        p_ = f;
+        return *this;
+      }
+    }
+    num(p.x);
+    *this << ',';
+    return num(p.y);
+  }
+  void flush() {
+    out_.append(buf_, static_cast<std::size_t>(p_ - buf_));
+    p_ = buf_;
+  }
+
+ private:
+  static constexpr std::size_t kRoom = 4096;
+  TextOut& anyNum(double v, int decimals);
+  TextOut& anyInteger(long long v);
+  void room(std::size_t n) {
+    if (static_cast<std::size_t>(buf_ + kRoom - p_) < n) flush();
+  }
+  void put(std::string_view text) {
+    if (text.size() > kRoom / 2) {
+      flush();
+      out_.append(text);
+      return;
+    }
+    room(text.size());
+    std::memcpy(p_, text.data(), text.size());
+    p_ += text.size();
+  }
+  std::string& out_;
+  char* p_ = buf_;
+  char buf_[kRoom];
+};
+
+// The text of escapeXml(TEXT) written to OUT, plain printable ASCII as it is.
+void writeEscaped(TextOut& out, std::string_view text);
+
+// The arrow and half-arrow of arrowPath() and halfArrowPath() written to OUT.
+void writeArrowPath(TextOut& out, P2 tail, P2 head, double headLength);
+void writeHalfArrowPath(TextOut& out, P2 tail, P2 head, double headLength, bool left);
+// The points of pointsText() written to OUT.
+void writePoints(TextOut& out, const P2* points, std::size_t count);
 
 // The style sheet of the pictures and of the page (one block).
 const std::string& pictureCss();
