@@ -296,34 +296,45 @@ ContourField contourField(const DihedraGrid& g) {
   f.near.resize(v.size());
   const double reach = 1 + 2.0 / n;
   const std::vector<P2> centres = diagonalCentres(g);
-  for (int i = 0; i < n; ++i) {
-    for (int j = 0; j < n; ++j) {
-      double sum = 0;
-      int count = 0;
-      if (i > 0 && j > 0 && i + 1 < n && j + 1 < n) {
-        // Inside the grid: the nine centres, in the order of the edges' loop.
-        const double* up = &v[static_cast<std::size_t>((i - 1) * n + j - 1)];
-        const double* mid = up + n;
-        const double* down = mid + n;
-        sum = ((((((((sum + up[0]) + up[1]) + up[2]) + mid[0]) + mid[1]) + mid[2]) + down[0]) + down[1]) + down[2];
-        count = 9;
-      } else {
-        for (int a = std::max(0, i - 1); a <= std::min(n - 1, i + 1); ++a) {
-          for (int b = std::max(0, j - 1); b <= std::min(n - 1, j + 1); ++b) {
-            sum += v[static_cast<std::size_t>(a * n + b)];
-            ++count;
-          }
-        }
+  // The mean of the centres about (I, J) within the grid, row by row.
+  const auto edgeMean = [&](int i, int j) {
+    double sum = 0;
+    int count = 0;
+    for (int a = std::max(0, i - 1); a <= std::min(n - 1, i + 1); ++a) {
+      for (int b = std::max(0, j - 1); b <= std::min(n - 1, j + 1); ++b) {
+        sum += v[static_cast<std::size_t>(a * n + b)];
+        ++count;
       }
-      f.mean[static_cast<std::size_t>(i * n + j)] = sum / count;
-      const P2 c{centres[static_cast<std::size_t>(j)].x, centres[static_cast<std::size_t>(i)].y};
-      // Within a cell of the primitive; the square root only where the
-      // squares cannot tell.
-      const double r2 = c.x * c.x + c.y * c.y;
-      const bool near = r2 < reach * reach - 1e-9 ? true
-                        : r2 > reach * reach + 1e-9 ? false
-                                                     : std::hypot(c.x, c.y) <= reach;
-      f.near[static_cast<std::size_t>(i * n + j)] = near;
+    }
+    return sum / count;
+  };
+  for (int i = 0; i < n; ++i) {
+    double* mean = &f.mean[static_cast<std::size_t>(i * n)];
+    if (i == 0 || i + 1 == n || n < 3) {
+      for (int j = 0; j < n; ++j) mean[j] = edgeMean(i, j);
+    } else {
+      // Inside the grid: the nine centres, in the order of the edges' sum.
+      mean[0] = edgeMean(i, 0);
+      const double* up = &v[static_cast<std::size_t>((i - 1) * n)];
+      const double* mid = up + n;
+      const double* down = mid + n;
+      for (int j = 1; j + 1 < n; ++j) {
+        const double sum = ((((((((0.0 + up[j - 1]) + up[j]) + up[j + 1]) + mid[j - 1]) + mid[j]) + mid[j + 1]) +
+                             down[j - 1]) +
+                            down[j]) +
+                           down[j + 1];
+        mean[j] = sum / 9;
+      }
+      mean[n - 1] = edgeMean(i, n - 1);
+    }
+    // Within a cell of the primitive; the square root only where the
+    // squares cannot tell.
+    const double y = centres[static_cast<std::size_t>(i)].y;
+    char* near = &f.near[static_cast<std::size_t>(i * n)];
+    for (int j = 0; j < n; ++j) {
+      const double x = centres[static_cast<std::size_t>(j)].x;
+      const double r2 = x * x + y * y;
+      near[j] = r2 < reach * reach - 1e-9 ? true : r2 > reach * reach + 1e-9 ? false : std::hypot(x, y) <= reach;
     }
   }
   f.low.assign(v.size(), 1);
