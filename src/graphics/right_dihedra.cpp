@@ -286,6 +286,7 @@ struct ContourField {
   // to (i + 1, j + 1) at i * cells + j); a square with no centre near the
   // primitive holds an empty range.
   std::vector<double> low, high;
+  std::vector<P2> centres;  // of the cells (k, k), as diagonalCentres()
 };
 
 ContourField contourField(const DihedraGrid& g) {
@@ -295,7 +296,8 @@ ContourField contourField(const DihedraGrid& g) {
   f.mean.resize(v.size());
   f.near.resize(v.size());
   const double reach = 1 + 2.0 / n;
-  const std::vector<P2> centres = diagonalCentres(g);
+  f.centres = diagonalCentres(g);
+  const std::vector<P2>& centres = f.centres;
   // The mean of the centres about (I, J) within the grid, row by row.
   const auto edgeMean = [&](int i, int j) {
     double sum = 0;
@@ -353,11 +355,13 @@ ContourField contourField(const DihedraGrid& g) {
 std::vector<std::array<P2, 2>> contourAt(const DihedraGrid& g, const ContourField& f, double level) {
   const int n = g.cells;
   auto at = [&](int i, int j) { return f.mean[static_cast<std::size_t>(i * n + j)]; };
+  const std::vector<P2>& centres = f.centres;
   // The crossing on the edge from centre a to centre b.
   auto cut = [&](int ia, int ja, int ib, int jb) {
     const double va = at(ia, ja), vb = at(ib, jb);
     const double t = (level - va) / (vb - va);
-    const P2 a = g.centre(ia, ja), b = g.centre(ib, jb);
+    const P2 a{centres[static_cast<std::size_t>(ja)].x, centres[static_cast<std::size_t>(ia)].y};
+    const P2 b{centres[static_cast<std::size_t>(jb)].x, centres[static_cast<std::size_t>(ib)].y};
     return P2{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
   };
   std::vector<std::array<P2, 2>> out;
