@@ -48,6 +48,10 @@ class Doc : public JsonWriter {
   }
   // A value derived in double, written at the precision of the values it came from.
   void derived(double x) { real(static_cast<float>(x)); }
+  template <FixedName Name, int Depth>
+  void nextDerived(double x) {
+    nextReal<Name, Depth>(static_cast<float>(x));
+  }
   void derivedOrNull(const std::optional<double>& x) {
     if (x) {
       derived(*x);
@@ -73,6 +77,15 @@ class Doc : public JsonWriter {
   void vector3(const float (&v)[3]) {
     beginArray();
     for (const float x : v) real(x);
+    endArray();
+  }
+  // The same at DEPTH (its values').
+  template <int Depth>
+  void vector3At(const float (&v)[3]) {
+    beginArray();
+    real(v[0]);
+    nextElement<Depth>(v[1]);
+    nextElement<Depth>(v[2]);
     endArray();
   }
   void pair(double a, double b) {
@@ -110,7 +123,7 @@ void letter(Doc& w, char c) {
   if (c == ' ') {
     w.string({});
   } else if (static_cast<unsigned char>(c) < 0x80) {
-    w.string(std::string_view(&c, 1));  // UTF-8 as it is
+    w.letter(c);  // UTF-8 as it is
   } else {
     w.string(utf8Text(std::string(1, c)));
   }
@@ -259,6 +272,7 @@ void inputs(Doc& w, const RunInputs& in) {
   w.endObject();
 }
 
+// Under a datum (members at depth 4, its axes' at depth 5).
 void nearest(Doc& w, const std::optional<NearestTensor>& n) {
   if (!n) {
     w.null();
@@ -267,22 +281,23 @@ void nearest(Doc& w, const std::optional<NearestTensor>& n) {
   w.beginObject();
   w.key("slip_cosine");
   w.real(n->ST);
-  w.key("parameter_change_sq");
-  w.real(n->DX2);
+  w.nextReal<"parameter_change_sq", 4>(n->DX2);
   for (int k = 0; k < 3; ++k) {
     const LineAngles line = lowerHemisphere(n->azimuth[k], n->plunge[k]);
-    w.sigmaKey(k);
+    if (k == 0) {
+      w.nextKey<"sigma1", 4>();
+    } else if (k == 1) {
+      w.nextKey<"sigma2", 4>();
+    } else {
+      w.nextKey<"sigma3", 4>();
+    }
     w.beginObject();
     w.key("azimuth");
     w.real(line.azimuth);
-    w.key("plunge");
-    w.real(line.plunge);
-    w.key("d_azimuth");
-    w.real(n->DDIRE[k]);
-    w.key("d_plunge");
-    w.real(n->DPEN[k]);
-    w.key("d_value");
-    w.real(n->DSIG[k]);
+    w.nextReal<"plunge", 5>(line.plunge);
+    w.nextReal<"d_azimuth", 5>(n->DDIRE[k]);
+    w.nextReal<"d_plunge", 5>(n->DPEN[k]);
+    w.nextReal<"d_value", 5>(n->DSIG[k]);
     w.endObject();
   }
   w.endObject();
@@ -323,12 +338,13 @@ void site(Doc& w, const RunInputs& in) {
   w.endObject();
 }
 
+// An axis as an object of members at depth kDepth.
+template <int kDepth>
 void lineObject(Doc& w, double azimuth, double plunge) {
   w.beginObject();
   w.key("azimuth");
   w.derived(azimuth);
-  w.key("plunge");
-  w.derived(plunge);
+  w.nextDerived<"plunge", kDepth>(plunge);
   w.endObject();
 }
 
@@ -336,61 +352,57 @@ void lineObject(Doc& w, double azimuth, double plunge) {
 // kept), and under four_stage how the report's final tensor fits it; with
 // phases, its phase and memberships.
 void datum(Doc& w, const RunResult& run, std::size_t i, const DatumFinding* answer) {
+  // The datum's members are at depth 3 (the document, "data", the datum),
+  // those of its objects at depth 4.
   const DatumResult& d = run.data[i];
   w.beginObject();
   w.key("number");
   w.integer(d.number);
-  w.key("line");
+  w.nextKey<"line", 3>();
   w.integer(d.line);
-  w.key("label");
+  w.nextKey<"label", 3>();
   w.string(trimRight(d.label));
-  w.key("id");
+  w.nextKey<"id", 3>();
   w.textOrNull(d.id);
-  w.key("fields");
+  w.nextKey<"fields", 3>();
   fields(w, d.fields);
-  w.key("strike");
+  w.nextKey<"strike", 3>();
   w.integer(d.strike);
-  w.key("dip");
+  w.nextKey<"dip", 3>();
   w.integer(d.dip);
-  w.key("dip_quadrant");
+  w.nextKey<"dip_quadrant", 3>();
   letter(w, d.dipQuadrant);
-  w.key("pitch");
+  w.nextKey<"pitch", 3>();
   w.integer(d.pitch);
-  w.key("pitch_quadrant");
+  w.nextKey<"pitch_quadrant", 3>();
   letter(w, d.pitchQuadrant);
-  w.key("striation_azimuth");
+  w.nextKey<"striation_azimuth", 3>();
   w.integer(d.striationAzimuth);
-  w.key("sense");
+  w.nextKey<"sense", 3>();
   letter(w, d.sense);
-  w.key("sense_known");
+  w.nextKey<"sense_known", 3>();
   w.boolean(d.senseKnown);
-  w.key("weight");
+  w.nextKey<"weight", 3>();
   w.number(d.weight);
-  w.key("normal");
-  w.vector3(d.normal);
-  w.key("slip");
-  w.vector3(d.slip);
+  w.nextKey<"normal", 3>();
+  w.vector3At<4>(d.normal);
+  w.nextKey<"slip", 3>();
+  w.vector3At<4>(d.slip);
   if (answer) {
-    w.key("deviation_rad");
-    w.derived(answer->deviation);
-    w.key("deviation_deg");
-    w.derived(space::degrees(answer->deviation));
-    w.key("rank");
+    w.nextDerived<"deviation_rad", 3>(answer->deviation);
+    w.nextDerived<"deviation_deg", 3>(space::degrees(answer->deviation));
+    w.nextKey<"rank", 3>();
     w.integer(answer->rank);
-    w.key("kept");
+    w.nextKey<"kept", 3>();
     w.boolean(answer->kept);
-    w.key("p_axis");
-    lineObject(w, answer->pAzimuth, answer->pPlunge);
-    w.key("t_axis");
-    lineObject(w, answer->tAzimuth, answer->tPlunge);
-    w.key("dilation_tendency");
-    w.derived(answer->dilationTendency);
-    w.key("slip_tendency");
-    w.derived(answer->slipTendency);
-    w.key("normal_stress");
-    w.derived(answer->normalStress);
-    w.key("instability");
-    w.derived(answer->instability);
+    w.nextKey<"p_axis", 3>();
+    lineObject<4>(w, answer->pAzimuth, answer->pPlunge);
+    w.nextKey<"t_axis", 3>();
+    lineObject<4>(w, answer->tAzimuth, answer->tPlunge);
+    w.nextDerived<"dilation_tendency", 3>(answer->dilationTendency);
+    w.nextDerived<"slip_tendency", 3>(answer->slipTendency);
+    w.nextDerived<"normal_stress", 3>(answer->normalStress);
+    w.nextDerived<"instability", 3>(answer->instability);
   } else {
     for (const char* name : {"deviation_rad", "deviation_deg", "rank"}) {
       w.key(name);
@@ -403,39 +415,38 @@ void datum(Doc& w, const RunResult& run, std::size_t i, const DatumFinding* answ
       w.null();
     }
   }
-  w.key("four_stage");
+  w.nextKey<"four_stage", 3>();
   if (run.fourStageSkipped) {
     w.null();  // a large site: no four-stage search
   } else {
     w.beginObject();
     w.key("deviation_rad");
     w.real(d.deviation);
-    w.key("deviation_deg");
-    w.derived(space::degrees(static_cast<double>(d.deviation)));
-    w.key("rank");
+    w.nextDerived<"deviation_deg", 4>(space::degrees(static_cast<double>(d.deviation)));
+    w.nextKey<"rank", 4>();
     w.integer(d.rank);
-    w.key("kept");
+    w.nextKey<"kept", 4>();
     w.boolean(d.kept);
     w.endObject();
   }
-  w.key("nearest");
+  w.nextKey<"nearest", 3>();
   nearest(w, d.nearest);
   if (run.phases && i < run.phases->phaseOf.size()) {
     const std::int32_t id = run.phases->phaseOf[i];
-    w.key("phase");
+    w.nextKey<"phase", 3>();
     if (id > 0) {
       w.integer(id);
     } else {
       w.null();
     }
-    w.key("membership");
+    w.nextKey<"membership", 3>();
     w.beginArray();
     for (const double m : run.phases->membership[i]) w.derived(m);
     w.endArray();
   }
   if (d.nodalPlane != 0) {
     // A focal mechanism's plane chosen as the fault: 1 as given, 2 derived.
-    w.key("nodal_plane");
+    w.nextKey<"nodal_plane", 3>();
     w.integer(d.nodalPlane);
   }
   w.endObject();

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <system_error>
 
 #include "output/float_text.hpp"
@@ -154,7 +155,7 @@ int digitCount(std::uint64_t v) {
 // digit in the lowest byte (as stored, the first byte): V split in halves of four digits, those in
 // pairs and the pairs in digits, each lane of the word divided at once
 // (10486 / 2^20 and 103 / 2^10 are exact divisions by 100 and 10 there).
-std::uint64_t eightDigits(std::uint32_t v) {
+[[gnu::always_inline]] inline std::uint64_t eightDigits(std::uint32_t v) {
   const std::uint64_t halves = v / 10000 | static_cast<std::uint64_t>(v % 10000) << 32;
   const std::uint64_t hundreds = (halves * 10486 >> 20) & 0x0000007F0000007Fu;
   const std::uint64_t pairs = hundreds | (halves - 100 * hundreds) << 16;
@@ -190,6 +191,63 @@ void writeDigits(char* o, std::uint64_t v, int count) {
   const std::uint64_t word = withoutLeading(eightDigits(w), 8 - count);
   std::memcpy(o, &word, 8);
 }
+
+// The text of a float of the usual range, 2^-23 <= |x| < 2^24 (BITS its
+// bits), written at O (room for kJsonRealRoom bytes); returns its end, or
+// nullptr where the general way is needed (two decimals as near, a power of
+// ten). There the shortest decimal of the float is that of the double nearest
+// it (every float of the range was tried), so that no double is formed. Its nine
+// digits D, decimal point K places from the right and last J digits zeros,
+// are laid out as layout() lays them out: fixed notation from 1e-4 on, and
+// the few floats below as "1.5e-05".
+[[gnu::always_inline]] inline char* writeUsualFloat(char* o, std::uint32_t bits) {
+  const float_digits::UsualBounds b = float_digits::usualBounds(bits);
+  const float_digits::Fewest f = float_digits::fewest(b.first, b.last, b.twice, [&] { return b.twiceRest == 0; },
+                                                      float_digits::usualCountPower);
+  if (f.halfway || f.j == 9) return nullptr;
+  // 10^8 <= D < 10^9.
+  const std::uint32_t d = static_cast<std::uint32_t>(f.q * float_digits::kTenToThe[f.j]);
+  const std::uint32_t lead = d / 100000000;
+  // The digits of D and zeros after them, sixteen bytes.
+  char s[16];
+  const std::uint64_t rest = eightDigits(d - lead * 100000000);
+  std::uint64_t words[2];
+  if constexpr (std::endian::native == std::endian::big) {
+    words[0] = (static_cast<std::uint64_t>('0' + lead) << 56) | rest >> 8;
+    words[1] = (rest << 56) | 0x0030303030303030u;
+  } else {
+    words[0] = ('0' + lead) | rest << 8;
+    words[1] = (rest >> 56) | 0x3030303030303000u;
+  }
+  std::memcpy(s, words, 16);
+  const int count = 9 - f.j;  // significant digits
+  const int n = 9 - b.k;      // digits before the point, at most 8 here
+  *o = '-';
+  o += bits >> 31;
+  if (n > 0) {
+    // "35.0", "5.3": after the point the digits left, or the zero after them.
+    std::memcpy(o, s, 16);
+    o[n] = '.';
+    std::memcpy(o + n + 1, s + n, 8);
+    return o + 1 + (count > n ? count : n + 1);
+  }
+  if (n > -4) {
+    std::memcpy(o, "0.000000", 8);
+    o += 2 - n;
+    std::memcpy(o, s, 16);
+    return o + count;
+  }
+  *o = s[0];
+  o[1] = '.';
+  std::memcpy(o + 2, s + 1, 8);
+  o += count > 1 ? count + 1 : 1;
+  std::memcpy(o, "e-0", 3);
+  o[3] = static_cast<char>('0' + 1 - n);
+  return o + 4;
+}
+
+// Whether the float of BITS is of the usual range.
+bool usualFloat(std::uint32_t bits) { return ((bits >> 23) & 0xFFu) - 104u < 47u; }
 
 // The most bytes S takes escaped between its quotes.
 std::size_t escapedRoom(std::string_view s) { return 6 * s.size() + 2; }
@@ -237,24 +295,36 @@ char* writeJsonDouble(char* o, double x) {
     std::memcpy(o, "0.0", 3);
     return o + 3;
   }
+  // A whole number below 10^15 (a weight of 1): its digits are the shortest
+  // (the doubles there lie less than 1 apart), written in fixed form.
+  if (std::fabs(x) < 1e15) {
+    const auto whole = static_cast<std::int64_t>(x);
+    if (static_cast<double>(whole) == x) {
+      o = std::to_chars(o, o + 24, whole).ptr;
+      std::memcpy(o, ".0", 2);
+      return o + 2;
+    }
+  }
   char buf[64];
   const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
   return layout(o, decimalOf(buf, r.ptr));
 }
 
-}  // namespace
-
-void appendJsonDouble(std::string& out, double x) {
-  char buf[kJsonRealRoom];
-  out.append(buf, writeJsonDouble(buf, x));
+// X at O (room for kJsonRealRoom bytes) as JsonWriter::real() writes it;
+// returns the end.
+char* writeAnyFloat(char* o, float x);
+[[gnu::always_inline]] inline char* writeReal(char* o, float x) {
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(x);
+  if (usualFloat(bits)) {
+    if (char* end = writeUsualFloat(o, bits)) return end;
+  }
+  if (std::isfinite(x)) return writeAnyFloat(o, x);
+  std::memcpy(o, "null", 4);
+  return o + 4;
 }
 
-void appendJsonFloat(std::string& out, float x) {
-  char buf[kJsonRealRoom];
-  out.append(buf, writeJsonFloat(buf, x));
-}
-
-char* writeJsonFloat(char* o, float x) {
+// Any finite float, in the way of output::floatDecimal.
+[[gnu::noinline]] char* writeAnyFloat(char* o, float x) {
   if (x == 0) return writeJsonDouble(o, static_cast<double>(x));
   // output::floatDecimal's double: the one nearest the text std::to_chars
   // gives x (its shortest decimal, but a whole float written in fixed form,
@@ -293,6 +363,26 @@ char* writeJsonFloat(char* o, float x) {
   return layout(o, decimal);
 }
 
+}  // namespace
+
+void appendJsonDouble(std::string& out, double x) {
+  char buf[kJsonRealRoom];
+  out.append(buf, writeJsonDouble(buf, x));
+}
+
+void appendJsonFloat(std::string& out, float x) {
+  char buf[kJsonRealRoom];
+  out.append(buf, writeJsonFloat(buf, x));
+}
+
+char* writeJsonFloat(char* o, float x) {
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(x);
+  if (usualFloat(bits)) {
+    if (char* end = writeUsualFloat(o, bits)) return end;
+  }
+  return writeAnyFloat(o, x);
+}
+
 void JsonWriter::grow(std::size_t n) {
   // The text grows by small steps into the room reserved: resizing fills
   // the new bytes, cheaply in short runs, where filling the whole room at
@@ -312,6 +402,12 @@ void JsonWriter::reserve(std::size_t bytes) {
     at_ = out_.data() + used;
     end_ = out_.data() + out_.size();
   }
+}
+
+void JsonWriter::misplacedMember(int depth) const {
+  throw std::logic_error("JSON writer: a member laid out for depth " + std::to_string(depth) +
+                         " after the first was written at depth " + std::to_string(depth_) +
+                         (first_ ? " as the first member" : "") + (afterKey_ ? " where a value was due" : ""));
 }
 
 char* JsonWriter::separator(std::size_t n) {
@@ -373,6 +469,26 @@ void JsonWriter::boolean(bool b) {
 
 void JsonWriter::integer(std::int64_t v) {
   char* o = valueStart(24);
+  // The usual ones, angles and counts, below 1000.
+  if (static_cast<std::uint64_t>(v) < 1000) {
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    const unsigned u = static_cast<unsigned>(v);
+    if (u < 10) {
+      *o = static_cast<char>('0' + u);
+      done(o + 1);
+    } else if (u < 100) {
+      std::memcpy(o, kPairs + 2 * u, 2);
+      done(o + 2);
+    } else {
+      *o = static_cast<char>('0' + u / 100);
+      std::memcpy(o + 1, kPairs + 2 * (u % 100), 2);
+      done(o + 3);
+    }
+    return;
+  }
   done(std::to_chars(o, o + 24, v).ptr);
 }
 
@@ -391,15 +507,13 @@ void JsonWriter::number(double x) {
   }
 }
 
-// The most frequent value of the documents: its steps compiled as one.
-[[gnu::flatten]] void JsonWriter::real(float x) {
-  char* o = valueStart(kJsonRealRoom);
-  if (std::isfinite(x)) {
-    done(writeJsonFloat(o, x));
-  } else {
-    std::memcpy(o, "null", 4);
-    done(o + 4);
-  }
+// The most frequent value of the documents.
+void JsonWriter::real(float x) { done(writeReal(valueStart(kJsonRealRoom), x)); }
+
+void JsonWriter::keyedReal(const char* text, std::size_t n, float x) {
+  char* o = room(kPaddedKey + kJsonRealRoom);
+  std::memcpy(o, text, kPaddedKey);
+  done(writeReal(o + n, x));
 }
 
 void JsonWriter::string(std::string_view s) {
@@ -410,6 +524,18 @@ void JsonWriter::string(std::string_view s) {
   }
   char* o = valueStart(escapedRoom(s));
   done(writeEscaped(o, s));
+}
+
+void JsonWriter::letter(char c) {
+  if (c < 0x20 || c == '"' || c == '\\') {
+    string(std::string_view(&c, 1));
+    return;
+  }
+  char* o = valueStart(3);
+  o[0] = '"';
+  o[1] = c;
+  o[2] = '"';
+  done(o + 3);
 }
 
 std::string JsonWriter::finish() && {

@@ -8,6 +8,7 @@
 // ("0.0001", "5.3", "35.0") and in exponent notation otherwise ("1e-05",
 // "1.5e+20"); strings with ", \ and the C0 controls escaped (\b \f \n \r \t,
 // the others \u00xx), other bytes as they are.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -15,6 +16,54 @@
 #include <string_view>
 
 namespace output {
+
+// A member's name written in the code, as a template argument.
+template <std::size_t N>
+struct FixedName {
+  char text[N];
+  consteval FixedName(const char (&name)[N]) {
+    for (std::size_t i = 0; i < N; ++i) text[i] = name[i];
+  }
+};
+
+// ",\n", the indentation of DEPTH, and "NAME": .
+template <FixedName Name, int Depth>
+consteval auto nextKeyText() {
+  constexpr std::size_t kName = sizeof(Name.text) - 1;
+  std::array<char, 2 + 2 * Depth + kName + 4> t{};
+  std::size_t i = 0;
+  t[i++] = ',';
+  t[i++] = '\n';
+  for (int d = 0; d < 2 * Depth; ++d) t[i++] = ' ';
+  t[i++] = '"';
+  for (std::size_t c = 0; c < kName; ++c) t[i++] = Name.text[c];
+  t[i++] = '"';
+  t[i++] = ':';
+  t[i++] = ' ';
+  return t;
+}
+
+// The same in 48 bytes, blanks after it.
+constexpr std::size_t kPaddedKey = 48;
+template <FixedName Name, int Depth>
+consteval std::array<char, kPaddedKey> paddedKeyText() {
+  constexpr auto kText = nextKeyText<Name, Depth>();
+  static_assert(kText.size() <= kPaddedKey);
+  std::array<char, kPaddedKey> t{};
+  for (std::size_t i = 0; i < kPaddedKey; ++i) t[i] = i < kText.size() ? kText[i] : ' ';
+  return t;
+}
+
+// ",\n" and the indentation of DEPTH, blanks after it to 48 bytes.
+template <int Depth>
+consteval std::array<char, kPaddedKey> paddedElementText() {
+  static_assert(2 + 2 * Depth <= kPaddedKey);
+  std::array<char, kPaddedKey> t{};
+  for (char& c : t) c = ' ';
+  t[0] = ',';
+  t[1] = '\n';
+  return t;
+}
 
 class JsonWriter {
  public:
@@ -38,8 +87,37 @@ class JsonWriter {
     keyEnd(o + N - 1);
   }
   void key(std::string_view name);
+  // The key of a member at DEPTH (as many containers open) after the first
+  // one: its comma, line break, indentation, quotes and colon laid out at
+  // compile time and written in one copy.
+  template <FixedName Name, int Depth>
+  [[gnu::always_inline]] void nextKey() {
+    expectNext(Depth);
+    static constexpr auto kText = nextKeyText<Name, Depth>();
+    char* o = room(kText.size());
+    std::memcpy(o, kText.data(), kText.size());
+    done(o + kText.size());
+    afterKey_ = true;
+  }
   // A key from the inputs (any well-formed UTF-8), escaped.
   void textKey(std::string_view name);
+
+  // A real member at DEPTH after the first one: nextKey() and real() in one
+  // step, the key copied in a fixed 48 bytes.
+  template <FixedName Name, int Depth>
+  [[gnu::always_inline]] void nextReal(float x) {
+    expectNext(Depth);
+    static constexpr auto kText = paddedKeyText<Name, Depth>();
+    keyedReal(kText.data(), nextKeyText<Name, Depth>().size(), x);
+  }
+
+  // A real in an array at DEPTH after its first value, the same way.
+  template <int Depth>
+  [[gnu::always_inline]] void nextElement(float x) {
+    expectNext(Depth);
+    static constexpr auto kText = paddedElementText<Depth>();
+    keyedReal(kText.data(), 2 + 2 * Depth, x);
+  }
 
   void null();
   void boolean(bool b);
@@ -53,6 +131,8 @@ class JsonWriter {
   // A string: well-formed UTF-8 escaped as above; anything else as the
   // replacing dump of nlohmann::json writes it.
   void string(std::string_view s);
+  // The string of the one character C, below 0x80.
+  void letter(char c);
 
   // Room for BYTES of text, to append without moving it.
   void reserve(std::size_t bytes);
@@ -112,10 +192,20 @@ class JsonWriter {
     }
     return separator(n);
   }
+  // The fixed texts of nextKey(), nextReal() and nextElement() hold the
+  // separator and indentation of a member after the first at DEPTH: a call
+  // anywhere else would write a document out of shape, so it stops the run.
+  [[gnu::always_inline]] void expectNext(int depth) const {
+    if (depth_ != depth || first_ || afterKey_) [[unlikely]]
+      misplacedMember(depth);
+  }
+  [[noreturn]] void misplacedMember(int depth) const;
   // The separator of a value in an array (none for the document itself).
   char* separator(std::size_t n);
   void beforeValue() { done(valueStart(0)); }
   void open(char bracket);
+  // The key TEXT (kPaddedKey bytes, the first N of them the key's) and X.
+  void keyedReal(const char* text, std::size_t n, float x);
   void close(char bracket);
 
   std::string out_;

@@ -12,6 +12,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,120 @@ TEST(JsonWriter, FloatsAsTheirDecimalDouble) {
   for (const float x : xs) {
     for (const float y : {x, -x}) ASSERT_EQ(floatText(y), doubleText(output::floatDecimal(y))) << y;
   }
+}
+
+// The floats of the usual range are written straight from their nine digits:
+// each layout there (exponent below 1e-4, the point before, inside and after
+// the digits), its ends, and the floats handed to the general way (a decimal
+// halfway between two, a power of ten next to the float), with either sign.
+TEST(JsonWriter, UsualFloatsInEveryLayout) {
+  const struct {
+    float x;
+    const char* text;
+  } cases[] = {
+      {0x1p-23f, "1.1920929e-07"},  {1.5e-5f, "1.5e-05"},       {2e-5f, "2e-05"},
+      {9.99999975e-05f, "0.0001"},  {0.00012f, "0.00012"},      {0x1p-12f, "0.00024414062"},
+      {0.01f, "0.01"},              {0.33333334f, "0.33333334"}, {0.5f, "0.5"},
+      {1.0f, "1.0"},                {5.3f, "5.3"},              {35.0f, "35.0"},
+      {123.456f, "123.456"},        {1234567.0f, "1234567.0"},  {8388607.5f, "8388607.5"},
+      {16777215.0f, "16777215.0"},  {1e-7f, "1e-07"},           {16777216.0f, "16777216.0"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(floatText(c.x), c.text);
+    EXPECT_EQ(floatText(-c.x), std::string("-") + c.text);
+    for (const float y : {c.x, -c.x}) EXPECT_EQ(floatText(y), doubleText(output::floatDecimal(y))) << y;
+  }
+}
+
+// Integers below 1000 and whole doubles below 10^15 have ways of their own;
+// either side of their ends, the text nlohmann dumps.
+TEST(JsonWriter, IntegersAndWholeNumbers) {
+  const std::int64_t integers[] = {0, 7, 9, 10, 42, 99, 100, 360, 999, 1000, 65536, -1, -999, -1000,
+                                   std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()};
+  for (const std::int64_t v : integers) {
+    output::JsonWriter w;
+    w.integer(v);
+    EXPECT_EQ(std::move(w).finish(), ordered_json(v).dump() + "\n");
+  }
+  const double wholes[] = {1.0, -7.0, 360.0, 999999999999999.0, -999999999999999.0, 1e15, 4503599627370497.0, 1e22,
+                           0.5, -2.5};
+  for (const double x : wholes) EXPECT_EQ(doubleText(x), ordered_json(x).dump()) << x;
+}
+
+// Keys and reals laid out at compile time for their depth, and one-letter
+// strings, give the text of the general calls.
+TEST(JsonWriter, FixedKeysAsTheGeneralOnes) {
+  output::JsonWriter w;
+  w.beginObject();
+  w.key("data");
+  w.beginArray();
+  w.beginObject();  // members at depth 3
+  w.key("number");
+  w.integer(1);
+  w.nextKey<"sense", 3>();
+  w.letter('N');
+  w.nextKey<"quote", 3>();
+  w.letter('"');
+  w.nextKey<"control", 3>();
+  w.letter('\x01');
+  w.nextReal<"deviation_rad", 3>(0.1f);
+  w.nextKey<"nearest", 3>();
+  w.beginObject();  // depth 4
+  w.key("slip_cosine");
+  w.real(-0.5f);
+  w.nextReal<"parameter_change_sq", 4>(std::numeric_limits<float>::quiet_NaN());
+  w.nextKey<"sigma1", 4>();
+  w.beginObject();  // depth 5
+  w.key("azimuth");
+  w.real(35.0f);
+  w.nextReal<"plunge", 5>(1e-30f);
+  w.endObject();
+  w.endObject();
+  w.endObject();
+  w.endArray();
+  w.endObject();
+
+  ordered_json datum;
+  datum["number"] = 1;
+  datum["sense"] = "N";
+  datum["quote"] = "\"";
+  datum["control"] = "\x01";
+  datum["deviation_rad"] = output::floatDecimal(0.1f);
+  datum["nearest"]["slip_cosine"] = -0.5;
+  datum["nearest"]["parameter_change_sq"] = nullptr;
+  datum["nearest"]["sigma1"]["azimuth"] = 35.0;
+  datum["nearest"]["sigma1"]["plunge"] = output::floatDecimal(1e-30f);
+  ordered_json j;
+  j["data"] = ordered_json::array({datum});
+  EXPECT_EQ(std::move(w).finish(), j.dump(2) + "\n");
+
+  // A fixed member laid out for another depth, or written first, or where a
+  // value is due, would put the document out of shape: it stops instead.
+  const auto misplaced = [](auto write) {
+    output::JsonWriter bad;
+    bad.beginObject();
+    bad.key("data");
+    bad.beginObject();
+    write(bad);
+  };
+  EXPECT_THROW(misplaced([](output::JsonWriter& b) { b.nextKey<"sense", 2>(); }), std::logic_error);
+  EXPECT_THROW(misplaced([](output::JsonWriter& b) {
+                 b.key("number");
+                 b.integer(1);
+                 b.nextReal<"deviation_rad", 3>(0.1f);
+               }),
+               std::logic_error);
+  EXPECT_THROW(misplaced([](output::JsonWriter& b) {
+                 b.key("number");
+                 b.nextKey<"sense", 2>();
+               }),
+               std::logic_error);
+  EXPECT_THROW(misplaced([](output::JsonWriter& b) {
+                 b.key("list");
+                 b.beginArray();
+                 b.nextElement<3>(1.0f);
+               }),
+               std::logic_error);
 }
 
 // The text with its digits before any exponent as 'd': "-d.ddde+15".
