@@ -1,6 +1,7 @@
 // Histograms of the deviations: one box per datum in 5-degree classes, and
 // the report's own classes.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -70,7 +71,10 @@ std::string threshold(const Panel& p, const KeptThreshold& k, bool label) {
 }  // namespace
 
 void writeHistogramSvg(std::string& s, const RunResult& r, const PlotOptions& o) {
-  const auto data = dataView(r);
+  writeHistogramSvg(s, r, o, dataView(r));
+}
+
+void writeHistogramSvg(std::string& s, const RunResult& r, const PlotOptions& o, const std::vector<DatumView>& data) {
   static const std::vector<HistogramClass> none;
   const std::vector<HistogramClass>& histogram = r.findings ? r.findings->histogram : none;
   double largest = 0;
@@ -79,7 +83,7 @@ void writeHistogramSvg(std::string& s, const RunResult& r, const PlotOptions& o)
     if (!c.numbers.empty()) largest = std::max(largest, static_cast<double>(c.high) / kDeg);
   }
   const double maxDeg = std::min(180.0, std::max(30.0, std::ceil((largest + 0.01) / 10) * 10));
-  const KeptThreshold kept = keptThreshold(r);
+  const KeptThreshold kept = keptThreshold(data);
 
   const double W = o.small ? 220 : 640, H = o.small ? 140 : 470;
   s += "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"pic histogram\" width=\"" +
@@ -115,7 +119,7 @@ void writeHistogramSvg(std::string& s, const RunResult& r, const PlotOptions& o)
         // A datum left out: a hollow box in its colour (filled when too thin
         // to show a hollow).
         const bool dense = boxH < 3, hollow = !d.kept && !dense;
-        const std::string colour = deviationColour(d.deviationDeg);
+        const std::string colour = deviationColourOf(d);
         t << "<rect class=\"box";
         if (dense) t << " dense";
         if (!d.kept) t << " out";
@@ -133,7 +137,9 @@ void writeHistogramSvg(std::string& s, const RunResult& r, const PlotOptions& o)
         t << "/>\n";
         // White numbers on the dark half of the scale, black on the light.
         const bool onDark = !hollow && d.deviationDeg > 40;
-        const std::string id = std::to_string(d.number);
+        char idText[16];
+        const std::string_view id(idText, static_cast<std::size_t>(
+                                              std::to_chars(idText, idText + sizeof idText, d.number).ptr - idText));
         if (!o.small && boxH >= 11 && boxW >= 7 * static_cast<double>(id.size()) + 2) {
           t << "<text class=\"tiny boxnum";
           if (onDark) t << " ondark";

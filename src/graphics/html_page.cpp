@@ -339,16 +339,17 @@ void figure(std::string& page, const std::string& svg, const std::string& captio
 }
 
 // The same with a picture of picture_writers.hpp written straight into the page.
-void figure(std::string& page, void (*write)(std::string&, const RunResult&, const PlotOptions&), const RunResult& r,
-            const PlotOptions& o, const std::string& caption) {
+void figure(std::string& page,
+            void (*write)(std::string&, const RunResult&, const PlotOptions&, const std::vector<DatumView>&),
+            const RunResult& r, const PlotOptions& o, const std::vector<DatumView>& data, const std::string& caption) {
   page += "<figure>\n";
-  write(page, r, o);
+  write(page, r, o, data);
   page += "<figcaption>";
   page += caption;
   page += "</figcaption>\n</figure>\n";
 }
 
-void dataTable(std::string& page, const RunResult& r) {
+void dataTable(std::string& page, const RunResult& r, const std::vector<DatumView>& fit) {
   bool nearest = false, focal = false;
   for (const DatumResult& d : r.data) {
     nearest = nearest || d.nearest.has_value();
@@ -380,7 +381,6 @@ void dataTable(std::string& page, const RunResult& r) {
   if (ids) s += "<th class=\"t\">Id</th>";
   for (const std::string& name : extra) s += "<th class=\"t field\">" + escapeXml(name) + "</th>";
   s += "</tr></thead>\n<tbody>\n";
-  const std::vector<DatumView> fit = dataView(r);
   {
     // The rows written into the table's text, cell by cell.
     TextOut o(s);
@@ -436,21 +436,32 @@ void dataTable(std::string& page, const RunResult& r) {
       o << "<td class=\"t\" data-v=\"";
       if (d.striationAzimuth != 0) {
         o.integer(d.striationAzimuth) << "\">azimuth ";
-        o.integer(d.striationAzimuth).text(kDegree);
+        o.integer(d.striationAzimuth) << "\xc2\xb0";
       } else {
         o.integer(d.pitch) << "\">pitch ";
-        o.integer(d.pitch).text(kDegree) << ' ';
+        o.integer(d.pitch) << "\xc2\xb0 ";
         writeEscaped(o, std::string_view(&d.pitchQuadrant, 1));
       }
       o << "</td>";
-      td(d.senseKnown ? senseWord(d.sense) : std::string("? (unknown)"), "t");
+      // The usual senses without building their words.
+      switch (d.senseKnown ? d.sense : '?') {
+        case 'N': o << "<td class=\"t\">N (normal)</td>"; break;
+        case 'I': o << "<td class=\"t\">I (reverse)</td>"; break;
+        case 'D': o << "<td class=\"t\">D (dextral)</td>"; break;
+        case 'S': o << "<td class=\"t\">S (sinistral)</td>"; break;
+        default: td(d.senseKnown ? senseWord(d.sense) : std::string("? (unknown)"), "t");
+      }
       if (weightsGiven) td(shortestText(d.weight));
       if (focal) td(d.nodalPlane == 1 ? "1 (as given)" : d.nodalPlane == 2 ? "2 (the other)" : kDash);
       o << "<td data-v=\"";
-      o.num(dev, 3) << "\"><span class=\"sw\" style=\"background:" << deviationColour(dev) << "\"></span>";
-      o.num(dev, 1).text(kDegree) << "</td>";
+      o.num(dev, 3) << "\"><span class=\"sw\" style=\"background:" << deviationColourOf(fit[i]) << "\"></span>";
+      o.num(dev, 1) << "\xc2\xb0</td>";
       tdInt(fit[i].rank);
-      td(kept ? "yes" : "no", "t");
+      if (kept) {
+        o << "<td class=\"t\">yes</td>";
+      } else {
+        o << "<td class=\"t\">no</td>";
+      }
       if (r.findings) {
         // A line of unknown sense has no P and T axes.
         if (d.senseKnown) {
@@ -580,18 +591,21 @@ std::string htmlPage(const RunResult& r, const PageExtras& x) {
   s += stressPhases(r);
 
   const PlotOptions o = plotOptions(x);
+  // The data as the pictures and the table draw them, built once.
+  std::vector<DatumView> data = dataView(r);
+  setColours(data);
   s += "<h2>Pictures</h2>\n<div class=\"figs\">\n";
   // Many planes crowd their net: the poles read better, and come first.
   const auto planes = [&] {
     if (x.nets == NetChoice::Poles) return;
-    figure(s, writeStereonetSvg, r, o,
+    figure(s, writeStereonetSvg, r, o, data,
            "Fault planes as great circles and the slip of the hanging wall as arrows at the "
            "striations; stars: principal stresses" +
                std::string(o.shmax ? "; thick arrows: SHmax" : "") + bootstrapCaption(o) + ".");
   };
   const auto poles = [&] {
     if (x.nets == NetChoice::Planes) return;
-    figure(s, writeTangentLineationSvg, r, o,
+    figure(s, writeTangentLineationSvg, r, o, data,
            "Poles of the fault planes with the slip of the hanging wall carried to the pole "
            "(tangent lineations)" + bootstrapCaption(o) + ".");
   };
@@ -606,17 +620,17 @@ std::string htmlPage(const RunResult& r, const PageExtras& x) {
          "Right dihedra: for each direction, the share of the data in whose compressional dihedra it "
          "lies, with each datum's P and T axes; \xcf\x83\xe2\x82\x81 of the answer should lie in the "
          "darkest region, \xcf\x83\xe2\x82\x83 in the white.");
-  figure(s, writeMohrSvg, r, o,
+  figure(s, writeMohrSvg, r, o, data,
          "Mohr diagram of the answer, each datum numbered where there is room (every number on hover); " +
              std::string(r.phases ? "colour: phase; filled: in a phase, hollow: outlier of the phases"
                                   : "filled: kept in the misfit, hollow: left out") +
              "; tinted: above the friction line \xce\xbc = " + num(o.friction, 2) + ".");
-  figure(s, writeHistogramSvg, r, o,
+  figure(s, writeHistogramSvg, r, o, data,
          "Deviations between the striations and the shear stress of the answer; "
          "dashed: the largest deviation kept.");
-  figure(s, writeRoseSvg, r, o, "Strikes of the fault planes.");
+  figure(s, writeRoseSvg, r, o, data, "Strikes of the fault planes.");
   s += "</div>\n";
-  dataTable(s, r);
+  dataTable(s, r, data);
   s += "<script>" + std::string(kScript) + "</script>\n</body>\n</html>\n";
   return s;
 }

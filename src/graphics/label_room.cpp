@@ -67,8 +67,10 @@ namespace {
 // The cell of coordinate V on an axis of N cells of size CELL from V0, the
 // edge cells holding what lies beyond (and NaN, which meets nothing).
 int cellOf(double v, double v0, double cell, int n) {
-  const double k = std::floor((v - v0) / cell);
-  if (!(k > 0)) return 0;
+  // The floor of K is above 0 when K is 1 or more, and n - 1 or more when
+  // K is; between, the floor is K's whole part.
+  const double k = (v - v0) / cell;
+  if (!(k >= 1)) return 0;
   if (k >= n - 1) return n - 1;
   return static_cast<int>(k);
 }

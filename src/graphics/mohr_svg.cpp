@@ -1,5 +1,6 @@
 // The normalised Mohr diagram of the answer with every datum numbered.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -47,7 +48,9 @@ std::optional<Label> placeLabel(double x, double y, double w, BoxGrid& taken) {
 
 // Screen: x = x0 + U sn, y = base - U tau (one scale on both axes, so that the
 // circles stay round).
-void writeMohrSvg(std::string& s, const RunResult& r, const PlotOptions& o) {
+void writeMohrSvg(std::string& s, const RunResult& r, const PlotOptions& o) { writeMohrSvg(s, r, o, dataView(r)); }
+
+void writeMohrSvg(std::string& s, const RunResult& r, const PlotOptions& o, const std::vector<DatumView>& data) {
   const bool small = o.small;
   // A separated site: a row more for the key of the phases.
   const bool phased = !small && r.phases.has_value();
@@ -113,7 +116,6 @@ void writeMohrSvg(std::string& s, const RunResult& r, const PlotOptions& o) {
            "\" text-anchor=\"end\">R = " + num(R, 2) + "</text>\n";
     }
     std::string numbers;
-    const auto data = dataView(r);
     struct Placed {
       double x, y;
       const DatumView* d;
@@ -180,7 +182,9 @@ void writeMohrSvg(std::string& s, const RunResult& r, const PlotOptions& o) {
         if (above) pt << ", above the friction line";
         pt << "</title></circle>\n";
         if (!small) {
-          const std::string id = std::to_string(d.number);
+          char idText[16];
+          const std::string_view id(idText, static_cast<std::size_t>(
+                                                std::to_chars(idText, idText + sizeof idText, d.number).ptr - idText));
           const auto l = placeLabel(p.x, p.y, 5.6 * static_cast<double>(id.size()), boxes);
           if (l) {
             nb << "<text class=\"tiny\" data-datum=\"" << id << "\" x=\"";

@@ -134,10 +134,15 @@ std::string colourBar(double x, double y, double h) {
   std::string s = "<text class=\"small\" x=\"" + num(x) + "\" y=\"" + num(y - 8) +
                   "\">Deviation of the slip</text>\n<g>";
   const int steps = 30;
-  for (int i = 0; i < steps; ++i) {
-    const double deg = kColourScaleMaxDeg * (i + 0.5) / steps;
-    s += "<rect x=\"" + num(x) + "\" y=\"" + num(y + h * i / steps) + "\" width=\"14\" height=\"" +
-         num(h / steps + 0.4) + "\" fill=\"" + deviationColour(deg) + "\"/>";
+  {
+    TextOut out(s);
+    for (int i = 0; i < steps; ++i) {
+      const double deg = kColourScaleMaxDeg * (i + 0.5) / steps;
+      out << "<rect x=\"";
+      out.num(x) << "\" y=\"";
+      out.num(y + h * i / steps) << "\" width=\"14\" height=\"";
+      out.num(h / steps + 0.4) << "\" fill=\"" << deviationColour(deg) << "\"/>";
+    }
   }
   s += "</g>\n<rect class=\"frame\" x=\"" + num(x) + "\" y=\"" + num(y) + "\" width=\"14\" height=\"" +
        num(h) + "\"/>\n";

@@ -29,7 +29,7 @@ std::string phaseClass(const DatumView& d) {
 }
 
 std::string datumColour(const DatumView& d) {
-  return d.phase < 0 ? deviationColour(d.deviationDeg) : phaseColour(d.phase);
+  return d.phase < 0 ? deviationColourOf(d) : phaseColour(d.phase);
 }
 
 bool drawnOut(const DatumView& d) { return d.phase < 0 ? !d.kept : d.phase == 0; }

@@ -58,6 +58,18 @@ std::vector<DatumView> dataView(const RunResult& r) {
   return v;
 }
 
+void setColours(std::vector<DatumView>& data) {
+  for (DatumView& d : data) {
+    const std::string c = deviationColour(d.deviationDeg);
+    std::copy_n(c.begin(), d.colour.size(), d.colour.begin());
+  }
+}
+
+std::string deviationColourOf(const DatumView& d) {
+  if (d.colour[0] == 0) return deviationColour(d.deviationDeg);
+  return std::string(d.colour.data(), d.colour.size());
+}
+
 bool weighted(const RunResult& r) {
   for (const DatumResult& d : r.data)
     if (d.weight != 1) return true;
@@ -70,9 +82,11 @@ bool someSenseUnknown(const RunResult& r) {
   return false;
 }
 
-KeptThreshold keptThreshold(const RunResult& r) {
+KeptThreshold keptThreshold(const RunResult& r) { return keptThreshold(dataView(r)); }
+
+KeptThreshold keptThreshold(const std::vector<DatumView>& data) {
   KeptThreshold t;
-  for (const DatumView& d : dataView(r)) {
+  for (const DatumView& d : data) {
     auto& side = d.kept ? t.largestKept : t.smallestLeftOut;
     if (!side || (d.kept ? d.deviationDeg > *side : d.deviationDeg < *side)) side = d.deviationDeg;
   }
@@ -84,7 +98,7 @@ namespace {
 // The text of lineText() in TEXT (room for 48 bytes); returns its length.
 std::size_t lineChars(double azimuth, double plunge, char* text) {
   toLowerHemisphere(azimuth, plunge);
-  long a = std::lround(azimuth), p = std::lround(plunge);
+  long a = roundedHalfAway(azimuth), p = roundedHalfAway(plunge);
   if (a >= 360) a -= 360;
   if (a >= 0 && a < 1000 && p >= 0 && p < 100) {
     text[0] = static_cast<char>('0' + a / 100);

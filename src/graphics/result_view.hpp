@@ -39,8 +39,15 @@ struct DatumView {
   // sense of slip is unknown: a line, either way along it.
   double weight = 1;
   bool senseKnown = true;
+  // deviationColour(deviationDeg), "#rrggbb", once setColours() has set it
+  // (the pictures of a page share it); empty before.
+  std::array<char, 7> colour{};
 };
 std::vector<DatumView> dataView(const RunResult& r);
+// Sets each datum's colour.
+void setColours(std::vector<DatumView>& data);
+// The datum's deviation colour: the one set, else computed.
+std::string deviationColourOf(const DatumView& d);
 // Whether the data carry weights: any weight other than 1.
 bool weighted(const RunResult& r);
 // Whether some datum's sense of slip is unknown.
@@ -52,6 +59,8 @@ struct KeptThreshold {
   std::optional<double> largestKept, smallestLeftOut;
 };
 KeptThreshold keptThreshold(const RunResult& r);
+// The same of the data's view.
+KeptThreshold keptThreshold(const std::vector<DatumView>& data);
 
 // "250/82" style text of a line, whole degrees, azimuth on three digits.
 std::string lineText(double azimuth, double plunge);

@@ -18,9 +18,11 @@ double strikeOf(const V3& normal) {
   return std::fmod(std::fmod(a, 180.0) + 180.0, 180.0);
 }
 
-std::array<int, kRosePetals> strikeCounts(const RunResult& r) {
+namespace {
+
+std::array<int, kRosePetals> strikeCounts(const std::vector<DatumView>& data) {
   std::array<int, kRosePetals> counts{};
-  for (const DatumView& d : dataView(r)) {
+  for (const DatumView& d : data) {
     if (std::hypot(d.normal.x, d.normal.y) < 1e-9) continue;  // horizontal: no strike
     const int k = static_cast<int>(strikeOf(d.normal) / (180.0 / kRosePetals));
     ++counts[static_cast<std::size_t>(std::clamp(k, 0, kRosePetals - 1))];
@@ -28,15 +30,21 @@ std::array<int, kRosePetals> strikeCounts(const RunResult& r) {
   return counts;
 }
 
-std::array<double, kRosePetals> strikeWeights(const RunResult& r) {
+std::array<double, kRosePetals> strikeWeights(const std::vector<DatumView>& data) {
   std::array<double, kRosePetals> weights{};
-  for (const DatumView& d : dataView(r)) {
+  for (const DatumView& d : data) {
     if (std::hypot(d.normal.x, d.normal.y) < 1e-9) continue;  // horizontal: no strike
     const int k = static_cast<int>(strikeOf(d.normal) / (180.0 / kRosePetals));
     weights[static_cast<std::size_t>(std::clamp(k, 0, kRosePetals - 1))] += d.weight;
   }
   return weights;
 }
+
+}  // namespace
+
+std::array<int, kRosePetals> strikeCounts(const RunResult& r) { return strikeCounts(dataView(r)); }
+
+std::array<double, kRosePetals> strikeWeights(const RunResult& r) { return strikeWeights(dataView(r)); }
 
 namespace {
 
@@ -56,16 +64,18 @@ std::string weightText(double w, double step) {
 
 }  // namespace
 
-void writeRoseSvg(std::string& s, const RunResult& r, const PlotOptions& o) {
+void writeRoseSvg(std::string& s, const RunResult& r, const PlotOptions& o) { writeRoseSvg(s, r, o, dataView(r)); }
+
+void writeRoseSvg(std::string& s, const RunResult& r, const PlotOptions& o, const std::vector<DatumView>& data) {
   const bool small = o.small;
   const double W = small ? 180 : 660, H = small ? 180 : 470;
   const double cx = small ? 90 : 230, cy = small ? 90 : 232, R = small ? 76 : 200;
-  const std::array<int, kRosePetals> counts = strikeCounts(r);
+  const std::array<int, kRosePetals> counts = strikeCounts(data);
   // Weighted data: each petal's area as the summed weight of its data.
   const bool byWeight = weighted(r);
   std::array<double, kRosePetals> amount{};
   if (byWeight) {
-    amount = strikeWeights(r);
+    amount = strikeWeights(data);
   } else {
     for (std::size_t k = 0; k < counts.size(); ++k) amount[k] = counts[k];
   }
@@ -75,9 +85,6 @@ void writeRoseSvg(std::string& s, const RunResult& r, const PlotOptions& o) {
   for (int c : counts) total += c;
   double totalWeight = 0;
   for (double a : amount) totalWeight += a;
-  auto at = [&](double az, double radius) {
-    return num(cx + radius * std::sin(az * kDeg)) + "," + num(cy - radius * std::cos(az * kDeg));
-  };
   s += "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"pic rose\" width=\"" + num(W, 0) +
                   "\" height=\"" + num(H, 0) + "\" viewBox=\"0 0 " + num(W, 0) + " " + num(H, 0) + "\">\n";
   // Rings at whole counts (round weights), the outer one at the largest
@@ -88,23 +95,51 @@ void writeRoseSvg(std::string& s, const RunResult& r, const PlotOptions& o) {
                                : m <= 5 ? 1 : m <= 10 ? 2 : m <= 25 ? 5 : m <= 50 ? 10 : m <= 100 ? 20 : 50;
   std::vector<double> ringAt;
   for (int i = 1; i * step <= most * (1 + 1e-12); ++i) ringAt.push_back(i * step);
-  std::string rings = "<g class=\"grid\">";
-  for (double c : ringAt) {
-    rings += "<circle cx=\"" + num(cx) + "\" cy=\"" + num(cy) + "\" r=\"" + num(R * std::sqrt(c / most)) + "\"/>";
-  }
-  for (int a = 0; a < 180; a += 30) rings += "<path d=\"M" + at(a, R) + "L" + at(a + 180, R) + "\"/>";
-  s += rings + "</g>\n";
   const double width = 180.0 / kRosePetals;
-  for (int k = 0; k < kRosePetals; ++k) {
-    const std::size_t K = static_cast<std::size_t>(k);
-    if (counts[K] == 0) continue;
-    const double radius = R * std::sqrt(amount[K] / most);
-    for (const double base : {0.0, 180.0}) {
-      const double a0 = base + k * width, a1 = a0 + width;
-      s += "<path class=\"petal\" data-from=\"" + num(a0, 0) + "\" data-count=\"" + std::to_string(counts[K]) +
-           (byWeight ? "\" data-weight=\"" + num(amount[K], 3) : std::string()) + "\" d=\"M" + num(cx) + "," +
-           num(cy) + "L" + at(a0, radius) + "A" + num(radius) + "," + num(radius) + " 0 0 1 " + at(a1, radius) +
-           "Z\"/>\n";
+  {
+    TextOut out(s);
+    // The point at azimuth AZ (degrees), RADIUS from the centre.
+    const auto point = [&](double az, double radius) {
+      out.point({cx + radius * std::sin(az * kDeg), cy - radius * std::cos(az * kDeg)});
+    };
+    out << "<g class=\"grid\">";
+    for (double c : ringAt) {
+      out << "<circle cx=\"";
+      out.num(cx) << "\" cy=\"";
+      out.num(cy) << "\" r=\"";
+      out.num(R * std::sqrt(c / most)) << "\"/>";
+    }
+    for (int a = 0; a < 180; a += 30) {
+      out << "<path d=\"M";
+      point(a, R);
+      out << 'L';
+      point(a + 180, R);
+      out << "\"/>";
+    }
+    out << "</g>\n";
+    for (int k = 0; k < kRosePetals; ++k) {
+      const std::size_t K = static_cast<std::size_t>(k);
+      if (counts[K] == 0) continue;
+      const double radius = R * std::sqrt(amount[K] / most);
+      for (const double base : {0.0, 180.0}) {
+        const double a0 = base + k * width, a1 = a0 + width;
+        out << "<path class=\"petal\" data-from=\"";
+        out.num(a0, 0) << "\" data-count=\"";
+        out.integer(counts[K]);
+        if (byWeight) {
+          out << "\" data-weight=\"";
+          out.num(amount[K], 3);
+        }
+        out << "\" d=\"M";
+        out.num(cx) << ',';
+        out.num(cy) << 'L';
+        point(a0, radius);
+        out << 'A';
+        out.num(radius) << ',';
+        out.num(radius) << " 0 0 1 ";
+        point(a1, radius);
+        out << "Z\"/>\n";
+      }
     }
   }
   s += "<circle class=\"prim\" cx=\"" + num(cx) + "\" cy=\"" + num(cy) + "\" r=\"" + num(R) + "\"/>\n";

@@ -109,6 +109,27 @@ void greatCircle(const V3& n, int segments, std::vector<P2>& points) {
   points.resize(static_cast<std::size_t>(steps) + 1);
   std::vector<P2> other;
   const std::vector<P2>& cs = circleSteps(segments, other);
+  if (!horizontal) {
+    // projected() of each point, its x and y side by side: the same
+    // operations on each, in the same order.
+    typedef double Pair __attribute__((vector_size(16)));
+    const Pair hxy = {h.x, h.y}, dxy = {d.x, d.y};
+    P2* out = points.data();
+    for (int i = 0; i <= steps; ++i) {
+      const P2& c = cs[static_cast<std::size_t>(i)];
+      Pair vxy = hxy * c.x + dxy * c.y;
+      double vz = h.z * c.x + d.z * c.y;
+      if (vz > 0) {
+        vxy = -vxy;
+        vz = -vz;
+      }
+      const double l = std::sqrt(vxy[0] * vxy[0] + vxy[1] * vxy[1] + vz * vz);
+      // A zero vector stands for the downward vertical: the centre.
+      const Pair p = l == 0 ? Pair{0, 0} : (vxy / l) / std::sqrt(1 - vz / l);
+      out[i] = {p[0], p[1]};
+    }
+    return;
+  }
   for (int i = 0; i <= steps; ++i) {
     const P2& c = cs[static_cast<std::size_t>(i)];
     const V3 v = plus(scaled(h, c.x), scaled(d, c.y));
@@ -180,11 +201,15 @@ std::vector<std::vector<P2>> schmidtGrid(int stepDeg, int segments) {
       auto& g = lines.back();
       for (P2& p : g) p.x = -p.x;
     }
-    // Small circle at angle a from north: (sin a cos t, cos a, -sin a sin t).
-    std::vector<P2> c;
+    // Small circle at angle a from north: (sin a cos t, cos a, -sin a sin t),
+    // cos t and sin t those of the great circles' steps.
+    std::vector<P2> other;
+    const std::vector<P2>& cs = circleSteps(segments, other);
+    const double sa = std::sin(r), ca = std::cos(r);
+    std::vector<P2> c(static_cast<std::size_t>(segments) + 1);
     for (int i = 0; i <= segments; ++i) {
-      const double t = kPi * i / segments;
-      c.push_back(projected({std::sin(r) * std::cos(t), std::cos(r), -std::sin(r) * std::sin(t)}));
+      const P2& t = cs[static_cast<std::size_t>(i)];
+      c[static_cast<std::size_t>(i)] = projected({sa * t.x, ca, -sa * t.y});
     }
     lines.push_back(std::move(c));
   }
@@ -200,11 +225,28 @@ std::vector<std::vector<P2>> coneCurve(const V3& axis, double halfDeg, int segme
                                                                                     : V3{0, 0, 1};
   const V3 u = unit(cross(a, e)), w = cross(a, u);
   const double h = halfDeg * kDeg;
+  const double ch = std::cos(h), sh = std::sin(h);
+  // cos t and sin t of the steps of the usual count, computed once.
+  static const std::vector<P2> steps120 = [] {
+    std::vector<P2> c(121);
+    for (int i = 0; i <= 120; ++i) {
+      const double t = 2 * kPi * i / 120;
+      c[static_cast<std::size_t>(i)] = {std::cos(t), std::sin(t)};
+    }
+    return c;
+  }();
   std::vector<std::vector<P2>> pieces(1);
+  pieces.front().reserve(static_cast<std::size_t>(segments) + 1);
   bool lastUp = false;
   for (int i = 0; i <= segments; ++i) {
-    const double t = 2 * kPi * i / segments;
-    const V3 v = std::cos(h) * a + std::sin(h) * (std::cos(t) * u + std::sin(t) * w);
+    P2 c;
+    if (segments == 120) {
+      c = steps120[static_cast<std::size_t>(i)];
+    } else {
+      const double t = 2 * kPi * i / segments;
+      c = {std::cos(t), std::sin(t)};
+    }
+    const V3 v = ch * a + sh * (c.x * u + c.y * w);
     const bool up = v.z > 0;
     if (i > 0 && up != lastUp && !pieces.back().empty()) pieces.emplace_back();
     pieces.back().push_back(projected(v));

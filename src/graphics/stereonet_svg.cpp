@@ -202,12 +202,37 @@ std::string outKey(double x, double y) {
          num(y + 14) + "\">hollow head</text>\n";
 }
 
+// The foot of a net's legend: the bootstrap's key GAP below the last line
+// when one ran; the picture's height, the net's or the legend's if longer.
+double legendFoot(std::string& legend, double x, double y, double gap, const Size& size, const PlotOptions& o) {
+  if (o.bootstrap) {
+    y += gap;
+    legend += bootstrapKey(x, y, *o.bootstrap);
+    y += 15;
+  }
+  return std::max(size.height, y + 26);
+}
+
+// Opens a net's picture NAME at HEIGHT (a small net at its own size) and
+// draws its frame, with the grid or not, and the bootstrap's dots.
+void openNet(std::string& s, const Size& size, double height, const char* name, bool grid, const PlotOptions& o,
+             const std::vector<Segment>& keepClear) {
+  Size open = size;
+  if (!o.small) open.height = height;
+  s += svgOpen(open, name);
+  s += frame(size.net, grid, o.small, keepClear);
+  if (o.bootstrap) s += bootstrapDots(size.net, *o.bootstrap, o.small);
+}
+
 }  // namespace
 
 void writeStereonetSvg(std::string& s, const RunResult& r, const PlotOptions& o) {
+  writeStereonetSvg(s, r, o, dataView(r));
+}
+
+void writeStereonetSvg(std::string& s, const RunResult& r, const PlotOptions& o, const std::vector<DatumView>& data) {
   const Size size = sizeOf(o);
   const Net& n = size.net;
-  const auto data = dataView(r);
   const bool dense = !o.small && data.size() > kDenseNet;
   const double scale = o.small ? 0.5 : dense ? 0.75 : 1.0;
   const std::vector<Segment> arrowsOfShmax = o.shmax ? shmaxArrows(n, *o.shmax, o.small) : std::vector<Segment>{};
@@ -277,22 +302,9 @@ void writeStereonetSvg(std::string& s, const RunResult& r, const PlotOptions& o)
              " % cones, " + coneSet.source + "</text>\n";
       }
     }
-    if (o.bootstrap) {
-      y += 20;
-      legend += bootstrapKey(x, y, *o.bootstrap);
-      y += 15;
-    }
-    y = std::max(size.height, y + 26);
+    y = legendFoot(legend, x, y, 20, size, o);
   }
-  if (o.small) {
-    s += svgOpen(size, "stereonet");
-  } else {
-    Size withLegend = size;
-    withLegend.height = y;
-    s += svgOpen(withLegend, "stereonet");
-  }
-  s += frame(n, !o.small, o.small, arrowsOfShmax);
-  if (o.bootstrap) s += bootstrapDots(n, *o.bootstrap, o.small);
+  openNet(s, size, y, "stereonet", !o.small, o, arrowsOfShmax);
 
   // Left-out data first, so that the kept best lie on top; all the circles
   // below all the arrows: the circles straight into the picture, each
@@ -371,11 +383,15 @@ std::string stereonetSvg(const RunResult& r, const PlotOptions& o) {
 }
 
 void writeTangentLineationSvg(std::string& s, const RunResult& r, const PlotOptions& o) {
+  writeTangentLineationSvg(s, r, o, dataView(r));
+}
+
+void writeTangentLineationSvg(std::string& s, const RunResult& r, const PlotOptions& o,
+                              const std::vector<DatumView>& data) {
   const Size size = sizeOf(o);
   const Net& n = size.net;
   const double scale = o.small ? 0.5 : 1.0;
   const std::vector<Segment> arrowsOfShmax = o.shmax ? shmaxArrows(n, *o.shmax, o.small) : std::vector<Segment>{};
-  const auto data = dataView(r);
   const auto tensor = answerTensor(r);
   // The legend first: its length sets the height of the opening tag.
   std::string legend;
@@ -407,22 +423,9 @@ void writeTangentLineationSvg(std::string& s, const RunResult& r, const PlotOpti
       legend += colourBar(x, y, 130);
       y += 130;
     }
-    if (o.bootstrap) {
-      y += 36;
-      legend += bootstrapKey(x, y, *o.bootstrap);
-      y += 15;
-    }
-    y = std::max(size.height, y + 26);
+    y = legendFoot(legend, x, y, 36, size, o);
   }
-  if (o.small) {
-    s += svgOpen(size, "tangent-lineation");
-  } else {
-    Size withLegend = size;
-    withLegend.height = y;
-    s += svgOpen(withLegend, "tangent-lineation");
-  }
-  s += frame(n, false, o.small, arrowsOfShmax);
-  if (o.bootstrap) s += bootstrapDots(n, *o.bootstrap, o.small);
+  openNet(s, size, y, "tangent-lineation", false, o, arrowsOfShmax);
   s.reserve(s.size() + data.size() * 520 + legend.size() + 16384);
   // The arrows of every datum, then the poles over them: the poles' marks
   // are kept in their own text and written after.

@@ -226,18 +226,43 @@ std::string deviationColour(double deg) {
   const Stop& a = stops[i];
   const Stop& b = stops[i + 1];
   const double t = (deg - a.at) / (b.at - a.at);
-  auto mix = [t](int x, int y) { return static_cast<int>(std::lround(x + (y - x) * t)); };
+  auto mix = [t](int x, int y) { return static_cast<int>(roundedHalfAway(x + (y - x) * t)); };
   static constexpr char kDigits[] = "0123456789abcdef";
-  std::string c = "#000000";
+  char c[7] = {'#'};
   const int rgb[3] = {mix(a.r, b.r), mix(a.g, b.g), mix(a.b, b.b)};
   for (int k = 0; k < 3; ++k) {
-    c[static_cast<std::size_t>(1 + 2 * k)] = kDigits[(rgb[k] >> 4) & 0xF];
-    c[static_cast<std::size_t>(2 + 2 * k)] = kDigits[rgb[k] & 0xF];
+    c[1 + 2 * k] = kDigits[(rgb[k] >> 4) & 0xF];
+    c[2 + 2 * k] = kDigits[rgb[k] & 0xF];
   }
-  return c;
+  return std::string(c, 7);
 }
 
 TextOut& TextOut::anyNum(double v, int decimals) {
+  // Two or three decimals of a value below 10 000, the tendencies and
+  // deviations of the table: the rounding of fixedDigits, the whole part
+  // and the decimals written by pairs of digits.
+  if (decimals == 2 || decimals == 3) {
+    const std::uint32_t scale = decimals == 2 ? 100 : 1000;
+    const double t = std::fabs(v) * (decimals == 2 ? 1e2 : 1e3);
+    // At most four digits before the point (ten thousand when t rounds up).
+    if (t < (decimals == 2 ? 1e6 : 1e7)) {
+      const auto whole = static_cast<std::uint32_t>(t);
+      const double part = t - whole;
+      if (std::fabs(part - 0.5) > 1e-6) {
+        const std::uint32_t n = whole + (part > 0.5 ? 1u : 0u);
+        const std::uint32_t q = n / scale, f = n - q * scale;
+        room(16);
+        if (v < 0 && n != 0) *p_++ = '-';
+        integer(q);
+        char* o = p_;
+        *o++ = '.';
+        if (decimals == 3) *o++ = static_cast<char>('0' + f / 100);
+        std::memcpy(o, kDigitPairs + 2 * (f % 100), 2);
+        p_ = o + 2;
+        return *this;
+      }
+    }
+  }
   // The digits end halfway into TEXT, and 24 bytes from their start are
   // copied at once: the longest text of fixedDigits is 12 bytes.
   char text[48];
@@ -323,12 +348,7 @@ void writeEscaped(TextOut& out, std::string_view text) {
   out << text;
 }
 
-void writePoints(TextOut& out, const P2* points, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) {
-    if (i > 0) out << ' ';
-    out.point(points[i]);
-  }
-}
+void writePoints(TextOut& out, const P2* points, std::size_t count) { out.points(points, count); }
 
 void appendPoints(std::string& out, const std::vector<P2>& points) {
   TextOut text(out);

@@ -1,6 +1,7 @@
 #pragma once
 // Small pieces of SVG and XHTML text shared by the picture writers: numbers,
 // escaping, the deviation colour scale, arrows and the one style sheet.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -71,37 +72,79 @@ inline constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
+// std::lround(x) without the call: halves away from zero.
+inline long roundedHalfAway(double x) {
+  if (!(__builtin_fabs(x) < 2e9)) return __builtin_lround(x);
+  const long i = static_cast<long>(x);
+  // x - i is exact: i is x without its fraction.
+  const double f = x - static_cast<double>(i);
+  return f >= 0.5 ? i + 1 : f <= -0.5 ? i - 1 : i;
+}
+
+// The whole part of a one-decimal number below 1000 followed by its point,
+// for Q = 0 .. 999: "0." to "999.", four bytes each (unused bytes after the
+// point), and the length of each.
+struct TenthsLeads {
+  char text[4000];
+  unsigned char length[1000];
+};
+inline constexpr TenthsLeads kTenthsLeads = [] {
+  TenthsLeads t{};
+  for (int q = 0; q < 1000; ++q) {
+    char* o = t.text + 4 * q;
+    int n = 0;
+    if (q >= 100) o[n++] = static_cast<char>('0' + q / 100);
+    if (q >= 10) o[n++] = static_cast<char>('0' + q / 10 % 10);
+    o[n++] = static_cast<char>('0' + q % 10);
+    o[n++] = '.';
+    t.length[q] = static_cast<unsigned char>(n);
+  }
+  return t;
+}();
+
 // One decimal, the coordinates of the pictures: a value below 10 000 in size
 // and not within 1e-6 of a half after the point has the text of num(v, 1)
 // written at O (8 bytes at most); returns its end, or null for any other
 // value (num() writes it).
 [[gnu::always_inline]] inline char* writeTenths(char* o, double v) {
+  // Most coordinates lie between 0 and 1000: no sign, at most three digits
+  // before the point; the rounding as below.
+  const double s = v * 10.0;
+  if (s >= 0 && s < 9999.0) {
+    const double up = s + 0.5;
+    const auto n = static_cast<std::uint32_t>(static_cast<std::int32_t>(up));
+    const double part = up - static_cast<std::int32_t>(n);
+    if (!(part > 1e-6 && part < 1 - 1e-6)) return nullptr;
+    const std::uint32_t q = n / 10;
+    std::memcpy(o, kTenthsLeads.text + 4 * q, 4);
+    o += kTenthsLeads.length[q];
+    *o = static_cast<char>('0' + (n - 10 * q));
+    return o + 1;
+  }
   const double t = __builtin_fabs(v) * 10.0;
   if (!(t < 99999.0)) return nullptr;
-  const auto whole = static_cast<std::uint32_t>(static_cast<std::int32_t>(t));
-  const double part = t - static_cast<std::int32_t>(whole);
-  if (!(__builtin_fabs(part - 0.5) > 1e-6)) return nullptr;
-  const std::uint32_t n = whole + (part > 0.5 ? 1u : 0u);
+  // The product is within 2.5e-7 of the exact one, and t + 0.5 within
+  // 2^-37 of its sum: unless t lies within 1e-6 of a half, the floor of the
+  // sum is the integer the exact value rounds to.
+  const double up = t + 0.5;
+  const auto n = static_cast<std::uint32_t>(static_cast<std::int32_t>(up));
+  const double part = up - static_cast<std::int32_t>(n);
+  if (!(part > 1e-6 && part < 1 - 1e-6)) return nullptr;
   // A value that rounds to zero carries no sign.
   if (v < 0 && n != 0) *o++ = '-';
   const std::uint32_t q = n / 10;
-  if (q < 10) {
-    *o++ = static_cast<char>('0' + q);
-  } else if (q < 100) {
-    std::memcpy(o, kDigitPairs + 2 * q, 2);
-    o += 2;
-  } else if (q < 1000) {
-    *o++ = static_cast<char>('0' + q / 100);
-    std::memcpy(o, kDigitPairs + 2 * (q % 100), 2);
-    o += 2;
-  } else {
-    std::memcpy(o, kDigitPairs + 2 * (q / 100), 2);
-    std::memcpy(o + 2, kDigitPairs + 2 * (q % 100), 2);
-    o += 4;
+  if (q < 1000) {
+    // The whole part and the point from the table, then the tenth.
+    std::memcpy(o, kTenthsLeads.text + 4 * q, 4);
+    o += kTenthsLeads.length[q];
+    *o = static_cast<char>('0' + (n - 10 * q));
+    return o + 1;
   }
-  o[0] = '.';
-  o[1] = static_cast<char>('0' + (n - 10 * q));
-  return o + 2;
+  std::memcpy(o, kDigitPairs + 2 * (q / 100), 2);
+  std::memcpy(o + 2, kDigitPairs + 2 * (q % 100), 2);
+  o[4] = '.';
+  o[5] = static_cast<char>('0' + (n - 10 * q));
+  return o + 6;
 }
 
 // Text written in pieces into a buffer on the stack and appended to OUT a
@@ -193,6 +236,44 @@ class TextOut {
     num(p.x);
     *this << ',';
     return num(p.y);
+  }
+  // "x1,y1 x2,y2 ..." of the points, as point() writes each.
+  TextOut& points(const P2* pts, std::size_t count) {
+    // The end of the text in a local: the digits written through a char
+    // pointer would otherwise make the writer read it back after each.
+    // Each point takes 18 bytes at most: the room is made for as many as
+    // the buffer holds at a time.
+    char* o = p_;
+    for (std::size_t i = 0; i < count;) {
+      std::size_t fit = static_cast<std::size_t>(buf_ + kRoom - o) / 18;
+      if (fit == 0) {
+        p_ = o;
+        flush();
+        o = p_;
+        continue;
+      }
+      for (const std::size_t end = std::min(count, i + fit); i < end; ++i) {
+        if (i > 0) *o++ = ' ';
+        if (char* e = writeTenths(o, pts[i].x)) {
+          *e = ',';
+          if (char* f = writeTenths(e + 1, pts[i].y)) {
+            o = f;
+            continue;
+          }
+        }
+        // A value the fast digits leave: num() writes it, and the room
+        // is made again.
+        p_ = o;
+        num(pts[i].x);
+        *this << ',';
+        num(pts[i].y);
+        o = p_;
+        ++i;
+        break;
+      }
+    }
+    p_ = o;
+    return *this;
   }
   void flush() {
     out_.append(buf_, static_cast<std::size_t>(p_ - buf_));

@@ -212,27 +212,30 @@ TEST(Cone, EveryPointIsTheHalfAngleFromTheAxis) {
     double trend, plunge, half;
     std::size_t pieces;
   } cases[] = {{250, 80, 5, 1}, {40, 45, 20, 1}, {120, 10, 20, 2}, {300, 2, 40, 2}, {0, 90, 30, 1}};
-  for (const auto& c : cases) {
-    const V3 a = lineVector(c.trend, c.plunge);
-    const auto pieces = coneCurve(a, c.half, 120);
-    ASSERT_EQ(pieces.size(), c.pieces) << c.trend << "/" << c.plunge;
-    std::size_t points = 0;
-    for (const auto& piece : pieces) {
-      for (const P2& p : piece) {
-        const double angle = std::acos(std::min(1.0, std::fabs(dot(unit(backProject(p)), a)))) / kDeg;
-        EXPECT_NEAR(angle, c.half, 1e-6) << c.trend << "/" << c.plunge;
-        EXPECT_LE(std::hypot(p.x, p.y), 1 + 1e-12);
-        ++points;
+  // 120 steps, the count whose sines are kept, and another.
+  for (const int segments : {120, 48}) {
+    for (const auto& c : cases) {
+      const V3 a = lineVector(c.trend, c.plunge);
+      const auto pieces = coneCurve(a, c.half, segments);
+      ASSERT_EQ(pieces.size(), c.pieces) << c.trend << "/" << c.plunge;
+      std::size_t points = 0;
+      for (const auto& piece : pieces) {
+        for (const P2& p : piece) {
+          const double angle = std::acos(std::min(1.0, std::fabs(dot(unit(backProject(p)), a)))) / kDeg;
+          EXPECT_NEAR(angle, c.half, 1e-6) << c.trend << "/" << c.plunge;
+          EXPECT_LE(std::hypot(p.x, p.y), 1 + 1e-12);
+          ++points;
+        }
+        if (c.pieces == 1) {
+          EXPECT_NEAR(piece.front().x, piece.back().x, 1e-9);
+          EXPECT_NEAR(piece.front().y, piece.back().y, 1e-9);
+        } else {
+          EXPECT_NEAR(std::hypot(piece.front().x, piece.front().y), 1, 0.05);
+          EXPECT_NEAR(std::hypot(piece.back().x, piece.back().y), 1, 0.05);
+        }
       }
-      if (c.pieces == 1) {
-        EXPECT_NEAR(piece.front().x, piece.back().x, 1e-9);
-        EXPECT_NEAR(piece.front().y, piece.back().y, 1e-9);
-      } else {
-        EXPECT_NEAR(std::hypot(piece.front().x, piece.front().y), 1, 0.05);
-        EXPECT_NEAR(std::hypot(piece.back().x, piece.back().y), 1, 0.05);
-      }
+      EXPECT_GE(points, static_cast<std::size_t>(segments));
     }
-    EXPECT_GE(points, 120u);
   }
 }
 
@@ -450,6 +453,15 @@ TEST(SchmidtGrid, TenDegreeLinesInsideThePrimitive) {
   EXPECT_EQ(grid.size(), 34u);  // 17 great and 17 small circles
   for (const auto& line : grid) {
     for (const P2& p : line) EXPECT_LE(std::hypot(p.x, p.y), 1 + 1e-12);
+  }
+  // The small circle of a is the lines at a from north, from the east end
+  // of the primitive down to the west end.
+  for (int k = 0; k < 17; ++k) {
+    const auto& small = grid[static_cast<std::size_t>(2 * k + 1)];
+    ASSERT_EQ(small.size(), 37u);
+    for (const P2& p : small) EXPECT_NEAR(backProject(p).y, std::cos((k + 1) * 10 * kDeg), 1e-12) << k;
+    EXPECT_NEAR(small.front().x, std::sin((k + 1) * 10 * kDeg), 1e-12);
+    EXPECT_NEAR(small.back().x, -small.front().x, 1e-12);
   }
   // The great circle dipping 30 east crosses the east-west diameter at 090/30.
   const P2 at = projectLine(90, 30);

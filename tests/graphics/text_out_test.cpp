@@ -4,6 +4,7 @@
 // of every box does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -151,6 +152,52 @@ TEST(TextOut, PointsAndArrowsAsBefore) {
   EXPECT_EQ(arrowPath({10, 20}, {40, 20}, 8), "M10.0,20.0L32.0,20.0M32.0,23.6L40.0,20.0L32.0,16.4Z");
   EXPECT_EQ(halfArrowPath({10, 20}, {40, 20}, 8, true), "M10.0,20.0L40.0,20.0L32.0,15.6");
   EXPECT_EQ(halfArrowPath({10, 20}, {40, 20}, 8, false), "M10.0,20.0L40.0,20.0L32.0,24.4");
+}
+
+// Long point lists, as the great circles of a dense net write them, after
+// other text and past the buffer's size many times, with now and then a
+// value the fast digits leave to num(): the text of num() for each.
+TEST(TextOut, LongPointListsAcrossFlushes) {
+  std::mt19937_64 random(5);
+  std::uniform_real_distribution<double> screen(-50, 700);
+  const std::vector<double> awkward = awkwardValues();
+  std::vector<P2> points;
+  for (int i = 0; i < 6000; ++i) {
+    const double x = i % 37 == 0 ? awkward[static_cast<std::size_t>(i) % awkward.size()] : screen(random);
+    const double y = i % 53 == 0 ? awkward[static_cast<std::size_t>(i * 7) % awkward.size()] : screen(random);
+    points.push_back({x, y});
+  }
+  std::string got = "<g>", expected = "<g>";
+  {
+    TextOut out(got);
+    for (std::size_t from = 0; from < points.size(); from += 37) {
+      const std::size_t count = std::min<std::size_t>(37, points.size() - from);
+      out << "<polyline points=\"";
+      expected += "<polyline points=\"";
+      writePoints(out, points.data() + from, count);
+      for (std::size_t i = from; i < from + count; ++i) {
+        expected += (i > from ? " " : "") + num(points[i].x) + "," + num(points[i].y);
+      }
+      out << "\"/>";
+      expected += "\"/>";
+    }
+  }
+  EXPECT_EQ(got, expected);
+}
+
+// The rounding of colours and line texts: std::lround's, halves away from
+// zero, at the halves, beside them and beyond the fast range.
+TEST(TextOut, RoundingAsLround) {
+  const double cases[] = {0.0,   -0.0,  0.5,     -0.5,   1.5,   -1.5,  2.5,    -2.5,         0.49999999999999994,
+                          -0.49999999999999994, 254.5, 255.49, 359.5, 1e9 + 0.5, -1e9 - 0.5, 2e9,  -2e9,
+                          3e9 + 0.5,           1e15 + 0.5, 4503599627370495.5};
+  for (const double v : cases) EXPECT_EQ(roundedHalfAway(v), std::lround(v)) << v;
+  for (int i = -4000; i <= 4000; ++i) {
+    const double v = i * 0.25;
+    ASSERT_EQ(roundedHalfAway(v), std::lround(v)) << v;
+    ASSERT_EQ(roundedHalfAway(std::nextafter(v, 1e9)), std::lround(std::nextafter(v, 1e9))) << v;
+    ASSERT_EQ(roundedHalfAway(std::nextafter(v, -1e9)), std::lround(std::nextafter(v, -1e9))) << v;
+  }
 }
 
 TEST(TextOut, LineTextWrittenAsReturned) {
