@@ -2,7 +2,9 @@
 // lineations.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "graphics/cone_angles.hpp"
@@ -224,6 +226,32 @@ void openNet(std::string& s, const Size& size, double height, const char* name, 
   if (o.bootstrap) s += bootstrapDots(size.net, *o.bootstrap, o.small);
 }
 
+// The marks over a net's data (SHmax, the answer's axes, the phases'),
+// then ABOVE, and for a full-size net its LEGEND and, at the foot of the
+// picture (HEIGHT), CAPTION with the count of data and NOTE; closes it.
+void closeNet(std::string& s, const Net& n, const RunResult& r, const PlotOptions& o,
+              const std::optional<TensorView>& tensor, const std::vector<Segment>& arrowsOfShmax,
+              const std::string& above, const std::string& legend, double height, std::string_view caption,
+              std::size_t count, std::string_view note) {
+  if (o.shmax) s += shmaxMarks(arrowsOfShmax, o.small);
+  if (tensor) s += axesMarks(n, *tensor, o.small, arrowsOfShmax);
+  if (r.phases) s += phaseAxesMarks(n, *r.phases, o.small);
+  s += above;
+  if (o.small) {
+    s += "</svg>\n";
+    return;
+  }
+  s += legend;
+  s += "<text class=\"small\" x=\"10\" y=\"";
+  appendNum(s, height - 10);
+  s += "\">";
+  s += caption;
+  s += ", n = ";
+  s += std::to_string(count);
+  s += note;
+  s += "</text>\n</svg>\n";
+}
+
 }  // namespace
 
 void writeStereonetSvg(std::string& s, const RunResult& r, const PlotOptions& o) {
@@ -359,21 +387,8 @@ void writeStereonetSvg(std::string& s, const RunResult& r, const PlotOptions& o,
       circles << "\"/>\n";
     }
   }
-  if (o.shmax) s += shmaxMarks(arrowsOfShmax, o.small);
-  if (tensor) s += axesMarks(n, *tensor, o.small, arrowsOfShmax);
-  if (r.phases) s += phaseAxesMarks(n, *r.phases, o.small);
-  s += coneCurves;
-  if (o.small) {
-    s += "</svg>\n";
-    return;
-  }
-  s += legend;
-  s += "<text class=\"small\" x=\"10\" y=\"";
-  appendNum(s, y - 10);
-  s += "\">Equal area, lower hemisphere, n = ";
-  s += std::to_string(data.size());
-  if (dense) s += "; light circles: planes";
-  s += "</text>\n</svg>\n";
+  closeNet(s, n, r, o, tensor, arrowsOfShmax, coneCurves, legend, y, "Equal area, lower hemisphere", data.size(),
+           dense ? "; light circles: planes" : "");
 }
 
 std::string stereonetSvg(const RunResult& r, const PlotOptions& o) {
@@ -478,19 +493,8 @@ void writeTangentLineationSvg(std::string& s, const RunResult& r, const PlotOpti
     }
   }
   s += poles;
-  if (o.shmax) s += shmaxMarks(arrowsOfShmax, o.small);
-  if (tensor) s += axesMarks(n, *tensor, o.small, arrowsOfShmax);
-  if (r.phases) s += phaseAxesMarks(n, *r.phases, o.small);
-  if (o.small) {
-    s += "</svg>\n";
-    return;
-  }
-  s += legend;
-  s += "<text class=\"small\" x=\"10\" y=\"";
-  appendNum(s, y - 10);
-  s += "\">Tangent lineations, equal area, lower hemisphere, n = ";
-  s += std::to_string(data.size());
-  s += "</text>\n</svg>\n";
+  closeNet(s, n, r, o, tensor, arrowsOfShmax, {}, legend, y, "Tangent lineations, equal area, lower hemisphere",
+           data.size(), "");
 }
 
 std::string tangentLineationSvg(const RunResult& r, const PlotOptions& o) {
