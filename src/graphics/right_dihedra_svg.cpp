@@ -25,7 +25,8 @@ namespace {
 const char* const kShade[10] = {"#ffffff", "#ececec", "#d9d9d9", "#c4c4c4", "#adadad",
                                 "#969696", "#7d7d7d", "#636363", "#474747", "#2b2b2b"};
 
-int shareClass(double share) { return std::clamp(static_cast<int>(std::floor(share * 10)), 0, 9); }
+// (Of a share from 0 to 1, where truncation is the floor.)
+int shareClass(double share) { return std::clamp(static_cast<int>(share * 10), 0, 9); }
 
 // Path text of segments joined end to end where they meet (a dashed line
 // keeps its pattern only along one subpath): points as written, to 0.1 px.
