@@ -228,23 +228,23 @@ DihedraGrid rightDihedra(const std::vector<DatumView>& data, int cells) {
       for (std::size_t k = 0; k < size; ++k) in[k] += compressional(lines[k], d.normal, d.slip);
       continue;
     }
-    std::fill(flips.begin(), flips.end(), 0);
     tracePlane(rows, d.normal, flips);
     tracePlane(rows, d.slip, flips);
+    std::uint64_t* word = flips.data();
     for (int i = 0; i < cells; ++i) {
       // Compressional at the row's left end where both sides agree; then
-      // in turn out and in at each crossing of either plane.
+      // in turn out and in at each crossing of either plane (the flips
+      // cleared for the next datum as they are read).
       int* row = &change[static_cast<std::size_t>(i) * width];
-      bool inside = leftSide(rows, d.normal, static_cast<std::size_t>(i)) == leftSide(rows, d.slip, static_cast<std::size_t>(i));
+      int inside = leftSide(rows, d.normal, static_cast<std::size_t>(i)) == leftSide(rows, d.slip, static_cast<std::size_t>(i));
       row[0] += inside;
-      for (std::size_t k = 0; k < rowWords; ++k) {
-        for (std::uint64_t word = flips[static_cast<std::size_t>(i) * rowWords + k]; word != 0; word &= word - 1) {
-          const std::size_t j = 64 * k + static_cast<std::size_t>(__builtin_ctzll(word));
-          inside = !inside;
-          row[j] += inside ? 1 : -1;
+      for (std::size_t k = 0; k < rowWords; ++k, ++word) {
+        for (std::uint64_t bits = *word; bits != 0; bits &= bits - 1) {
+          inside ^= 1;
+          row[64 * k + static_cast<std::size_t>(__builtin_ctzll(bits))] += 2 * inside - 1;
         }
+        *word = 0;
       }
-      row[cells] -= inside;
     }
   }
   for (int i = 0; i < cells; ++i) {
