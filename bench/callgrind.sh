@@ -13,7 +13,7 @@
 #   capacity_resample_999  bench/capacity_resample.dat (300 data drawn with
 #                          replacement from capacity.dat), NTIR 999, IMP 0
 #   normal                 examples/normal.dat with its bundled parameters
-# then `quenor run` on normal and capacity (text only, --json, --html,
+# then `quenor run` on normal and capacity (text only, --json, --html, both,
 # --bootstrap 100) and on the resample (text only, --bootstrap 100), and the
 # table of them all in millions; QUICK=1 measures the dialogue alone.
 #
@@ -22,40 +22,40 @@
 # same runs before it (2000 orientations times 10 R in double, every start
 # refined to its end):
 #
-#   | input             | dialogue | quenor run (text only) | + --json | + --html | + --bootstrap 100 |
-#   |-------------------|----------|------------------------|----------|----------|-------------------|
-#   | examples/normal   |   7.8    |  17.2 (125.1)          |  +1.6    |  +14.5   |  +125.3           |
-#   | examples/capacity |  44.3    | 132.5 (781.1)          |  +10.6   |  +41.6   |  +665.8           |
-#   | capacity_resample |  52.2    | 104.7                  |   -      |   -      |  +625.0           |
+#   | input             | dialogue | quenor run (text only) | + --json | + --html | + --json --html | + --bootstrap 100 |
+#   |-------------------|----------|------------------------|----------|----------|-----------------|-------------------|
+#   | examples/normal   |   7.8    |  17.2 (125.1)          |  +0.8    |  +5.6    |  +6.4           |  +125.3           |
+#   | examples/capacity |  44.3    | 132.5 (781.1)          |  +3.7    |  +14.9   |  +18.6          |  +665.7           |
+#   | capacity_resample |  52.2    | 104.7                  |   -      |   -      |   -             |  +624.9           |
 #
 # Of `quenor run` on capacity, the verification search is 63.5 M (697 M
 # before): the screen 32.9 M, the refinements 29.2 M.
 #
-# The outputs, millions over the text only; in brackets for the page before
-# the thin great circles of a planes' net of more than 60 data were drawn
-# in steps of 5 degrees instead of 2.5 (normal has fewer: unchanged), and
-# before its pictures were written into one buffer each (numbers formatted in
-# place, the great circles' steps computed once, the right dihedra counted
-# two cells at a time and by one plane where the other leaves a block on one
-# side, the contours' averages computed once), for the JSON before its reals
-# took their shortest digits from the float's scaled midpoints instead of
-# std::to_chars's text and each key went in one append; and before those
-# before the JSON was written as it is built and the right dihedra counted
-# block by block:
+# The outputs, millions over the text only, newest first: the JSON
+# (10,800 reals) with its floats of the usual range written from exact
+# integer digits without a round trip and its members after the first laid
+# out at compile time, 3.7 M; before that its keys in one copy and digits
+# eight at a time, 4.8; its reals' digits from the float's scaled midpoints,
+# 10.6; written as it is built, 14.9; through a tree of values, 55.2. The
+# page with the pictures written straight into it through a stack buffer,
+# one-decimal numbers from a table, the data view built once, 14.9 M; before
+# that the right dihedra traced plane by plane across the grid's rows
+# (29.3 of the old 41.6 went to 17.7 with the first of those), the thin
+# great circles of a dense net in 5 degree steps 41.6; the pictures written
+# into one buffer each, 45.6; the right dihedra counted block by block,
+# 87.4; as filed 136.1:
 #
-#   | input             | + --json           | + --html                  |
-#   |-------------------|--------------------|---------------------------|
-#   | examples/normal   |  +1.6 (2.1, 8.3)   | +14.5 (14.5, 25.8, 31.0)  |
-#   | examples/capacity | +10.6 (14.9, 55.2) | +41.6 (45.6, 87.4, 136.1) |
+#   | input             | + --json                      | + --html                         |
+#   |-------------------|-------------------------------|----------------------------------|
+#   | examples/normal   | +0.8 (1.6, 2.1, 8.3)          | +5.6 (14.5, 25.8, 31.0)          |
+#   | examples/capacity | +3.7 (4.8, 10.6, 14.9, 55.2)  | +14.9 (41.6, 45.6, 87.4, 136.1)  |
 #
-# Of the JSON on capacity (10.6 M): its 10,800 reals 6.0 M (the digits
-# 2.2 M, their layout 1.6 M), the keys 2.2 M.
-#
-# Of the page on capacity (41.6 M): the right dihedra 22.0 M (the grid
-# 13.5 M, its contours 2.5 M and their joining 1.9 M), the planes' net
-# 7.3 M (numbers of the great circles' points 3.2 M), the poles' net 3.3 M,
-# the Mohr diagram 3.2 M, the data table 3.1 M; the rest copies of the
-# pictures' text into the page.
+# Of the page on capacity (14.9 M): the right dihedra 8.7 M (its grid
+# 5.2 M: each datum's two planes traced across the 90 rows, 3.1 M, and the
+# rows' runs of compressional cells, 1.1 M; the contours 1.0 M and their
+# joining 0.6 M), the planes' net 3.1 M (the 11,100 points of its great
+# circles 1.7 M), Mohr 0.7 M, the data table 0.7 M, the poles' net 0.7 M,
+# the histogram 0.4 M, the rose 0.2 M.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
@@ -110,15 +110,15 @@ table() {
     function extra(name, base) { return ir[name] == "" ? "-" : sprintf("%.1f M (+%.1f)", ir[name] / 1e6, (ir[name] - ir[base]) / 1e6) }
     END {
       print ""
-      print "| input | dialogue (four stages + report) | quenor run (text only) | + --json | + --html | + --bootstrap 100 |"
-      print "|---|---|---|---|---|---|"
-      printf "| examples/normal | %s | %s | %s | %s | %s |\n", m(ir["normal"]), m(ir["run_normal"]),
+      print "| input | dialogue (four stages + report) | quenor run (text only) | + --json | + --html | + --json --html | + --bootstrap 100 |"
+      print "|---|---|---|---|---|---|---|"
+      printf "| examples/normal | %s | %s | %s | %s | %s | %s |\n", m(ir["normal"]), m(ir["run_normal"]),
         extra("run_normal_json", "run_normal"), extra("run_normal_html", "run_normal"),
-        extra("run_normal_bootstrap100", "run_normal")
-      printf "| examples/capacity | %s | %s | %s | %s | %s |\n", m(ir["capacity_999"]), m(ir["run_capacity"]),
+        extra("run_normal_json_html", "run_normal"), extra("run_normal_bootstrap100", "run_normal")
+      printf "| examples/capacity | %s | %s | %s | %s | %s | %s |\n", m(ir["capacity_999"]), m(ir["run_capacity"]),
         extra("run_capacity_json", "run_capacity"), extra("run_capacity_html", "run_capacity"),
-        extra("run_capacity_bootstrap100", "run_capacity")
-      printf "| bench/capacity_resample | %s | %s | - | - | %s |\n", m(ir["capacity_resample_999"]),
+        extra("run_capacity_json_html", "run_capacity"), extra("run_capacity_bootstrap100", "run_capacity")
+      printf "| bench/capacity_resample | %s | %s | - | - | - | %s |\n", m(ir["capacity_resample_999"]),
         m(ir["run_capacity_resample"]), extra("run_capacity_resample_bootstrap100", "run_capacity_resample")
     }' "$scratch/counts"
 }
@@ -135,6 +135,7 @@ for site in normal capacity; do
   run_command "run_$site" "$data" "$par"
   run_command "run_${site}_json" "$data" "$par" --json r.json
   run_command "run_${site}_html" "$data" "$par" --html r.html
+  run_command "run_${site}_json_html" "$data" "$par" --json r.json --html r.html
   run_command "run_${site}_bootstrap100" "$data" "$par" --bootstrap 100
 done
 run_command run_capacity_resample "$here/capacity_resample.dat" "$root/examples/capacity.par"
