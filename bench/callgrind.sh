@@ -37,13 +37,12 @@
 # out at compile time, 3.7 M; before that its keys in one copy and digits
 # eight at a time, 4.8; its reals' digits from the float's scaled midpoints,
 # 10.6; written as it is built, 14.9; through a tree of values, 55.2. The
-# page with the pictures written straight into it through a stack buffer,
-# one-decimal numbers from a table, the data view built once, 14.9 M; before
-# that the right dihedra traced plane by plane across the grid's rows
-# (29.3 of the old 41.6 went to 17.7 with the first of those), the thin
-# great circles of a dense net in 5 degree steps 41.6; the pictures written
-# into one buffer each, 45.6; the right dihedra counted block by block,
-# 87.4; as filed 136.1:
+# page, newest first: the data view built once and the last trims, 14.9 M;
+# the pictures written straight into the page through a stack buffer, the
+# one-decimal numbers from a table, 17.7; the right dihedra traced plane by
+# plane across the grid's rows, 30.1; the thin great circles of a dense net
+# in 5 degree steps, 41.6; the pictures written into one buffer each, 45.6;
+# the right dihedra counted block by block, 87.4; as filed, 136.1:
 #
 #   | input             | + --json                      | + --html                         |
 #   |-------------------|-------------------------------|----------------------------------|
