@@ -288,6 +288,8 @@ class TextOut {
     if (static_cast<std::size_t>(buf_ + kRoom - p_) < n) flush();
   }
   void put(std::string_view text) {
+    // (An empty view may hold no pointer at all, which memcpy may not take.)
+    if (text.empty()) return;
     if (text.size() > kRoom / 2) {
       flush();
       out_.append(text);

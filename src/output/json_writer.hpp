@@ -151,6 +151,7 @@ class JsonWriter {
   // The text written up to END, in the room room() gave.
   void done(char* end) { at_ = end; }
   void append(std::string_view s) {
+    if (s.empty()) return;  // an empty view may hold no pointer for memcpy
     char* o = room(s.size());
     std::memcpy(o, s.data(), s.size());
     done(o + s.size());
