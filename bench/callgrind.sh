@@ -25,7 +25,7 @@
 #   | input             | dialogue | quenor run (text only) | + --json | + --html | + --json --html | + --bootstrap 100 |
 #   |-------------------|----------|------------------------|----------|----------|-----------------|-------------------|
 #   | examples/normal   |   7.8    |  17.2 (125.1)          |  +0.8    |  +5.6    |  +6.4           |  +125.3           |
-#   | examples/capacity |  44.3    | 132.5 (781.1)          |  +3.7    |  +14.9   |  +18.6          |  +665.7           |
+#   | examples/capacity |  44.3    | 132.5 (781.1)          |  +3.7    |  +14.9   |  +18.6          |  +665.9           |
 #   | capacity_resample |  52.2    | 104.7                  |   -      |   -      |   -             |  +624.9           |
 #
 # Of `quenor run` on capacity, the verification search is 63.5 M (697 M
