@@ -4,36 +4,17 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 namespace graphics {
 
 bool compressional(const V3& v, const V3& n, const V3& s) { return dot(v, n) * dot(v, s) > 0; }
 
-namespace {
-
-// Each datum's normal and slip side by side, for the grid's many lines.
-struct Pair {
-  V3 normal, slip;
-};
-
-std::vector<Pair> pairsOf(const std::vector<DatumView>& data) {
-  std::vector<Pair> out;
-  out.reserve(data.size());
-  for (const DatumView& d : data) out.push_back({d.normal, d.slip});
-  return out;
-}
-
-double shareOf(const std::vector<Pair>& data, const V3& v) {
+double compressionalShare(const std::vector<DatumView>& data, const V3& v) {
   if (data.empty()) return 0;
   int in = 0;
-  for (const Pair& d : data) in += dot(v, d.normal) * dot(v, d.slip) > 0;
+  for (const DatumView& d : data) in += compressional(v, d.normal, d.slip);
   return static_cast<double>(in) / static_cast<double>(data.size());
 }
-
-}  // namespace
-
-double compressionalShare(const std::vector<DatumView>& data, const V3& v) { return shareOf(pairsOf(data), v); }
 
 P2 DihedraGrid::centre(int row, int column) const {
   return {-1 + (2.0 * column + 1) / cells, 1 - (2.0 * row + 1) / cells};
@@ -48,10 +29,6 @@ std::vector<P2> diagonalCentres(const DihedraGrid& g) {
   for (int k = 0; k < g.cells; ++k) out[static_cast<std::size_t>(k)] = g.centre(k, k);
   return out;
 }
-
-}  // namespace
-
-namespace {
 
 // The line of each cell of the grid: its centre unprojected, or for a
 // centre outside the primitive the horizontal line in its direction.

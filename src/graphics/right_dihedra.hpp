@@ -22,7 +22,10 @@ double compressionalShare(const std::vector<DatumView>& data, const V3& v);
 
 // The shares on a square grid of CELLS x CELLS over the projection plane
 // (row 0 at the north, column 0 at the west), each cell's centre unprojected;
-// cells whose centre lies outside the primitive hold -1.
+// cells whose centre lies outside the primitive hold -1. Each datum's two
+// planes are traced across the rows (see right_dihedra.cpp): a cell whose
+// line lies within 0.001 of a plane (as a dot product) may be counted on
+// either side of it.
 struct DihedraGrid {
   int cells = 0;
   std::vector<double> share;
