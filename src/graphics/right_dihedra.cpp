@@ -55,7 +55,7 @@ std::vector<V3> cellLines(const DihedraGrid& g) {
 // bounded by the plane's great circle (inside the primitive) and, beyond
 // it, the two rays out from where the circle meets the primitive (a cell
 // outside takes the horizontal line in its direction). That boundary is
-// traced as one line: the ray in from 2u, the circle in steps of 3 degrees
+// traced as one line: the ray in from 2u, the circle in steps of 3.6 degrees
 // from u to -u, the ray out to -2u (u the strike, horizontal in the plane);
 // beyond 2u and -2u it passes no cell. Along a row the side changes where
 // the line crosses the row, and the datum's cells are compressional where
@@ -66,7 +66,7 @@ std::vector<V3> cellLines(const DihedraGrid& g) {
 // twice.) The traced circle departs from the true one by less than 0.001
 // as a dot product: only a cell that close to a plane may be counted on
 // the other side of it.
-constexpr int kCircleSteps = 60;
+constexpr int kCircleSteps = 50;
 
 // cos t and sin t of the circle's steps t = pi k / kCircleSteps.
 const std::array<P2, kCircleSteps + 1>& circleSteps() {
@@ -101,9 +101,36 @@ inline bool leftSide(const Rows& rows, const V3& w, std::size_t row) {
   return d > 0 || (d == 0 && w.y > 0);
 }
 
+// The rows' left-end sides of W's plane, as leftSide() gives them: the
+// product there is linear in the row's y and each rounding keeps its order,
+// so the side changes at most once down the rows: row I's side is FIRST
+// before row CHANGE and the other after.
+struct LeftSides {
+  bool first = false;
+  int change = 0;
+  bool at(int i) const { return first != (i >= change); }
+};
+
+LeftSides leftSides(const Rows& rows, const V3& w) {
+  LeftSides s;
+  if (rows.cells == 0) return s;
+  s.first = leftSide(rows, w, 0);
+  int lo = 1, hi = rows.cells;
+  while (lo < hi) {
+    const int mid = lo + (hi - lo) / 2;
+    if (leftSide(rows, w, static_cast<std::size_t>(mid)) != s.first) {
+      hi = mid;
+    } else {
+      lo = mid + 1;
+    }
+  }
+  s.change = lo;
+  return s;
+}
+
 // Flips in FLIPS (row by row, WORDS each) the cells from each crossing of
 // W's plane with a row onwards.
-void tracePlane(const Rows& rows, const V3& w, std::vector<std::uint64_t>& flips) {
+void tracePlane(const Rows& rows, const V3& w, const LeftSides& sides, std::vector<std::uint64_t>& flips) {
   const int cells = rows.cells, words = rows.words;
   const double horizontal = std::hypot(w.x, w.y);
   const V3 u{-w.y / horizontal, w.x / horizontal, 0};
@@ -137,7 +164,7 @@ void tracePlane(const Rows& rows, const V3& w, std::vector<std::uint64_t>& flips
     if (first == last) return;
     const double slope = (b.x - a.x) / (b.y - a.y);
     for (int i = first; i < last; ++i) {
-      if (leftSide(rows, w, static_cast<std::size_t>(i)) == (w.x > 0)) continue;
+      if (sides.at(i) == (w.x > 0)) continue;
       flip(i, a.x + (rows.y[static_cast<std::size_t>(i)] - a.y) * slope);
     }
   };
@@ -205,15 +232,16 @@ DihedraGrid rightDihedra(const std::vector<DatumView>& data, int cells) {
       for (std::size_t k = 0; k < size; ++k) in[k] += compressional(lines[k], d.normal, d.slip);
       continue;
     }
-    tracePlane(rows, d.normal, flips);
-    tracePlane(rows, d.slip, flips);
+    const LeftSides normalSides = leftSides(rows, d.normal), slipSides = leftSides(rows, d.slip);
+    tracePlane(rows, d.normal, normalSides, flips);
+    tracePlane(rows, d.slip, slipSides, flips);
     std::uint64_t* word = flips.data();
     for (int i = 0; i < cells; ++i) {
       // Compressional at the row's left end where both sides agree; then
       // in turn out and in at each crossing of either plane (the flips
       // cleared for the next datum as they are read).
       int* row = &change[static_cast<std::size_t>(i) * width];
-      int inside = leftSide(rows, d.normal, static_cast<std::size_t>(i)) == leftSide(rows, d.slip, static_cast<std::size_t>(i));
+      int inside = normalSides.at(i) == slipSides.at(i);
       row[0] += inside;
       for (std::size_t k = 0; k < rowWords; ++k, ++word) {
         for (std::uint64_t bits = *word; bits != 0; bits &= bits - 1) {
