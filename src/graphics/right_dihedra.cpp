@@ -287,10 +287,6 @@ namespace {
 struct ContourField {
   std::vector<double> mean;
   std::vector<char> near;
-  // Each square's least and greatest corner (the square of centres (i, j)
-  // to (i + 1, j + 1) at i * cells + j); a square with no centre near the
-  // primitive holds an empty range.
-  std::vector<double> low, high;
   std::vector<P2> centres;  // of the cells (k, k), as diagonalCentres()
 };
 
@@ -344,60 +340,64 @@ ContourField contourField(const DihedraGrid& g) {
       near[j] = r2 < reach * reach - 1e-9 ? true : r2 > reach * reach + 1e-9 ? false : std::hypot(x, y) <= reach;
     }
   }
-  f.low.assign(v.size(), 1);
-  f.high.assign(v.size(), 0);
-  for (int i = 0; i + 1 < n; ++i) {
-    for (int j = 0; j + 1 < n; ++j) {
-      const std::size_t at = static_cast<std::size_t>(i * n + j), below = at + static_cast<std::size_t>(n);
-      if (!f.near[at] && !f.near[at + 1] && !f.near[below] && !f.near[below + 1]) continue;
-      f.low[at] = std::min(std::min(f.mean[at], f.mean[at + 1]), std::min(f.mean[below], f.mean[below + 1]));
-      f.high[at] = std::max(std::max(f.mean[at], f.mean[at + 1]), std::max(f.mean[below], f.mean[below + 1]));
-    }
-  }
   return f;
 }
 
-std::vector<std::array<P2, 2>> contourAt(const DihedraGrid& g, const ContourField& f, double level) {
+// The contours at LEVELS, one list of segments each, in one pass over the
+// squares of centres (i, j) to (i + 1, j + 1), row by row.
+std::vector<std::vector<std::array<P2, 2>>> contoursAt(const DihedraGrid& g, const ContourField& f,
+                                                       const std::vector<double>& levels) {
   const int n = g.cells;
-  auto at = [&](int i, int j) { return f.mean[static_cast<std::size_t>(i * n + j)]; };
+  const double* mean = f.mean.data();
   const std::vector<P2>& centres = f.centres;
-  // The crossing on the edge from centre a to centre b.
-  auto cut = [&](int ia, int ja, int ib, int jb) {
-    const double va = at(ia, ja), vb = at(ib, jb);
-    const double t = (level - va) / (vb - va);
-    const P2 a{centres[static_cast<std::size_t>(ja)].x, centres[static_cast<std::size_t>(ia)].y};
-    const P2 b{centres[static_cast<std::size_t>(jb)].x, centres[static_cast<std::size_t>(ib)].y};
-    return P2{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
-  };
-  std::vector<std::array<P2, 2>> out;
+  std::vector<std::vector<std::array<P2, 2>>> out(levels.size());
   for (int i = 0; i + 1 < n; ++i) {
+    const double* top = mean + static_cast<std::size_t>(i * n);
+    const double* bottom = top + n;
+    const char* nearTop = &f.near[static_cast<std::size_t>(i * n)];
+    const char* nearBottom = nearTop + n;
+    const double yTop = centres[static_cast<std::size_t>(i)].y, yBottom = centres[static_cast<std::size_t>(i + 1)].y;
     for (int j = 0; j + 1 < n; ++j) {
-      // Squares far from the primitive, or wholly on one side of LEVEL.
-      const std::size_t square = static_cast<std::size_t>(i * n + j);
-      if (!(f.low[square] < level && f.high[square] >= level)) continue;
+      // Squares far from the primitive.
+      if (!nearTop[j] && !nearTop[j + 1] && !nearBottom[j] && !nearBottom[j + 1]) continue;
       // Corners: top left, top right, bottom right, bottom left.
-      const bool in[4] = {at(i, j) >= level, at(i, j + 1) >= level, at(i + 1, j + 1) >= level,
-                          at(i + 1, j) >= level};
-      if (in[0] == in[1] && in[1] == in[2] && in[2] == in[3]) continue;
-      // Crossings on the top, right, bottom and left edges, in that order.
-      P2 x[4];
-      int k = 0;
-      if (in[0] != in[1]) x[k++] = cut(i, j, i, j + 1);
-      if (in[1] != in[2]) x[k++] = cut(i, j + 1, i + 1, j + 1);
-      if (in[2] != in[3]) x[k++] = cut(i + 1, j + 1, i + 1, j);
-      if (in[3] != in[0]) x[k++] = cut(i + 1, j, i, j);
-      if (k == 2) {
-        out.push_back({x[0], x[1]});
-      } else if (k == 4) {
-        // A saddle: the mean of the corners says whether the two corners
-        // inside are joined through the middle, or cut off one by one.
-        const double mean = (at(i, j) + at(i, j + 1) + at(i + 1, j + 1) + at(i + 1, j)) / 4;
-        if ((mean >= level) == in[0]) {
-          out.push_back({x[0], x[1]});  // cuts off the top right corner
-          out.push_back({x[2], x[3]});  // and the bottom left
-        } else {
-          out.push_back({x[3], x[0]});  // the top left
-          out.push_back({x[1], x[2]});  // and the bottom right
+      const double corner[4] = {top[j], top[j + 1], bottom[j + 1], bottom[j]};
+      const double low = std::min(std::min(corner[0], corner[1]), std::min(corner[3], corner[2]));
+      const double high = std::max(std::max(corner[0], corner[1]), std::max(corner[3], corner[2]));
+      const double xLeft = centres[static_cast<std::size_t>(j)].x, xRight = centres[static_cast<std::size_t>(j + 1)].x;
+      const P2 at[4] = {{xLeft, yTop}, {xRight, yTop}, {xRight, yBottom}, {xLeft, yBottom}};
+      for (std::size_t l = 0; l < levels.size(); ++l) {
+        // Squares wholly on one side of the level.
+        const double level = levels[l];
+        if (!(low < level && high >= level)) continue;
+        const bool in[4] = {corner[0] >= level, corner[1] >= level, corner[2] >= level, corner[3] >= level};
+        // The crossing on the edge from corner a to corner b.
+        const auto cut = [&](int a, int b) {
+          const double va = corner[a], vb = corner[b];
+          const double t = (level - va) / (vb - va);
+          return P2{at[a].x + t * (at[b].x - at[a].x), at[a].y + t * (at[b].y - at[a].y)};
+        };
+        // Crossings on the top, right, bottom and left edges, in that order.
+        P2 x[4];
+        int k = 0;
+        if (in[0] != in[1]) x[k++] = cut(0, 1);
+        if (in[1] != in[2]) x[k++] = cut(1, 2);
+        if (in[2] != in[3]) x[k++] = cut(2, 3);
+        if (in[3] != in[0]) x[k++] = cut(3, 0);
+        std::vector<std::array<P2, 2>>& segments = out[l];
+        if (k == 2) {
+          segments.push_back({x[0], x[1]});
+        } else if (k == 4) {
+          // A saddle: the mean of the corners says whether the two corners
+          // inside are joined through the middle, or cut off one by one.
+          const double centre = (corner[0] + corner[1] + corner[2] + corner[3]) / 4;
+          if ((centre >= level) == in[0]) {
+            segments.push_back({x[0], x[1]});  // cuts off the top right corner
+            segments.push_back({x[2], x[3]});  // and the bottom left
+          } else {
+            segments.push_back({x[3], x[0]});  // the top left
+            segments.push_back({x[1], x[2]});  // and the bottom right
+          }
         }
       }
     }
@@ -408,15 +408,11 @@ std::vector<std::array<P2, 2>> contourAt(const DihedraGrid& g, const ContourFiel
 }  // namespace
 
 std::vector<std::array<P2, 2>> shareContour(const DihedraGrid& g, double level) {
-  return contourAt(g, contourField(g), level);
+  return contoursAt(g, contourField(g), {level}).front();
 }
 
 std::vector<std::vector<std::array<P2, 2>>> shareContours(const DihedraGrid& g, const std::vector<double>& levels) {
-  const ContourField f = contourField(g);
-  std::vector<std::vector<std::array<P2, 2>>> out;
-  out.reserve(levels.size());
-  for (const double level : levels) out.push_back(contourAt(g, f, level));
-  return out;
+  return contoursAt(g, contourField(g), levels);
 }
 
 }  // namespace graphics
