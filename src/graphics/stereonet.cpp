@@ -144,6 +144,45 @@ void greatCircle(const V3& n, int segments, std::vector<P2>& points) {
   }
 }
 
+bool greatCircleCurve(const V3& n, std::vector<P2>& curve) {
+  // cos t and sin t of t = 30 k degrees, k = 0 .. 12, exact at the quarters
+  // so that the ends of a circle lie on the primitive.
+  constexpr double c30 = 0.86602540378443864676;
+  static constexpr P2 kSteps[13] = {{1, 0},     {c30, 0.5},  {0.5, c30},   {0, 1},     {-0.5, c30},
+                                    {-c30, 0.5}, {-1, 0},     {-c30, -0.5}, {-0.5, -c30}, {0, -1},
+                                    {0.5, -c30}, {c30, -0.5}, {1, 0}};
+  V3 h, d;
+  planeFrame(n, h, d);
+  const bool horizontal = std::hypot(n.x, n.y) < 1e-12;
+  const int count = horizontal ? 12 : 6;
+  const double third = kPi / 6 / 3;  // dt / 3, dt = 30 degrees
+  curve.resize(static_cast<std::size_t>(3 * count) + 1);
+  P2* out = curve.data();
+  P2 last{}, lastRate{};
+  for (int k = 0; k <= count; ++k) {
+    const P2& c = kSteps[k];
+    // v and v' = -sin t h + cos t d: on the lower hemisphere for t in
+    // 0 .. 180 degrees (d points down). On a horizontal plane both are
+    // horizontal (q = 1) and v runs all round the primitive.
+    const V3 v = plus(scaled(h, c.x), scaled(d, c.y));
+    const V3 w = plus(scaled(h, -c.y), scaled(d, c.x));
+    const double q = std::sqrt(1 - v.z);
+    const P2 p{v.x / q, v.y / q};
+    const P2 rate = projectionRate(v, w);
+    if (k == 0) {
+      *out++ = p;
+    } else {
+      *out++ = {last.x + lastRate.x * third, last.y + lastRate.y * third};
+      *out++ = {p.x - rate.x * third, p.y - rate.y * third};
+      *out++ = p;
+    }
+    last = p;
+    lastRate = rate;
+  }
+  if (horizontal) curve.back() = curve.front();
+  return horizontal;
+}
+
 // Pitch: sin(pitch) = |s . d|. The mark sits at the projection of the lower
 // end of the striation. Along-strike slip: the tangent of the great circle
 // at the striation point, the rate of the projection as the striation turns

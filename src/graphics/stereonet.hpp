@@ -47,6 +47,20 @@ V3 unprojectPoint(P2 p);
 std::vector<P2> greatCircle(const V3& n, int segments = 90);
 // The same points written into POINTS (its memory kept from one circle to the next).
 void greatCircle(const V3& n, int segments, std::vector<P2>& points);
+// The same great circle as cubic Bezier curves of 30 degrees each, written
+// into CURVE (its memory kept from one circle to the next): the first point,
+// then for each curve its two control points and its end. Each curve is the
+// cubic Hermite of the projection p(t) of v(t) above between t_k and
+// t_k+1 = t_k + dt: ends p(t_k), p(t_k+1), control points
+//   p(t_k) + p'(t_k) dt / 3,  p(t_k+1) - p'(t_k+1) dt / 3,
+// with the exact rate of the projection as v turns along v' = -sin t h + cos t d:
+//   p' = v'_h / q + v_h v'.z / (2 q^3),  q = sqrt(1 - v.z).
+// Six curves run from one end of the strike line to the other; they stray
+// less than 2e-4 of the primitive's radius from the great circle, whatever
+// the dip. A horizontal plane (as greatCircle() tells it) gives the whole
+// primitive in twelve curves, ending at its first point: the result is then
+// true.
+bool greatCircleCurve(const V3& n, std::vector<P2>& curve);
 
 // The cone of half-angle HALFDEG (degrees, below 90) about the line AXIS, as
 // lines of the lower hemisphere: the points

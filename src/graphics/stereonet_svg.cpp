@@ -337,7 +337,7 @@ void writeStereonetSvg(std::string& s, const RunResult& r, const PlotOptions& o,
   // Left-out data first, so that the kept best lie on top; all the circles
   // below all the arrows: the circles straight into the picture, each
   // datum's slip mark kept for the arrows after them.
-  s.reserve(s.size() + data.size() * (o.small ? 700 : 1400) + legend.size() + 16384);
+  s.reserve(s.size() + data.size() * (o.small ? 450 : 550) + legend.size() + 16384);
   struct Mark {
     const DatumView* d;
     SlipMark m;
@@ -353,17 +353,20 @@ void writeStereonetSvg(std::string& s, const RunResult& r, const PlotOptions& o,
       for (const DatumView& d : data) {
         const bool out = drawnOut(d);
         if (out == (pass == 1)) continue;
-        // Steps of 5 degrees on the small nets and on the thin circles of a
-        // dense net (a chord strays at most 0.19 px from the curve on a
-        // primitive of 200 px), of 2.5 degrees on the other full-size nets.
-        greatCircle(d.normal, o.small || dense ? 36 : 72, pts);
+        // Six cubic curves of 30 degrees, on every net: they stray less
+        // than 0.04 px from the great circle on a primitive of 200 px
+        // (0.2 px with four), and their ends and control points are
+        // written to 0.1 px like every other mark.
+        const bool closed = greatCircleCurve(d.normal, pts);
         for (P2& p : pts) p = n.at(p);
         marks.push_back({&d, slipMark(d.normal, d.slip), datumColour(d), out});
         const std::string& colour = marks.back().colour;
-        circles << "<polyline ";
+        circles << "<path ";
         writeDatumAttrs(circles, d, dense ? "gc thin" : "gc", colour);
-        circles << " points=\"";
-        writePoints(circles, pts.data(), pts.size());
+        circles << " d=\"M";
+        circles.point(pts[0]) << 'C';
+        writePoints(circles, pts.data() + 1, pts.size() - 1);
+        if (closed) circles << 'Z';
         circles << "\"/>\n";
       }
     }

@@ -150,7 +150,7 @@ TEST(Browser, NormalExamplePageRendersItsPictures) {
   for (std::size_t at = 0; (at = dom.find("<svg", at)) != std::string::npos; ++at) ++svgs;
   EXPECT_EQ(svgs, 6u);  // planes, poles, right dihedra, Mohr, histogram, rose
   std::size_t circles = 0;
-  for (std::size_t at = 0; (at = dom.find("<polyline class=\"gc", at)) != std::string::npos; ++at) ++circles;
+  for (std::size_t at = 0; (at = dom.find("<path class=\"gc", at)) != std::string::npos; ++at) ++circles;
   EXPECT_EQ(circles, 30u);
   EXPECT_NE(dom.find("data-datum=\"30\""), std::string::npos);
 

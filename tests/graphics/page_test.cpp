@@ -112,13 +112,14 @@ TEST(Page, OneMarkOfEachKindPerDatum) {
 
   const pugi::xml_node net = svgOfClass(doc, "stereonet");
   ASSERT_TRUE(net);
-  EXPECT_EQ(marks(net, "polyline", "gc"), all);
+  EXPECT_EQ(marks(net, "path", "gc"), all);
   EXPECT_EQ(marks(net, "path", "slip"), all);
   EXPECT_EQ(net.select_nodes(".//path[@data-axis]").size(), 3u);
   EXPECT_EQ(net.select_nodes(".//path[@class='shmax']").size(), 2u);
   // Left-out data are drawn lighter: their marks carry the class "out".
   int outCircles = 0;
-  for (const auto& p : net.select_nodes(".//polyline")) outCircles += hasClass(p.node(), "out");
+  for (const auto& p : net.select_nodes(".//path[@data-datum]"))
+    outCircles += hasClass(p.node(), "gc") && hasClass(p.node(), "out");
   EXPECT_EQ(outCircles, left);
 
   const pugi::xml_node tl = svgOfClass(doc, "tangent-lineation");
@@ -228,7 +229,7 @@ TEST(Page, TextFromTheFilesIsEscapedAndMissingPartsAreDashes) {
   parse(doc2, htmlPage(stopped, {}));
   EXPECT_TRUE(doc2.select_node("//div[@class='error']"));
   EXPECT_EQ(doc2.select_nodes("//svg//path[@data-axis]").size(), 0u);
-  EXPECT_EQ(doc2.select_nodes("//svg//polyline[@data-datum]").size(), 30u);
+  EXPECT_EQ(doc2.select_nodes("//svg//path[contains(@class,'gc')][@data-datum]").size(), 30u);
 }
 
 TEST(Page, BootstrapAndCalibratedErrorsWhenGiven) {
@@ -360,7 +361,7 @@ TEST(Page, ThreeHundredDataStayUnderOneMegabyte) {
   EXPECT_LT(page.size(), 1000000u);
   pugi::xml_document doc;
   parse(doc, page);
-  EXPECT_EQ(doc.select_nodes("//svg//polyline[@data-datum]").size(), 300u);
+  EXPECT_EQ(doc.select_nodes("//svg//path[contains(@class,'gc')][@data-datum]").size(), 300u);
 }
 
 TEST(Pictures, StandaloneDocumentsCarryTheirStyle) {

@@ -204,6 +204,69 @@ TEST(GreatCircle, EveryPointIsAtNinetyDegreesFromThePole) {
   EXPECT_NEAR(flat.front().y, flat.back().y, 1e-12);
 }
 
+namespace {
+
+// The point at U of the cubic Bezier curve A, B, C, D.
+P2 bezierAt(const P2& a, const P2& b, const P2& c, const P2& d, double u) {
+  const double v = 1 - u;
+  const double ka = v * v * v, kb = 3 * v * v * u, kc = 3 * v * u * u, kd = u * u * u;
+  return {ka * a.x + kb * b.x + kc * c.x + kd * d.x, ka * a.y + kb * b.y + kc * c.y + kd * d.y};
+}
+
+// Distance from P to the polyline LINE, its chords FROM .. TO.
+double distanceTo(const std::vector<P2>& line, std::size_t from, std::size_t to, P2 p) {
+  double best = std::numeric_limits<double>::infinity();
+  for (std::size_t i = std::max<std::size_t>(from, 1); i <= std::min(to, line.size() - 1); ++i) {
+    const P2 a = line[i - 1], b = line[i];
+    const double ex = b.x - a.x, ey = b.y - a.y, l2 = ex * ex + ey * ey;
+    const double u = l2 == 0 ? 0 : std::clamp(((p.x - a.x) * ex + (p.y - a.y) * ey) / l2, 0.0, 1.0);
+    best = std::min(best, std::hypot(p.x - a.x - u * ex, p.y - a.y - u * ey));
+  }
+  return best;
+}
+
+}  // namespace
+
+// The Bezier curves of a great circle, measured against the circle itself
+// (its points every 0.05 degrees, whose chords sag by less than 1e-4 px) on
+// a primitive of 200 px: for every dip, from the horizontal to the vertical,
+// no point of the curves strays 0.04 px from it. A plane that dips at all
+// runs from one end of its strike line to the other; a horizontal one is
+// the whole primitive, closed.
+TEST(GreatCircle, BezierCurvesFollowTheCircle) {
+  const double R = 200;
+  const struct {
+    double dipDirection, dip;
+  } planes[] = {{0, 0},  {0, 0.001}, {37, 1},  {90, 10},   {200, 25}, {0, 45},
+                {300, 60}, {135, 75}, {250, 85}, {10, 89.9}, {135, 90}};
+  double worst = 0;
+  std::vector<P2> curve;
+  for (const auto& pl : planes) {
+    SCOPED_TRACE(std::to_string(pl.dipDirection) + "/" + std::to_string(pl.dip));
+    const V3 n = downNormal(pl.dipDirection, pl.dip);
+    const bool flat = pl.dip == 0;
+    EXPECT_EQ(greatCircleCurve(n, curve), flat);
+    ASSERT_EQ(curve.size(), flat ? 37u : 19u);
+    std::vector<P2> circle = greatCircle(n, 3600);
+    for (P2& p : circle) p = {R * p.x, R * p.y};
+    // Curve j against the circle's points of 30 j - 6 .. 30 (j + 1) + 6 degrees.
+    for (std::size_t i = 0; i + 3 < curve.size(); i += 3) {
+      const std::size_t from = i / 3 * 600, to = from + 600;
+      for (int k = 0; k <= 32; ++k) {
+        const P2 b = bezierAt(curve[i], curve[i + 1], curve[i + 2], curve[i + 3], k / 32.0);
+        worst = std::max(worst, distanceTo(circle, from < 120 ? 0 : from - 120, to + 120, {R * b.x, R * b.y}));
+      }
+    }
+    // The ends: the strike line's, or the same point of the primitive.
+    const P2 a = curve.front(), z = curve.back();
+    EXPECT_NEAR(std::hypot(a.x, a.y), 1, 1e-12);
+    EXPECT_NEAR(a.x, flat ? z.x : -z.x, 1e-12);
+    EXPECT_NEAR(a.y, flat ? z.y : -z.y, 1e-12);
+    EXPECT_NEAR(a.x * n.x + a.y * n.y, 0, 1e-12);
+  }
+  EXPECT_LT(worst, 0.04);
+}
+
 // A cone about an axis: every point of its curve is the half-angle from the
 // axis (as lines); a cone inside the net is one closed curve, one that
 // crosses the primitive two pieces, each ending on the primitive.
@@ -528,46 +591,69 @@ TEST(Shmax, ArrowsCoverNoLabel) {
 }
 
 // Above kDenseNet data the planes are drawn thin and light (class "thin"),
-// every datum keeping its circle and its arrow; below it they are not. The
-// thin circles take fewer points: thin or not, every vertex and every
-// chord's midpoint of a datum's circle lies on its plane (within 0.15
-// degrees: the text's 0.1 px and the chord's sag of at most 0.19 px on the
-// primitive of 200 px), and no chord spans more than 5 degrees.
+// every datum keeping its circle and its arrow; below it they are not. Thin
+// or not, a datum's circle is a path of cubic Bezier curves "Mx,yCx,y x,y
+// x,y ..." that runs from one end of the strike line to the other, the
+// ends of its curves moving on along the circle, and every point of it
+// lies on the datum's plane within 0.065 degrees: its ends and control
+// points are written to 0.1 px, which moves the curve by at most 0.05 sqrt 2
+// = 0.071 px, and the curve strays 0.04 px from the circle; of 0.111 px, a
+// primitive of 200 px makes at most 0.111 / 100 rad = 0.064 degrees (the
+// net's widest scale, radially at the primitive: dr/dtheta = R / 2).
 TEST(Stereonet, ManyPlanesAreDrawnThin) {
   const Net net{230, 232, 200};
+  const auto onNet = [&](P2 p) { return P2{(p.x - net.cx) / net.R, (net.cy - p.y) / net.R}; };
   for (const int count : {30, 300}) {
     graphics_test::ResultSpec spec = graphics_test::normalExample();
     spec.options.count = count;
     const RunResult r = graphics_test::makeResult(spec);
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_string(stereonetSvg(r).c_str()));
-    EXPECT_EQ(doc.select_nodes("//polyline[contains(@class,'gc')][@data-datum]").size(), std::size_t(count));
-    EXPECT_EQ(doc.select_nodes("//polyline[contains(@class,'thin')]").size(), count > 60 ? std::size_t(count) : 0u);
+    const pugi::xpath_node_set circles = doc.select_nodes("//path[contains(@class,'gc')][@data-datum]");
+    EXPECT_EQ(circles.size(), std::size_t(count));
+    EXPECT_EQ(doc.select_nodes("//path[contains(@class,'thin')]").size(), count > 60 ? std::size_t(count) : 0u);
     EXPECT_EQ(doc.select_nodes("//path[contains(@class,'slip')][@data-datum]").size(), std::size_t(count));
     const std::vector<DatumView> data = dataView(r);
-    double worst = 0, widest = 0;
-    for (const pugi::xpath_node& node : doc.select_nodes("//polyline[contains(@class,'gc')][@data-datum]")) {
+    double worst = 0;
+    for (const pugi::xpath_node& node : circles) {
       const int number = node.node().attribute("data-datum").as_int();
+      SCOPED_TRACE(number);
       const auto d = std::find_if(data.begin(), data.end(), [&](const DatumView& v) { return v.number == number; });
       ASSERT_NE(d, data.end());
       const V3 pole = unit(d->normal);
-      std::vector<V3> lines;
-      std::string text = node.node().attribute("points").value();
+      // "M" and the first point, "C" and the curves' points, three each.
+      std::string text = node.node().attribute("d").value();
+      ASSERT_EQ(text.substr(0, 1), "M");
+      const std::size_t c = text.find('C');
+      ASSERT_NE(c, std::string::npos);
+      ASSERT_EQ(text.find_first_not_of("0123456789.-, ", c + 1), std::string::npos) << text;
+      text[0] = text[c] = ' ';
       std::replace(text.begin(), text.end(), ',', ' ');
       std::istringstream in(text);
-      for (double x = 0, y = 0; in >> x >> y;) lines.push_back(unprojectPoint({(x - net.cx) / net.R, (net.cy - y) / net.R}));
-      ASSERT_GE(lines.size(), 37u);
+      std::vector<P2> pts;
+      for (double x = 0, y = 0; in >> x >> y;) pts.push_back(onNet({x, y}));
+      ASSERT_TRUE(in.eof());
+      ASSERT_EQ(pts.size() % 3, 1u);
+      ASSERT_GE(pts.size(), 4u);
       const auto offPlane = [&](const V3& v) { return std::asin(std::fabs(dot(unit(v), pole))) / kDeg; };
-      for (std::size_t i = 0; i < lines.size(); ++i) {
-        worst = std::max(worst, offPlane(lines[i]));
-        if (i == 0) continue;
-        // The chord's midpoint on the screen, back on the sphere.
-        const P2 a = projectVector(lines[i - 1]), b = projectVector(lines[i]);
-        worst = std::max(worst, offPlane(unprojectPoint({(a.x + b.x) / 2, (a.y + b.y) / 2})));
-        widest = std::max(widest, std::acos(std::clamp(dot(unit(lines[i - 1]), unit(lines[i])), -1.0, 1.0)) / kDeg);
+      double run = 0;  // degrees along the circle from end to end of the curves
+      for (std::size_t i = 0; i + 3 < pts.size(); i += 3) {
+        for (int k = 0; k <= 16; ++k) {
+          const P2 b = bezierAt(pts[i], pts[i + 1], pts[i + 2], pts[i + 3], k / 16.0);
+          worst = std::max(worst, offPlane(unprojectPoint(b)));
+        }
+        const V3 a = unit(unprojectPoint(pts[i])), b = unit(unprojectPoint(pts[i + 3]));
+        run += std::acos(std::clamp(dot(a, b), -1.0, 1.0)) / kDeg;
       }
+      // Both ends on the primitive, the two ends of one line, and the
+      // curves' ends in between going round half the circle once.
+      const P2 a = pts.front(), z = pts.back();
+      EXPECT_NEAR(std::hypot(a.x, a.y), 1, 0.08 / net.R);
+      EXPECT_NEAR(std::hypot(z.x, z.y), 1, 0.08 / net.R);
+      EXPECT_NEAR(a.x, -z.x, 0.15 / net.R);
+      EXPECT_NEAR(a.y, -z.y, 0.15 / net.R);
+      EXPECT_NEAR(run, 180, 0.2);
     }
-    EXPECT_LT(worst, 0.15) << count << " data";
-    EXPECT_LT(widest, 5.1) << count << " data";
+    EXPECT_LT(worst, 0.065) << count << " data";
   }
 }
