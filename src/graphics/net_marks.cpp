@@ -26,10 +26,11 @@ std::string frame(const Net& n, bool grid, bool small, const std::vector<Segment
     TextOut out(s);
     if (grid) {
       out << "<g class=\"grid\">";
-      for (std::vector<P2>& line : schmidtGrid(10, 36)) {
+      for (std::vector<P2>& line : schmidtGrid(10)) {
         for (P2& p : line) p = n.at(p);
-        out << "<polyline points=\"";
-        writePoints(out, line.data(), line.size());
+        out << "<path d=\"M";
+        out.point(line[0]) << 'C';
+        writePoints(out, line.data() + 1, line.size() - 1);
         out << "\"/>";
       }
       out << "</g>\n";

@@ -144,28 +144,27 @@ void greatCircle(const V3& n, int segments, std::vector<P2>& points) {
   }
 }
 
-bool greatCircleCurve(const V3& n, std::vector<P2>& curve) {
-  // cos t and sin t of t = 30 k degrees, k = 0 .. 12, exact at the quarters
-  // so that the ends of a circle lie on the primitive.
-  constexpr double c30 = 0.86602540378443864676;
-  static constexpr P2 kSteps[13] = {{1, 0},     {c30, 0.5},  {0.5, c30},   {0, 1},     {-0.5, c30},
-                                    {-c30, 0.5}, {-1, 0},     {-c30, -0.5}, {-0.5, -c30}, {0, -1},
-                                    {0.5, -c30}, {c30, -0.5}, {1, 0}};
-  V3 h, d;
-  planeFrame(n, h, d);
-  const bool horizontal = std::hypot(n.x, n.y) < 1e-12;
-  const int count = horizontal ? 12 : 6;
+namespace {
+
+// cos t and sin t of t = 30 k degrees, k = 0 .. 12, exact at the quarters
+// so that the ends of a circle lie on the primitive.
+constexpr double kCos30 = 0.86602540378443864676;
+constexpr P2 kCurveSteps[13] = {{1, 0},          {kCos30, 0.5},  {0.5, kCos30},   {0, 1},     {-0.5, kCos30},
+                                {-kCos30, 0.5},  {-1, 0},        {-kCos30, -0.5}, {-0.5, -kCos30}, {0, -1},
+                                {0.5, -kCos30},  {kCos30, -0.5}, {1, 0}};
+
+// COUNT cubic curves of 30 degrees into OUT (3 COUNT + 1 points): the
+// projection of the unit lines v(t) = LINE(cos t, sin t) of the lower
+// hemisphere, t = 0 .. 30 COUNT degrees, each curve the cubic Hermite of
+// their projection from its rate as v turns along v' = TURN(cos t, sin t).
+template <class Line, class Turn>
+void hermiteCurves(int count, Line line, Turn turn, P2* out) {
   const double third = kPi / 6 / 3;  // dt / 3, dt = 30 degrees
-  curve.resize(static_cast<std::size_t>(3 * count) + 1);
-  P2* out = curve.data();
   P2 last{}, lastRate{};
   for (int k = 0; k <= count; ++k) {
-    const P2& c = kSteps[k];
-    // v and v' = -sin t h + cos t d: on the lower hemisphere for t in
-    // 0 .. 180 degrees (d points down). On a horizontal plane both are
-    // horizontal (q = 1) and v runs all round the primitive.
-    const V3 v = plus(scaled(h, c.x), scaled(d, c.y));
-    const V3 w = plus(scaled(h, -c.y), scaled(d, c.x));
+    const P2& c = kCurveSteps[k];
+    const V3 v = line(c);
+    const V3 w = turn(c);
     const double q = std::sqrt(1 - v.z);
     const P2 p{v.x / q, v.y / q};
     const P2 rate = projectionRate(v, w);
@@ -179,6 +178,22 @@ bool greatCircleCurve(const V3& n, std::vector<P2>& curve) {
     last = p;
     lastRate = rate;
   }
+}
+
+}  // namespace
+
+bool greatCircleCurve(const V3& n, std::vector<P2>& curve) {
+  V3 h, d;
+  planeFrame(n, h, d);
+  const bool horizontal = std::hypot(n.x, n.y) < 1e-12;
+  const int count = horizontal ? 12 : 6;
+  curve.resize(static_cast<std::size_t>(3 * count) + 1);
+  // v and v' = -sin t h + cos t d: on the lower hemisphere for t in
+  // 0 .. 180 degrees (d points down). On a horizontal plane both are
+  // horizontal (q = 1) and v runs all round the primitive.
+  hermiteCurves(
+      count, [&](P2 c) { return plus(scaled(h, c.x), scaled(d, c.y)); },
+      [&](P2 c) { return plus(scaled(h, -c.y), scaled(d, c.x)); }, curve.data());
   if (horizontal) curve.back() = curve.front();
   return horizontal;
 }
@@ -229,27 +244,25 @@ TangentLineation tangentLineation(const V3& nIn, const V3& sIn) {
   return t;
 }
 
-std::vector<std::vector<P2>> schmidtGrid(int stepDeg, int segments) {
+std::vector<std::vector<P2>> schmidtGrid(int stepDeg) {
   std::vector<std::vector<P2>> lines;
   for (int a = stepDeg; a < 180; a += stepDeg) {
     // Great circle striking north, dipping a (east) or 180 - a (west):
     // downward normal (-sin a, 0, -cos a) turned downward.
     const double r = a * kDeg;
-    lines.push_back(greatCircle({-std::sin(r), 0, -std::fabs(std::cos(r))}, segments));
+    lines.emplace_back();
+    greatCircleCurve({-std::sin(r), 0, -std::fabs(std::cos(r))}, lines.back());
     if (a > 90) {
       auto& g = lines.back();
       for (P2& p : g) p.x = -p.x;
     }
     // Small circle at angle a from north: (sin a cos t, cos a, -sin a sin t),
-    // cos t and sin t those of the great circles' steps.
-    std::vector<P2> other;
-    const std::vector<P2>& cs = circleSteps(segments, other);
+    // turning along (-sin a sin t, 0, -sin a cos t).
     const double sa = std::sin(r), ca = std::cos(r);
-    std::vector<P2> c(static_cast<std::size_t>(segments) + 1);
-    for (int i = 0; i <= segments; ++i) {
-      const P2& t = cs[static_cast<std::size_t>(i)];
-      c[static_cast<std::size_t>(i)] = projected({sa * t.x, ca, -sa * t.y});
-    }
+    std::vector<P2> c(19);
+    hermiteCurves(
+        6, [&](P2 t) { return V3{sa * t.x, ca, -sa * t.y}; }, [&](P2 t) { return V3{-sa * t.y, 0, -sa * t.x}; },
+        c.data());
     lines.push_back(std::move(c));
   }
   return lines;

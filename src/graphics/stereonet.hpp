@@ -106,10 +106,13 @@ struct TangentLineation {
 };
 TangentLineation tangentLineation(const V3& n, const V3& s);
 
-// Points of the 10-degree Schmidt-net grid: great circles striking north
-// (dips 10..80 east and west) and small circles about the north-south axis,
-// as polylines, the north-south and east-west diameters among them. The
+// The 10-degree Schmidt-net grid: great circles striking north (dips
+// 10..80 east and west) and small circles about the north-south axis, the
+// north-south and east-west diameters among them, each as six cubic Bezier
+// curves of 30 degrees as greatCircleCurve() writes them (the small circles
+// from the east end of the primitive down to the west end, within 0.04 px
+// of the line on a primitive of 200 px like the great circles). The
 // primitive is not included.
-std::vector<std::vector<P2>> schmidtGrid(int stepDeg = 10, int segments = 36);
+std::vector<std::vector<P2>> schmidtGrid(int stepDeg = 10);
 
 }  // namespace graphics

@@ -511,25 +511,39 @@ TEST(TangentLineation, PoleMovesWithTheHangingWallSlip) {
   EXPECT_NEAR(t.direction.y, (a.y - b.y) / l, 1e-6);
 }
 
+// The grid's lines are Bezier curves like the great circles of the data:
+// every point of their curves within 0.04 px of the line on a primitive of
+// 200 px (2e-4 of its radius), ends exact.
 TEST(SchmidtGrid, TenDegreeLinesInsideThePrimitive) {
-  const auto grid = schmidtGrid(10, 36);
+  const auto grid = schmidtGrid(10);
   EXPECT_EQ(grid.size(), 34u);  // 17 great and 17 small circles
+  const auto curvePoints = [](const std::vector<P2>& curve) {
+    std::vector<P2> out;
+    for (std::size_t i = 0; i + 3 < curve.size(); i += 3)
+      for (int k = 0; k <= 16; ++k) out.push_back(bezierAt(curve[i], curve[i + 1], curve[i + 2], curve[i + 3], k / 16.0));
+    return out;
+  };
   for (const auto& line : grid) {
-    for (const P2& p : line) EXPECT_LE(std::hypot(p.x, p.y), 1 + 1e-12);
+    ASSERT_EQ(line.size(), 19u);
+    for (const P2& p : curvePoints(line)) EXPECT_LE(std::hypot(p.x, p.y), 1 + 2e-4);
   }
   // The small circle of a is the lines at a from north, from the east end
-  // of the primitive down to the west end.
+  // of the primitive down to the west end: back on the sphere, within
+  // 2e-4 as the cosine of their angle from north.
   for (int k = 0; k < 17; ++k) {
     const auto& small = grid[static_cast<std::size_t>(2 * k + 1)];
-    ASSERT_EQ(small.size(), 37u);
-    for (const P2& p : small) EXPECT_NEAR(backProject(p).y, std::cos((k + 1) * 10 * kDeg), 1e-12) << k;
-    EXPECT_NEAR(small.front().x, std::sin((k + 1) * 10 * kDeg), 1e-12);
+    const double a = (k + 1) * 10 * kDeg;
+    for (const P2& p : curvePoints(small)) EXPECT_NEAR(backProject(p).y, std::cos(a), 2e-4) << k;
+    EXPECT_NEAR(small.front().x, std::sin(a), 1e-12);
     EXPECT_NEAR(small.back().x, -small.front().x, 1e-12);
   }
-  // The great circle dipping 30 east crosses the east-west diameter at 090/30.
+  // The great circle dipping 30 east crosses the east-west diameter at
+  // 090/30, the end of its third curve; every point of it lies on its plane.
   const P2 at = projectLine(90, 30);
-  EXPECT_NEAR(grid[4][18].x, at.x, 1e-12);
-  EXPECT_NEAR(grid[4][18].y, at.y, 1e-12);
+  EXPECT_NEAR(grid[4][9].x, at.x, 1e-12);
+  EXPECT_NEAR(grid[4][9].y, at.y, 1e-12);
+  const V3 pole = downNormal(90, 30);
+  for (const P2& p : curvePoints(grid[4])) EXPECT_NEAR(dot(unit(backProject(p)), unit(pole)), 0, 2e-4);
 }
 
 namespace {
