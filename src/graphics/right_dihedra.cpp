@@ -172,36 +172,43 @@ void tracePlane(const Rows& rows, const V3& w, const LeftSides& sides, std::vect
   const P2 uAt{u.x, u.y};
   const int rankU = rankOf(u.y), rankMinusU = rankOf(-u.y);
   ray(out, uAt, rankOf(out.y), rankU);
-  // The circle, from u to -u in steps.
+  // The circle's points from u (k = 0) to -u (k = kCircleSteps), and the
+  // rows above each: the points at t and 180 - t share their factor q and
+  // their products (cos t, hence the strike's part, only changes sign).
+  constexpr int last = kCircleSteps;
   const auto& steps = circleSteps();
-  P2 a = uAt;
-  int rankA = rankU;
-  for (int k = 1; k <= kCircleSteps; ++k) {
-    P2 b;
-    if (k == kCircleSteps) {
-      b = {-u.x, -u.y};
-    } else {
-      const P2 cs = steps[static_cast<std::size_t>(k)];
-      const double q = 1 / std::sqrt(1 - cs.y * e.z);
-      b = {(cs.x * u.x + cs.y * e.x) * q, (cs.x * u.y + cs.y * e.y) * q};
+  P2 at[last + 1];
+  int rank[last + 1];
+  at[0] = uAt;
+  rank[0] = rankU;
+  at[last] = {-u.x, -u.y};
+  rank[last] = rankMinusU;
+  for (int k = 1; 2 * k <= last; ++k) {
+    const P2 cs = steps[static_cast<std::size_t>(k)];
+    const double q = 1 / std::sqrt(1 - cs.y * e.z);
+    const double sx = cs.x * u.x, sy = cs.x * u.y, dx = cs.y * e.x, dy = cs.y * e.y;
+    at[k] = {(sx + dx) * q, (sy + dy) * q};
+    rank[k] = circleRank(at[k].y);
+    if (2 * k == last) continue;
+    at[last - k] = {(dx - sx) * q, (dy - sy) * q};
+    rank[last - k] = circleRank(at[last - k].y);
+  }
+  for (int k = 1; k <= last; ++k) {
+    const int rankA = rank[k - 1], rankB = rank[k];
+    if (rankA == rankB) continue;
+    const P2 a = at[k - 1], b = at[k];
+    // Along the segment row by row: the crossing's place in cells, C,
+    // moves by the slope from row to row (rows lie 2 / cells apart).
+    const int first = std::min(rankA, rankB), end = std::max(rankA, rankB);
+    const double slope = (b.x - a.x) / (b.y - a.y);
+    double c = (a.x + (rows.y[static_cast<std::size_t>(first)] - a.y) * slope + 1) * half + 0.5;
+    // The circle lies within the primitive, right of the rows' left end
+    // and left of the spare column: every crossing counts.
+    std::uint64_t* row = &flips[static_cast<std::size_t>(first * words)];
+    for (int i = first; i < end; ++i, c -= slope, row += words) {
+      const auto j = static_cast<unsigned>(static_cast<int>(c));
+      row[j >> 6] ^= std::uint64_t{1} << (j & 63);
     }
-    const int rankB = k == kCircleSteps ? rankMinusU : circleRank(b.y);
-    if (rankA != rankB) {
-      // Along the segment row by row: the crossing's place in cells, C,
-      // moves by the slope from row to row (rows lie 2 / cells apart).
-      const int first = std::min(rankA, rankB), last = std::max(rankA, rankB);
-      const double slope = (b.x - a.x) / (b.y - a.y);
-      double c = (a.x + (rows.y[static_cast<std::size_t>(first)] - a.y) * slope + 1) * half + 0.5;
-      // The circle lies within the primitive, right of the rows' left end
-      // and left of the spare column: every crossing counts.
-      std::uint64_t* row = &flips[static_cast<std::size_t>(first * words)];
-      for (int i = first; i < last; ++i, c -= slope, row += words) {
-        const auto j = static_cast<unsigned>(static_cast<int>(c));
-        row[j >> 6] ^= std::uint64_t{1} << (j & 63);
-      }
-    }
-    a = b;
-    rankA = rankB;
   }
   ray({-u.x, -u.y}, {-out.x, -out.y}, rankMinusU, rankOf(-out.y));
 }
