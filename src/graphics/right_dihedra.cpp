@@ -288,12 +288,9 @@ namespace {
 
 // What the contours of a grid share whatever their level: the share
 // averaged on the 3 x 3 centres about each (the raw share steps by 1/N from
-// cell to cell, and its raw line would be a staircase), and whether each
-// centre lies within a cell of the primitive (the lines are drawn only in
-// squares that touch it).
+// cell to cell, and its raw line would be a staircase).
 struct ContourField {
   std::vector<double> mean;
-  std::vector<char> near;
   std::vector<P2> centres;  // of the cells (k, k), as diagonalCentres()
 };
 
@@ -302,10 +299,7 @@ ContourField contourField(const DihedraGrid& g) {
   const std::vector<double>& v = g.extended;
   ContourField f;
   f.mean.resize(v.size());
-  f.near.resize(v.size());
-  const double reach = 1 + 2.0 / n;
   f.centres = diagonalCentres(g);
-  const std::vector<P2>& centres = f.centres;
   // The mean of the centres about (I, J) within the grid, row by row.
   const auto edgeMean = [&](int i, int j) {
     double sum = 0;
@@ -337,17 +331,17 @@ ContourField contourField(const DihedraGrid& g) {
       }
       mean[n - 1] = edgeMean(i, n - 1);
     }
-    // Within a cell of the primitive; the square root only where the
-    // squares cannot tell.
-    const double y = centres[static_cast<std::size_t>(i)].y;
-    char* near = &f.near[static_cast<std::size_t>(i * n)];
-    for (int j = 0; j < n; ++j) {
-      const double x = centres[static_cast<std::size_t>(j)].x;
-      const double r2 = x * x + y * y;
-      near[j] = r2 < reach * reach - 1e-9 ? true : r2 > reach * reach + 1e-9 ? false : std::hypot(x, y) <= reach;
-    }
   }
   return f;
+}
+
+// Whether the centre (X, Y) lies within a cell of the primitive, on a grid
+// of N cells (the lines are drawn only in squares that touch it); the
+// square root only where the squares cannot tell.
+bool nearPrimitive(double x, double y, int n) {
+  const double reach = 1 + 2.0 / n;
+  const double r2 = x * x + y * y;
+  return r2 < reach * reach - 1e-9 ? true : r2 > reach * reach + 1e-9 ? false : std::hypot(x, y) <= reach;
 }
 
 // The contours at LEVELS, one list of segments each, in one pass over the
@@ -358,15 +352,28 @@ std::vector<std::vector<std::array<P2, 2>>> contoursAt(const DihedraGrid& g, con
   const double* mean = f.mean.data();
   const std::vector<P2>& centres = f.centres;
   std::vector<std::vector<std::array<P2, 2>>> out(levels.size());
+  // How many levels each centre reaches: a level crosses a square only if
+  // its corners reach different numbers of levels.
+  std::vector<unsigned char> reached(f.mean.size(), 0);
+  for (std::size_t k = 0; k < reached.size(); ++k) {
+    unsigned count = 0;
+    for (const double level : levels) count += mean[k] >= level;
+    reached[k] = static_cast<unsigned char>(count);
+  }
   for (int i = 0; i + 1 < n; ++i) {
     const double* top = mean + static_cast<std::size_t>(i * n);
     const double* bottom = top + n;
-    const char* nearTop = &f.near[static_cast<std::size_t>(i * n)];
-    const char* nearBottom = nearTop + n;
+    const unsigned char* reachedTop = &reached[static_cast<std::size_t>(i * n)];
+    const unsigned char* reachedBottom = reachedTop + n;
     const double yTop = centres[static_cast<std::size_t>(i)].y, yBottom = centres[static_cast<std::size_t>(i + 1)].y;
     for (int j = 0; j + 1 < n; ++j) {
-      // Squares far from the primitive.
-      if (!nearTop[j] && !nearTop[j + 1] && !nearBottom[j] && !nearBottom[j + 1]) continue;
+      // Squares no level crosses, and squares far from the primitive.
+      const unsigned r = reachedTop[j];
+      if (reachedTop[j + 1] == r && reachedBottom[j] == r && reachedBottom[j + 1] == r) continue;
+      const double xLeft = centres[static_cast<std::size_t>(j)].x, xRight = centres[static_cast<std::size_t>(j + 1)].x;
+      if (!nearPrimitive(xLeft, yTop, n) && !nearPrimitive(xRight, yTop, n) && !nearPrimitive(xLeft, yBottom, n) &&
+          !nearPrimitive(xRight, yBottom, n))
+        continue;
       // Corners: top left, top right, bottom right, bottom left.
       const double corner[4] = {top[j], top[j + 1], bottom[j + 1], bottom[j]};
       const double low = std::min(std::min(corner[0], corner[1]), std::min(corner[3], corner[2]));
@@ -375,7 +382,6 @@ std::vector<std::vector<std::array<P2, 2>>> contoursAt(const DihedraGrid& g, con
         // Squares wholly on one side of the level.
         const double level = levels[l];
         if (!(low < level && high >= level)) continue;
-        const double xLeft = centres[static_cast<std::size_t>(j)].x, xRight = centres[static_cast<std::size_t>(j + 1)].x;
         const P2 at[4] = {{xLeft, yTop}, {xRight, yTop}, {xRight, yBottom}, {xLeft, yBottom}};
         const bool in[4] = {corner[0] >= level, corner[1] >= level, corner[2] >= level, corner[3] >= level};
         // The crossing on the edge from corner a to corner b.
