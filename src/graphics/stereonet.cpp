@@ -44,12 +44,12 @@ void planeFrame(const V3& n, V3& h, V3& d) {
 // The formula holds on the primitive too (v.z = 0, q = 1), where a finite
 // turn upward would leave the lower hemisphere and jump to the other end of
 // the line: its direction is then the tangent of the curve that reaches the
-// primitive there.
-P2 projectionRate(const V3& v, const V3& w) {
-  const double q = std::sqrt(1 - v.z);
+// primitive there. Q may be given when already known.
+P2 projectionRate(const V3& v, const V3& w, double q) {
   const double q3 = 2 * q * q * q;
   return {w.x / q + v.x * w.z / q3, w.y / q + v.y * w.z / q3};
 }
+P2 projectionRate(const V3& v, const V3& w) { return projectionRate(v, w, std::sqrt(1 - v.z)); }
 
 // projectVector(), written where the curves need it point after point.
 inline P2 projected(const V3& v) {
@@ -167,7 +167,7 @@ void hermiteCurves(int count, Line line, Turn turn, P2* out) {
     const V3 w = turn(c);
     const double q = std::sqrt(1 - v.z);
     const P2 p{v.x / q, v.y / q};
-    const P2 rate = projectionRate(v, w);
+    const P2 rate = projectionRate(v, w, q);
     if (k == 0) {
       *out++ = p;
     } else {
