@@ -24,8 +24,8 @@
 #
 #   | input             | dialogue | quenor run (text only) | + --json | + --html | + --json --html | + --bootstrap 100 |
 #   |-------------------|----------|------------------------|----------|----------|-----------------|-------------------|
-#   | examples/normal   |   7.8    |  17.2 (125.1)          |  +0.8    |  +5.6    |  +6.4           |  +125.3           |
-#   | examples/capacity |  44.3    | 132.5 (781.1)          |  +3.7    |  +14.9   |  +18.6          |  +665.9           |
+#   | examples/normal   |   7.8    |  17.2 (125.1)          |  +0.8    |  +4.5    |  +5.3           |  +125.3           |
+#   | examples/capacity |  44.3    | 132.5 (781.1)          |  +3.7    |  +12.9   |  +16.6          |  +665.7           |
 #   | capacity_resample |  52.2    | 104.7                  |   -      |   -      |   -             |  +624.9           |
 #
 # Of `quenor run` on capacity, the verification search is 63.5 M (697 M
@@ -37,7 +37,10 @@
 # out at compile time, 3.7 M; before that its keys in one copy and digits
 # eight at a time, 4.8; its reals' digits from the float's scaled midpoints,
 # 10.6; written as it is built, 14.9; through a tree of values, 55.2. The
-# page, newest first: the data view built once and the last trims, 14.9 M;
+# page, newest first: the great circles and the grid of the nets drawn as
+# Bezier curves, the right dihedra's circles traced in 50 steps and their
+# contours found in one pass, 12.9 M; the data view built once and the
+# last trims, 14.9;
 # the pictures written straight into the page through a stack buffer, the
 # one-decimal numbers from a table, 17.7; the right dihedra traced plane by
 # plane across the grid's rows, 30.1; the thin great circles of a dense net
@@ -46,15 +49,15 @@
 #
 #   | input             | + --json                      | + --html                         |
 #   |-------------------|-------------------------------|----------------------------------|
-#   | examples/normal   | +0.8 (1.6, 2.1, 8.3)          | +5.6 (14.5, 25.8, 31.0)          |
-#   | examples/capacity | +3.7 (4.8, 10.6, 14.9, 55.2)  | +14.9 (41.6, 45.6, 87.4, 136.1)  |
+#   | examples/normal   | +0.8 (1.6, 2.1, 8.3)          | +4.5 (5.6, 14.5, 25.8, 31.0)           |
+#   | examples/capacity | +3.7 (4.8, 10.6, 14.9, 55.2)  | +12.9 (14.9, 41.6, 45.6, 87.4, 136.1)  |
 #
-# Of the page on capacity (14.9 M): the right dihedra 8.7 M (its grid
-# 5.2 M: each datum's two planes traced across the 90 rows, 3.1 M, and the
-# rows' runs of compressional cells, 1.1 M; the contours 1.0 M and their
-# joining 0.6 M), the planes' net 3.1 M (the 11,100 points of its great
-# circles 1.7 M), Mohr 0.7 M, the data table 0.7 M, the poles' net 0.7 M,
-# the histogram 0.4 M, the rose 0.2 M.
+# Of the page on capacity (12.9 M, 9.7 % of the text-only run): the right
+# dihedra 7.5 M (its grid 4.6 M, of which each datum's two planes traced
+# across the 90 rows 2.6 M; the contours 0.7 M and their joining 0.6 M),
+# the planes' net 2.0 M (its 300 great circles, six Bezier curves each,
+# 0.7 M), the data table 0.8 M, Mohr 0.7 M, the poles' net 0.7 M, the
+# histogram 0.4 M, the rose 0.2 M.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
