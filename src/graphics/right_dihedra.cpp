@@ -376,13 +376,10 @@ std::vector<std::vector<std::array<P2, 2>>> contoursAt(const DihedraGrid& g, con
         continue;
       // Corners: top left, top right, bottom right, bottom left.
       const double corner[4] = {top[j], top[j + 1], bottom[j + 1], bottom[j]};
-      const double low = std::min(std::min(corner[0], corner[1]), std::min(corner[3], corner[2]));
-      const double high = std::max(std::max(corner[0], corner[1]), std::max(corner[3], corner[2]));
+      const P2 at[4] = {{xLeft, yTop}, {xRight, yTop}, {xRight, yBottom}, {xLeft, yBottom}};
       for (std::size_t l = 0; l < levels.size(); ++l) {
-        // Squares wholly on one side of the level.
+        // A level with every corner on one side of it crosses no edge.
         const double level = levels[l];
-        if (!(low < level && high >= level)) continue;
-        const P2 at[4] = {{xLeft, yTop}, {xRight, yTop}, {xRight, yBottom}, {xLeft, yBottom}};
         const bool in[4] = {corner[0] >= level, corner[1] >= level, corner[2] >= level, corner[3] >= level};
         // The crossing on the edge from corner a to corner b.
         const auto cut = [&](int a, int b) {
