@@ -28,9 +28,8 @@ std::string frame(const Net& n, bool grid, bool small, const std::vector<Segment
       out << "<g class=\"grid\">";
       for (std::vector<P2>& line : schmidtGrid(10)) {
         for (P2& p : line) p = n.at(p);
-        out << "<path d=\"M";
-        out.point(line[0]) << 'C';
-        writePoints(out, line.data() + 1, line.size() - 1);
+        out << "<path d=\"";
+        writeCurves(out, line);
         out << "\"/>";
       }
       out << "</g>\n";

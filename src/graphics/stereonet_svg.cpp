@@ -363,9 +363,8 @@ void writeStereonetSvg(std::string& s, const RunResult& r, const PlotOptions& o,
         const std::string& colour = marks.back().colour;
         circles << "<path ";
         writeDatumAttrs(circles, d, dense ? "gc thin" : "gc", colour);
-        circles << " d=\"M";
-        circles.point(pts[0]) << 'C';
-        writePoints(circles, pts.data() + 1, pts.size() - 1);
+        circles << " d=\"";
+        writeCurves(circles, pts);
         if (closed) circles << 'Z';
         circles << "\"/>\n";
       }

@@ -350,6 +350,13 @@ void writeEscaped(TextOut& out, std::string_view text) {
 
 void writePoints(TextOut& out, const P2* points, std::size_t count) { out.points(points, count); }
 
+void writeCurves(TextOut& out, const std::vector<P2>& curves) {
+  if (curves.empty()) return;
+  out << 'M';
+  out.point(curves[0]) << 'C';
+  writePoints(out, curves.data() + 1, curves.size() - 1);
+}
+
 void appendPoints(std::string& out, const std::vector<P2>& points) {
   TextOut text(out);
   writePoints(text, points.data(), points.size());

@@ -312,6 +312,9 @@ void writeArrowPath(TextOut& out, P2 tail, P2 head, double headLength);
 void writeHalfArrowPath(TextOut& out, P2 tail, P2 head, double headLength, bool left);
 // The points of pointsText() written to OUT.
 void writePoints(TextOut& out, const P2* points, std::size_t count);
+// The path text "Mx,yCx,y x,y x,y ..." of cubic Bezier curves given as
+// their first point, then two control points and an end for each.
+void writeCurves(TextOut& out, const std::vector<P2>& curves);
 
 // The style sheet of the pictures and of the page (one block).
 const std::string& pictureCss();
