@@ -261,7 +261,7 @@ void writeStereonetSvg(std::string& s, const RunResult& r, const PlotOptions& o)
 void writeStereonetSvg(std::string& s, const RunResult& r, const PlotOptions& o, const std::vector<DatumView>& data) {
   const Size size = sizeOf(o);
   const Net& n = size.net;
-  const bool dense = !o.small && data.size() > kDenseNet;
+  const bool dense = data.size() > kDenseNet;
   const double scale = o.small ? 0.5 : dense ? 0.75 : 1.0;
   const std::vector<Segment> arrowsOfShmax = o.shmax ? shmaxArrows(n, *o.shmax, o.small) : std::vector<Segment>{};
   const auto tensor = answerTensor(r);

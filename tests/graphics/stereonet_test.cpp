@@ -605,7 +605,8 @@ TEST(Shmax, ArrowsCoverNoLabel) {
 }
 
 // Above kDenseNet data the planes are drawn thin and light (class "thin"),
-// every datum keeping its circle and its arrow; below it they are not. Thin
+// every datum keeping its circle and its arrow, on the small nets of a
+// batch's index too; below it they are not. Thin
 // or not, a datum's circle is a path of cubic Bezier curves "Mx,yCx,y x,y
 // x,y ..." that runs from one end of the strike line to the other, the
 // ends of its curves moving on along the circle, and every point of it
@@ -622,6 +623,11 @@ TEST(Stereonet, ManyPlanesAreDrawnThin) {
     spec.options.count = count;
     const RunResult r = graphics_test::makeResult(spec);
     pugi::xml_document doc;
+    PlotOptions small;
+    small.small = true;
+    ASSERT_TRUE(doc.load_string(stereonetSvg(r, small).c_str()));
+    EXPECT_EQ(doc.select_nodes("//path[contains(@class,'gc')][@data-datum]").size(), std::size_t(count));
+    EXPECT_EQ(doc.select_nodes("//path[contains(@class,'thin')]").size(), count > 60 ? std::size_t(count) : 0u);
     ASSERT_TRUE(doc.load_string(stereonetSvg(r).c_str()));
     const pugi::xpath_node_set circles = doc.select_nodes("//path[contains(@class,'gc')][@data-datum]");
     EXPECT_EQ(circles.size(), std::size_t(count));
